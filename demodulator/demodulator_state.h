@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bit_clock.h"
+#include "byte_sink.h"
+#include "frame_synchronizer.h"
+#include "front_end.h"
+#include "low_pass_filter.h"
+
+// The state of every stage; all zero at the start of a run (value-initialise
+// it) and never reset in between.
+struct DemodulatorState {
+  ZeroCrossingState zeroCrossing;
+  PulseStretcherState pulseStretcher;
+  CoincidenceGateState coincidenceGate;
+  LowPassFilterState lowPassFilter;
+  BitClockState bitClock;
+  BitRing bitRing;
+  FrameSynchronizerState frameSynchronizer;
+};
+
+// Runs the seven stages in order over `count` samples (at most one block),
+// rewriting them in place; completed frame bytes go to the sink.
+void ProcessBlock(DemodulatorState& state, std::int32_t* samples, std::size_t count,
+                  ByteSink& sink);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// What the demodulator needs of the operating system. Everything that
+// differs between systems lives behind these declarations; each system has
+// its own implementation file, which also holds the program's entry point.
+namespace platform {
+
+#if defined(_WIN32)
+using NameChar = wchar_t;  // file names are UTF-16
+#else
+using NameChar = char;  // file names are bytes, printed as given
+#endif
+
+using FileHandle = std::intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+// Opens an existing file for reading, shared with nobody.
+FileHandle OpenSource(const NameChar* name);
+
+// Creates a file for writing, or cuts an existing one to length 0, shared
+// with nobody; a file held by another process is left unchanged.
+FileHandle CreateTarget(const NameChar* name);
+
+// Reads up to `size` bytes; false on failure.
+bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* bytesRead);
+
+// Writes one byte in one call; false on failure.
+bool WriteByte(FileHandle file, std::uint8_t byte);
+
+void Close(FileHandle file);
+
+// The system's code for the last failed call.
+int LastError();
+
+// Formatted console output to standard output, printf conventions; "%s"
+// takes a NameChar string.
+void Print(const char* format, ...);
+
+// Waits for one character from standard input; returns at once at its end.
+void ReadCharacter();
+
+}  // namespace platform

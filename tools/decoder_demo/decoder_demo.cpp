@@ -1,0 +1,65 @@
+// Stand-in for the outside beacon decoder, so that the decoding chain runs
+// end to end: started without arguments, it turns raw_beacon_data.bin in the
+// current folder into beacon.txt, one line per frame.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+#include <vector>
+
+#include "beacon_line.h"
+#include "frame_cutter.h"
+
+namespace {
+
+const char kInputName[] = "raw_beacon_data.bin";
+const char kOutputName[] = "beacon.txt";
+// Written in full first and then renamed over the output, so that a failed
+// run never leaves half a beacon.txt behind.
+const char kPartialOutputName[] = "beacon.txt.partial";
+
+// A missing input is no error: it holds no frames.
+bool ReadInput(std::vector<std::uint8_t>& data) {
+  std::ifstream input(kInputName, std::ios::binary);
+  if (!input.is_open()) return true;
+  char chunk[65536];
+  while (input.read(chunk, sizeof chunk) || input.gcount() > 0) {
+    data.insert(data.end(), chunk, chunk + input.gcount());
+  }
+  return !input.bad();
+}
+
+bool WriteLines(const std::vector<std::uint8_t>& data) {
+  std::ofstream output(kPartialOutputName, std::ios::binary | std::ios::trunc);
+  const std::vector<FrameSpan> frames = CutFrames(data);
+  for (std::size_t i = 0; i < frames.size() && output; ++i) {
+    const std::string line = BeaconLine(data, frames[i], i + 1);
+    output.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+  output.close();
+  return !output.fail();
+}
+
+}  // namespace
+
+int main() {
+  std::vector<std::uint8_t> data;
+  if (!ReadInput(data)) {
+    std::cerr << "decoder_demo: cannot read " << kInputName << "\n";
+    return 1;
+  }
+  std::error_code error;
+  if (!WriteLines(data)) {
+    std::filesystem::remove(kPartialOutputName, error);
+    std::cerr << "decoder_demo: cannot write " << kOutputName << "\n";
+    return 1;
+  }
+  std::filesystem::rename(kPartialOutputName, kOutputName, error);
+  if (error) {
+    std::filesystem::remove(kPartialOutputName, error);
+    std::cerr << "decoder_demo: cannot replace " << kOutputName << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and running need,
+# when they are missing. Extra package names may be given as arguments.
+set -e
+
+packages="cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev sox libsox-fmt-base $*"
+
+missing=""
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q || true
+# shellcheck disable=SC2086
+$sudo apt-get install -y -q --no-install-recommends $missing

@@ -22,6 +22,8 @@ struct ToneSignalOptions {
   std::uint32_t seed = 1;
   double dcOffset = 0.0;       // fraction of full scale
   double clockErrorPpm = 0.0;  // the sender's bit clock runs fast by this much
+  int repetitions = 1;         // the bytes are sent this many times in a row,
+  int gapBits = 0;             // with this many idle 1 bits between two of them
   // Phase at the first tone sample, in radians. The default keeps the tones
   // from falling exactly on zero at their crossings.
   double startPhase = 0.3;

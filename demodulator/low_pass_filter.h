@@ -23,6 +23,11 @@ struct LowPassFilterState {
 // Each output is the sum of h[j] * x[n - j] formed tap by tap for j = 0 to
 // 101, each product and each sum rounded to double, times 1024, truncated
 // toward zero. input and output may be the same block.
+void LowPassFilterReference(LowPassFilterState& state, const std::int32_t* input,
+                            std::int32_t* output, std::size_t count);
+
+// The same levels and state as the reference; inputs of 0 and 1 take a
+// faster exact path.
 void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
                    std::int32_t* output, std::size_t count);
 

@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "form1.h"
+#include "program_folders.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  Form1 form1(ProgramFolders());
+  form1.show();
+  return application.exec();
+}

@@ -1,13 +1,19 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng
+# make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
+# make test-windows  run the Windows programs' tests under Wine
 
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 SAMPLE_FOLDER := work
+WINDOWS_BUILD := build-windows
+WINDOWS_DIST := dist/windows
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64
 
 .PHONY: deps build test run bench clean
+.PHONY: windows-deps windows test-windows
 
 deps:
 	tools/install-deps.sh
@@ -23,6 +29,7 @@ test: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) test-windows
 
 run: build
 	mkdir -p $(SAMPLE_FOLDER)
@@ -38,4 +45,25 @@ bench: deps
 	bench/compare_multimon.sh $(BUILD)/bin
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) dist
+
+windows-deps:
+	tools/install-deps.sh $(WINDOWS_PACKAGES)
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
+	  -DBUILD_TESTS=OFF -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Demodulator decoder_demo
+	mkdir -p $(WINDOWS_DIST)
+	cp $(WINDOWS_BUILD)/bin/Demodulator.exe $(WINDOWS_BUILD)/bin/decoder_demo.exe $(WINDOWS_DIST)/
+
+# The Windows side of the tests comes from the cross build; a Linux build
+# inside it runs them under Wine.
+test-windows: windows
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD)/linux -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
+	  -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF -DWINDOWS_BUILD_DIR=$(CURDIR)/$(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD)/linux -j$(JOBS) \
+	  --target demodulator_program_tests demodulator_windows_tests
+	cd $(WINDOWS_BUILD)/linux && ctest -L windows --output-on-failure -j$(JOBS)

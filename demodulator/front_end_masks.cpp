@@ -6,16 +6,16 @@ namespace {
 void SignMasks(const std::int32_t* samples, std::size_t count, BlockMask& positive,
                BlockMask& negative) {
   for (std::size_t word = 0; word < positive.size(); ++word) {
-    std::uint64_t above = 0;
-    std::uint64_t below = 0;
+    std::uint8_t above[64] = {};
+    std::uint8_t below[64] = {};
     const std::size_t first = word * 64;
-    const std::size_t end = count < first + 64 ? count : first + 64;
-    for (std::size_t k = first; k < end; ++k) {
-      above |= std::uint64_t{samples[k] > 0} << (k - first);
-      below |= std::uint64_t{samples[k] < 0} << (k - first);
+    const std::size_t size = count <= first ? 0 : count - first < 64 ? count - first : 64;
+    for (std::size_t k = 0; k < size; ++k) {
+      above[k] = samples[first + k] > 0;
+      below[k] = samples[first + k] < 0;
     }
-    positive[word] = above;
-    negative[word] = below;
+    positive[word] = PackFlags(above);
+    negative[word] = PackFlags(below);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "low_pass_filter_bits.h"
 
 #include <cmath>
+#include <cstring>
 
 // Why the fast sum is exact.
 //
@@ -31,10 +32,15 @@ constexpr std::int32_t kMargin = 16;
 constexpr std::size_t kHistoryBytes = 13;
 constexpr std::size_t kLags = kHistoryBytes + 1;
 
-// kLagTable[lag][byte][r]: what the eight inputs of one byte add to output r
-// of the group of eight outputs `lag` bytes later, in units of 2^-20 level.
+// Four outputs side by side, in the vector lanes that every x86-64 has;
+// other processors get the same arithmetic lane by lane.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
+// entry[lag][byte][half][r]: what the eight inputs of one byte add to output
+// 4 * half + r of the group of eight outputs `lag` bytes later, in units of
+// 2^-20 level.
 struct LagTable {
-  std::int32_t entry[kLags][256][8];
+  Lanes entry[kLags][256][2];
 };
 
 LagTable BuildLagTable() {
@@ -48,9 +54,9 @@ LagTable BuildLagTable() {
           // Input t of the byte lies this many samples before output r.
           const long tap = static_cast<long>(8 * lag + r) - static_cast<long>(t);
           if (tap < 0 || tap >= static_cast<long>(kFilterTaps)) continue;
-          sum += std::ldexp(kFilterCoefficients[tap] * kFilterScale, kFractionBits);
+          sum += kFilterCoefficients[tap] * (kFilterScale * kOne);
         }
-        table.entry[lag][byte][r] = static_cast<std::int32_t>(std::lround(sum));
+        table.entry[lag][byte][r / 4][r % 4] = static_cast<std::int32_t>(std::lround(sum));
       }
     }
   }
@@ -75,15 +81,15 @@ std::int32_t OrderedLevel(const std::uint8_t* stream, std::size_t newest) {
   return TruncateToLevel(sum * kFilterScale);
 }
 
-// The truncated level if `fixed` is safely away from every boundary, or
-// kUnsure.
-constexpr std::int32_t kUnsure = INT32_MIN;
-std::int32_t SafeLevel(std::int32_t fixed) {
-  const std::int32_t magnitude = fixed < 0 ? -fixed : fixed;
-  const std::int32_t whole = magnitude >> kFractionBits;
-  const std::int32_t fraction = magnitude & (kOne - 1);
-  if ((fraction < kMargin && whole != 0) || fraction > kOne - kMargin) return kUnsure;
-  return fixed < 0 ? -whole : whole;
+// Levels of four outputs from their fixed-point sums; `unsure` gains the
+// lanes that lie too close to a boundary to be sure of.
+Lanes SafeLevels(Lanes fixed, Lanes& unsure) {
+  const Lanes negative = fixed < 0;  // all ones where negative
+  const Lanes magnitude = (fixed ^ negative) - negative;
+  const Lanes whole = magnitude >> kFractionBits;
+  const Lanes fraction = magnitude & (kOne - 1);
+  unsure |= ((fraction < kMargin) & (whole != 0)) | (fraction > kOne - kMargin);
+  return (whole ^ negative) - negative;
 }
 
 }  // namespace
@@ -112,16 +118,22 @@ void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::s
 
   const LagTable& lags = Lags();
   for (std::size_t group = 0; 8 * group < count; ++group) {
-    std::int32_t fixed[8] = {};
+    Lanes low = {};
+    Lanes high = {};
     for (std::size_t lag = 0; lag < kLags; ++lag) {
-      const std::int32_t* entry = lags.entry[lag][stream[kHistoryBytes + group - lag]];
-      for (std::size_t r = 0; r < 8; ++r) fixed[r] += entry[r];
+      const Lanes* entry = lags.entry[lag][stream[kHistoryBytes + group - lag]];
+      low += entry[0];
+      high += entry[1];
     }
-    for (std::size_t r = 0; r < 8 && 8 * group + r < count; ++r) {
-      const std::int32_t level = SafeLevel(fixed[r]);
-      levels[8 * group + r] =
-          level != kUnsure ? level : OrderedLevel(stream, 8 * (kHistoryBytes + group) + r);
+    Lanes unsure = {};
+    Lanes groupLevels[2] = {SafeLevels(low, unsure), SafeLevels(high, unsure)};
+    if ((unsure[0] | unsure[1] | unsure[2] | unsure[3]) != 0) {
+      for (std::size_t r = 0; r < 8; ++r) {
+        groupLevels[r / 4][r % 4] = OrderedLevel(stream, 8 * (kHistoryBytes + group) + r);
+      }
     }
+    const std::size_t size = count - 8 * group < 8 ? count - 8 * group : 8;
+    std::memcpy(levels + 8 * group, groupLevels, size * sizeof(std::int32_t));
   }
 
   // The ring ends as if every input had been stored in turn.
@@ -133,8 +145,11 @@ void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::s
 }
 
 void SlicerMask(const std::int32_t* levels, std::size_t count, BlockMask& decisions) {
-  decisions = {};
-  for (std::size_t k = 0; k < count; ++k) {
-    decisions[k / 64] |= std::uint64_t{levels[k] < kSlicingLevel} << (k % 64);
+  for (std::size_t word = 0; word < decisions.size(); ++word) {
+    std::uint8_t below[64] = {};
+    const std::size_t first = word * 64;
+    const std::size_t size = count <= first ? 0 : count - first < 64 ? count - first : 64;
+    for (std::size_t k = 0; k < size; ++k) below[k] = levels[first + k] < kSlicingLevel;
+    decisions[word] = PackFlags(below);
   }
 }

@@ -1,5 +1,7 @@
 #include "demodulator_program.h"
 
+#include <cstdlib>
+
 namespace {
 const std::string kRule = std::string(70, '-') + "\r\n";
 }  // namespace
@@ -18,7 +20,25 @@ const std::string kUsageText =
 const std::string kEndPrompt = "\r\nZum Beenden Taste <ENTER> druecken!\r\n";
 
 ProgramResult RunDemodulator(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{DEMODULATOR_PATH};
+  const char* launcher = std::getenv("DEMODULATOR_LAUNCHER");
+  const char* program = std::getenv("DEMODULATOR_PROGRAM");
+  const char* textStream = std::getenv("DEMODULATOR_TEXT_STREAM");
+  std::vector<std::string> command;
+  if (launcher != nullptr) command.push_back(launcher);
+  command.push_back(program != nullptr ? program : DEMODULATOR_PATH);
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return RunProgram(command);
+  ProgramResult result = RunProgram(command);
+  if (textStream != nullptr && std::string(textStream) == "windows") {
+    result.output = FromWindowsTextStream(result.output);
+  }
+  return result;
+}
+
+std::string FromWindowsTextStream(const std::string& output) {
+  std::string written;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    const bool addedByStream = output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n';
+    if (!addedByStream) written += output[i];
+  }
+  return written;
 }

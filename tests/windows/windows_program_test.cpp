@@ -1,0 +1,152 @@
+// What is the Windows build's own: the command line as the system splits
+// it, UTF-16 names, share modes and the system's error codes.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demodulator_program.h"
+#include "temp_folder.h"
+#include "tone_signal.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kFailure = 255;  // -1 as Wine hands it on
+
+std::string WrongCount() { return "Argumente sind ungueltig!\r\n" + kUsageText; }
+
+std::string SourceRefused(const std::string& name, int code) {
+  return "Kann Datei '" + name + "' nicht oeffnen (" + std::to_string(code) + ")!\r\n" +
+         kUsageText;
+}
+
+std::string TargetRefused(const std::string& name) {
+  return "Kann Datei '" + name + "' nicht oeffnen!\r\n" + kUsageText;
+}
+
+// Starts the demodulator from a Windows program with this exact command
+// line, in `folder`, optionally while that program holds a file open.
+ProgramResult RunCommandLine(const TempFolder& folder, const std::string& commandLine,
+                             const std::string& heldFile = "") {
+  std::vector<std::string> command{WINE_PATH, RUN_COMMAND_LINE_PATH};
+  if (!heldFile.empty()) command.insert(command.end(), {"--hold", heldFile});
+  command.push_back(commandLine);
+  ProgramResult result = RunProgram(command, folder.path());
+  result.output = FromWindowsTextStream(result.output);
+  return result;
+}
+
+Bytes FrameSignal(const Bytes& frame) {
+  ToneSignalOptions options;
+  options.trailingSilence = 0.02;
+  return EncodeRawS32(GenerateToneSignal(frame, options));
+}
+
+TEST(WindowsCommandLine, IsSplitByTheSystemRules) {
+  // The source names none of these files, so the message shows how the
+  // first argument arrived.
+  struct Case {
+    const char* commandLine;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"Demodulator.exe \"a b.raw\" out.bin", SourceRefused("a b.raw", 2)},
+      {"Demodulator.exe 'a b.raw' out.bin", WrongCount()},
+      {"Demodulator.exe 'ab.raw' out.bin", SourceRefused("'ab.raw'", 2)},
+      {"Demodulator.exe\tab.raw\tout.bin", SourceRefused("ab.raw", 2)},
+      {"Demodulator.exe x\"y z\"w out.bin", SourceRefused("xy zw", 2)},
+      {"Demodulator.exe \"\" out.bin", SourceRefused("", 3)},
+      {"Demodulator.exe \"a\"\"b\" out.bin", SourceRefused("a\"b", 123)},
+      {"Demodulator.exe \"a \\\"b\" out.bin", SourceRefused("a \"b", 123)},
+      {"Demodulator.exe a\\\\\"b c\" out.bin", SourceRefused("a\\b c", 3)},
+      {"Demodulator.exe a\\\\\\\"b c out.bin", WrongCount()},
+      {"Demodulator.exe a\\\\b out.bin", SourceRefused("a\\\\b", 3)},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const ProgramResult result = RunCommandLine(folder, c.commandLine);
+    EXPECT_EQ(result.output, c.output) << c.commandLine;
+    EXPECT_EQ(result.exitCode, kFailure) << c.commandLine;
+    EXPECT_FALSE(FileExists(folder.File("out.bin"))) << c.commandLine;
+  }
+}
+
+TEST(WindowsCommandLine, QuotedUnicodeNamesWithBlanksAreOpened) {
+  const Bytes frame = {0x7E, 0xAA, 0x92, 0x31, 0x32, 0x7E};
+  TempFolder folder;
+  const std::string source = "Stra\xc3\x9f" "e \xce\xa9 \xe4\xb8\xad.raw";  // Straße Ω 中.raw
+  const std::string target = "Ergebnis \xc3\xa4.bin";                        // Ergebnis ä.bin
+  WriteFile(folder.File(source), FrameSignal(frame));
+  const ProgramResult result =
+      RunCommandLine(folder, "Demodulator.exe \"" + source + "\" \"" + target + "\"");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(ReadFile(folder.File(target)), frame);
+}
+
+TEST(WindowsFiles, UnopenableSourceShowsTheSystemCode) {
+  TempFolder folder;
+  mkdir(folder.File("folder").c_str(), 0755);
+  struct Case {
+    std::string source;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing.raw", 2},     // ERROR_FILE_NOT_FOUND
+      {"no/such.raw", 3},     // ERROR_PATH_NOT_FOUND
+      {"folder", 5},          // ERROR_ACCESS_DENIED
+  };
+  for (const Case& c : cases) {
+    const ProgramResult result = RunCommandLine(folder, "Demodulator.exe " + c.source + " out.bin");
+    EXPECT_EQ(result.output, SourceRefused(c.source, c.code));
+    EXPECT_EQ(result.exitCode, kFailure);
+    EXPECT_FALSE(FileExists(folder.File("out.bin"))) << "the target must not be touched";
+  }
+}
+
+// Another process holds the file open for reading and allows every kind of
+// sharing: only an open that shares nothing is refused.
+TEST(WindowsFiles, FilesHeldByAnotherProcessAreNotShared) {
+  TempFolder folder;
+  const Bytes signal = FrameSignal({0x7E, 0xAA, 0x92, 0x7E});
+  const Bytes earlier = {1, 2, 3};
+  WriteFile(folder.File("in.raw"), signal);
+  WriteFile(folder.File("out.bin"), earlier);
+
+  const ProgramResult heldSource =
+      RunCommandLine(folder, "Demodulator.exe in.raw new.bin", folder.File("in.raw"));
+  EXPECT_EQ(heldSource.output, SourceRefused("in.raw", 32));  // ERROR_SHARING_VIOLATION
+  EXPECT_EQ(heldSource.exitCode, kFailure);
+  EXPECT_FALSE(FileExists(folder.File("new.bin")));
+
+  const ProgramResult heldTarget =
+      RunCommandLine(folder, "Demodulator.exe in.raw out.bin", folder.File("out.bin"));
+  EXPECT_EQ(heldTarget.output, TargetRefused("out.bin"));
+  EXPECT_EQ(heldTarget.exitCode, kFailure);
+  EXPECT_EQ(ReadFile(folder.File("out.bin")), earlier);
+  EXPECT_EQ(ReadFile(folder.File("in.raw")), signal);
+}
+
+TEST(WindowsFiles, WriteFailureIsReportedWithTheSystemCode) {
+  const Bytes frame = {0x7E, 0xAA, 0x92, 0x01, 0x7E};
+  TempFolder folder;
+  WriteFile(folder.File("in.raw"), FrameSignal(frame));
+  // Wine opens Linux's always-full device as a file whose every write
+  // fails with ERROR_DISK_FULL.
+  const ProgramResult result = RunDemodulator({folder.File("in.raw"), "/dev/full"});
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string message = "Fehler beim Schreiben in Datei (112)!\r\n";
+  std::size_t reports = 0;
+  for (std::size_t at = result.output.find(message); at != std::string::npos;
+       at = result.output.find(message, at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, frame.size()) << "one report per byte";
+  EXPECT_EQ(result.output.substr(result.output.size() - kEndPrompt.size()), kEndPrompt);
+}
+
+}  // namespace

@@ -34,7 +34,7 @@ test: deps
 run: build
 	mkdir -p $(SAMPLE_FOLDER)
 	$(BUILD)/bin/tonegen --format wav --rate 44100 --repeat 5 --gap-bits 16 \
-	  --bytes "7E AA 92 01 23 45 67 89 AB CD EF 7E" -o $(SAMPLE_FOLDER)/sample.wav
+	  --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o $(SAMPLE_FOLDER)/sample.wav
 	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock
 
 bench: deps

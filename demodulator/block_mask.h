@@ -20,18 +20,16 @@ inline std::uint32_t BitOf(const BlockMask& mask, std::size_t k) {
   return static_cast<std::uint32_t>(mask[k / 64] >> (k % 64)) & 1;
 }
 
-// Whether any bit from `first` up to but not including `end` is set.
+// Whether any bit from `first` up to but not including `end` is set; the
+// range may span at most two words (64 bits at most).
 inline bool AnyInRange(const BlockMask& mask, std::size_t first, std::size_t end) {
-  for (std::size_t k = first; k < end;) {
-    const std::size_t word = k / 64;
-    const std::size_t stop = end < (word + 1) * 64 ? end : (word + 1) * 64;
-    const unsigned low = static_cast<unsigned>(k % 64);
-    const unsigned width = static_cast<unsigned>(stop - k);
-    const std::uint64_t bits = mask[word] >> low;
-    if ((width == 64 ? bits : bits & ((std::uint64_t{1} << width) - 1)) != 0) return true;
-    k = stop;
-  }
-  return false;
+  if (end <= first) return false;
+  const std::size_t word = first / 64;
+  const unsigned low = static_cast<unsigned>(first % 64);
+  const std::size_t width = end - first;
+  std::uint64_t bits = mask[word] >> low;
+  if (low != 0 && word + 1 < mask.size()) bits |= mask[word + 1] << (64 - low);
+  return (width >= 64 ? bits : bits & ((std::uint64_t{1} << width) - 1)) != 0;
 }
 
 // 64 flags (each 0 or 1) as one word, flag k in bit k. Eight flags at a

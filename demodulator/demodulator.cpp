@@ -6,6 +6,7 @@
 
 #include "block.h"
 #include "demodulator_state.h"
+#include "progress_line.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ void RunBlocks(platform::FileHandle source, OutputFile& output) {
   std::uint8_t bytes[kBlockBytes];
   std::int32_t samples[kBlockSamples];
   std::size_t carried = 0;
-  long long blockNumber = 0;
-  long long total = 0;
+  std::uint64_t blockNumber = 0;
+  std::uint64_t total = 0;
+  char progress[kProgressLineSize];
   for (;;) {
     std::uint32_t bytesRead = 0;
     if (!platform::Read(source, bytes + carried, static_cast<std::uint32_t>(kBlockBytes - carried),
@@ -57,8 +59,7 @@ void RunBlocks(platform::FileHandle source, OutputFile& output) {
     }
     total += bytesRead;
     ++blockNumber;
-    platform::Print("%4lld. Block: %4u Bytes (gesamt %6lld Bytes)\r\n", blockNumber,
-                    static_cast<unsigned>(bytesRead), total);
+    platform::Write(FormatProgressLine(progress, blockNumber, bytesRead, total));
     const std::size_t available = carried + bytesRead;
     const std::size_t count = available / 4;
     for (std::size_t k = 0; k < count; ++k) samples[k] = LittleEndianSample(bytes + 4 * k);

@@ -76,7 +76,7 @@ void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
   for (std::size_t first = 0; first < count; first += kBlockSamples) {
     const std::size_t part = count - first < kBlockSamples ? count - first : kBlockSamples;
     BlockMask bits{};
-    bool binary = HistoryIsBinary(state);
+    bool binary = state.otherValuesLeft == 0;
     for (std::size_t k = 0; k < part && binary; ++k) {
       const std::int32_t value = input[first + k];
       binary = value == 0 || value == 1;
@@ -85,7 +85,9 @@ void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
     if (binary) {
       LowPassFilterBits(state, bits, part, output + first);
     } else {
+      BringRingUpToDate(state);
       LowPassFilterReference(state, input + first, output + first, part);
+      TakeBitsFromRing(state);
     }
   }
 }

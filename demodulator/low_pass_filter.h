@@ -14,20 +14,31 @@ constexpr std::int32_t kSlicingLevel = 300;
 
 extern const double kFilterCoefficients[kFilterTaps];
 
-// history[(writeIndex + j) & 127] is the input j samples before the newest.
+// history[(writeIndex + j) & 127] is the input j samples before the newest,
+// for every j from ringBehind on.
 struct LowPassFilterState {
   double history[kFilterRingSize];
   std::uint32_t writeIndex;
+  // The fast path keeps the newest 128 inputs as bits instead, in time order
+  // (bit 0 of recentBits[0] the oldest, bit 63 of recentBits[1] the newest),
+  // and leaves the newest `ringBehind` of them out of the ring until the
+  // reference needs them.
+  std::uint64_t recentBits[2];
+  std::uint32_t ringBehind;
+  // Inputs still to come until no value other than 0 and 1 is among the
+  // newest 101, which an output reads.
+  std::uint32_t otherValuesLeft;
 };
 
 // Each output is the sum of h[j] * x[n - j] formed tap by tap for j = 0 to
 // 101, each product and each sum rounded to double, times 1024, truncated
-// toward zero. input and output may be the same block.
+// toward zero. input and output may be the same block. Works on the ring
+// alone, which must be up to date (ringBehind 0).
 void LowPassFilterReference(LowPassFilterState& state, const std::int32_t* input,
                             std::int32_t* output, std::size_t count);
 
-// The same levels and state as the reference; inputs of 0 and 1 take a
-// faster exact path.
+// The same levels as the reference; inputs of 0 and 1 take a faster exact
+// path.
 void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
                    std::int32_t* output, std::size_t count);
 

@@ -27,10 +27,11 @@ constexpr int kFractionBits = 20;
 constexpr std::int32_t kOne = std::int32_t{1} << kFractionBits;
 constexpr std::int32_t kMargin = 16;
 
-// Inputs before the block that an output may reach, rounded up to whole
-// bytes: 101 are needed.
-constexpr std::size_t kHistoryBytes = 13;
-constexpr std::size_t kLags = kHistoryBytes + 1;
+// An output reaches back 101 inputs before its own: 13 bytes before the
+// byte that holds it. The state keeps 128.
+constexpr std::size_t kHistoryWords = 2;
+constexpr std::size_t kHistoryBytes = 8 * kHistoryWords;
+constexpr std::size_t kLags = 14;
 
 // Four outputs side by side, in the vector lanes that every x86-64 has;
 // other processors get the same arithmetic lane by lane.
@@ -82,38 +83,32 @@ std::int32_t OrderedLevel(const std::uint8_t* stream, std::size_t newest) {
 }
 
 // Levels of four outputs from their fixed-point sums; `unsure` gains the
-// lanes that lie too close to a boundary to be sure of.
+// lanes that lie within kMargin of an integer other than 0.
 Lanes SafeLevels(Lanes fixed, Lanes& unsure) {
   const Lanes negative = fixed < 0;  // all ones where negative
   const Lanes magnitude = (fixed ^ negative) - negative;
+  unsure |= (((magnitude + kMargin) & (kOne - 1)) < 2 * kMargin) & (magnitude >= kMargin);
   const Lanes whole = magnitude >> kFractionBits;
-  const Lanes fraction = magnitude & (kOne - 1);
-  unsure |= ((fraction < kMargin) & (whole != 0)) | (fraction > kOne - kMargin);
   return (whole ^ negative) - negative;
+}
+
+bool AnyLane(Lanes lanes) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
 }  // namespace
 
-bool HistoryIsBinary(const LowPassFilterState& state) {
-  for (std::uint32_t j = 0; j + 1 < kFilterTaps; ++j) {
-    const double value = state.history[(state.writeIndex + j) & (kFilterRingSize - 1)];
-    if (value != 0.0 && value != 1.0) return false;
-  }
-  return true;
-}
-
 void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::size_t count,
                        std::int32_t* levels) {
-  // The input stream as bytes, oldest first: 104 inputs from the history,
-  // then the block.
-  std::uint8_t stream[kHistoryBytes + kBlockSamples / 8] = {};
-  for (std::size_t age = 1; age <= 8 * kHistoryBytes; ++age) {
-    const std::size_t bit = 8 * kHistoryBytes - age;
-    const double value = state.history[(state.writeIndex + age - 1) & (kFilterRingSize - 1)];
-    stream[bit / 8] |= static_cast<std::uint8_t>((value != 0.0) << (bit % 8));
-  }
-  for (std::size_t byte = 0; byte < kBlockSamples / 8; ++byte) {
-    stream[kHistoryBytes + byte] = static_cast<std::uint8_t>(input[byte / 8] >> (8 * (byte % 8)));
+  // The input stream in time order, as words and as bytes: the 128 inputs
+  // before the block, then the block (and a word of zeros to shift in).
+  const std::uint64_t words[kHistoryWords + kBlockSamples / 64 + 1] = {
+      state.recentBits[0], state.recentBits[1], input[0], input[1], input[2], input[3], 0};
+  std::uint8_t stream[8 * (kHistoryWords + kBlockSamples / 64)];
+  for (std::size_t byte = 0; byte < sizeof stream; ++byte) {
+    stream[byte] = static_cast<std::uint8_t>(words[byte / 8] >> (8 * (byte % 8)));
   }
 
   const LagTable& lags = Lags();
@@ -127,21 +122,53 @@ void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::s
     }
     Lanes unsure = {};
     Lanes groupLevels[2] = {SafeLevels(low, unsure), SafeLevels(high, unsure)};
-    if ((unsure[0] | unsure[1] | unsure[2] | unsure[3]) != 0) {
+    if (AnyLane(unsure)) {
       for (std::size_t r = 0; r < 8; ++r) {
         groupLevels[r / 4][r % 4] = OrderedLevel(stream, 8 * (kHistoryBytes + group) + r);
       }
     }
-    const std::size_t size = count - 8 * group < 8 ? count - 8 * group : 8;
-    std::memcpy(levels + 8 * group, groupLevels, size * sizeof(std::int32_t));
+    if (count - 8 * group >= 8) {
+      std::memcpy(levels + 8 * group, groupLevels, sizeof groupLevels);
+    } else {
+      std::memcpy(levels + 8 * group, groupLevels, (count - 8 * group) * sizeof(std::int32_t));
+    }
   }
 
-  // The ring ends as if every input had been stored in turn.
-  const std::size_t kept = count < kFilterRingSize ? count : kFilterRingSize;
-  for (std::size_t k = count - kept; k < count; ++k) {
-    state.history[(state.writeIndex - 1 - k) & (kFilterRingSize - 1)] = BitOf(input, k);
+  // The newest 128 inputs are now stream bits count to count + 127.
+  const std::size_t word = count / 64;
+  const unsigned shift = static_cast<unsigned>(count % 64);
+  for (std::size_t i = 0; i < kHistoryWords; ++i) {
+    state.recentBits[i] =
+        shift == 0 ? words[word + i] : ShiftLater(words[word + i + 1], words[word + i], 64 - shift);
   }
   state.writeIndex -= static_cast<std::uint32_t>(count);
+  state.ringBehind = state.ringBehind + count < kFilterRingSize
+                         ? state.ringBehind + static_cast<std::uint32_t>(count)
+                         : kFilterRingSize;
+}
+
+void BringRingUpToDate(LowPassFilterState& state) {
+  for (std::uint32_t age = 0; age < state.ringBehind; ++age) {
+    const std::uint32_t bit = 127 - age;
+    state.history[(state.writeIndex + age) & (kFilterRingSize - 1)] =
+        static_cast<double>((state.recentBits[bit / 64] >> (bit % 64)) & 1);
+  }
+  state.ringBehind = 0;
+}
+
+void TakeBitsFromRing(LowPassFilterState& state) {
+  state.otherValuesLeft = 0;
+  for (std::uint32_t age = 0; age < kFilterRingSize; ++age) {
+    const double value = state.history[(state.writeIndex + age) & (kFilterRingSize - 1)];
+    const std::uint32_t bit = 127 - age;
+    const std::uint64_t one = std::uint64_t{1} << (bit % 64);
+    state.recentBits[bit / 64] = value != 0.0 ? state.recentBits[bit / 64] | one
+                                              : state.recentBits[bit / 64] & ~one;
+    // The youngest other value decides how long until all have gone.
+    if (value != 0.0 && value != 1.0 && state.otherValuesLeft == 0 && age + 1 < kFilterTaps) {
+      state.otherValuesLeft = static_cast<std::uint32_t>(kFilterTaps - 1 - age);
+    }
+  }
 }
 
 void SlicerMask(const std::int32_t* levels, std::size_t count, BlockMask& decisions) {

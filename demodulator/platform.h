@@ -38,6 +38,9 @@ int LastError();
 // takes a NameChar string.
 void Print(const char* format, ...);
 
+// Console output of a ready ASCII text, as Print would write it.
+void Write(const char* text);
+
 // Waits for one character from standard input; returns at once at its end.
 void ReadCharacter();
 

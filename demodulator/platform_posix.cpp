@@ -90,6 +90,8 @@ void Print(const char* format, ...) {
   va_end(arguments);
 }
 
+void Write(const char* text) { std::fputs(text, stdout); }
+
 void ReadCharacter() {
   std::fflush(stdout);
   std::getchar();

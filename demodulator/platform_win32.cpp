@@ -110,6 +110,21 @@ void Print(const char* format, ...) {
   va_end(arguments);
 }
 
+void Write(const char* text) {
+  // Widened a piece at a time, so that any length fits.
+  wchar_t wide[kWideFormatSize];
+  while (*text != '\0') {
+    std::size_t length = 0;
+    while (text[length] != '\0' && length + 1 < kWideFormatSize) {
+      wide[length] = static_cast<wchar_t>(static_cast<unsigned char>(text[length]));
+      ++length;
+    }
+    wide[length] = L'\0';
+    std::fputws(wide, stdout);
+    text += length;
+  }
+}
+
 void ReadCharacter() {
   std::fflush(stdout);
   std::getwchar();

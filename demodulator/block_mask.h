@@ -32,19 +32,6 @@ inline bool AnyInRange(const BlockMask& mask, std::size_t first, std::size_t end
   return (width >= 64 ? bits : bits & ((std::uint64_t{1} << width) - 1)) != 0;
 }
 
-// 64 flags (each 0 or 1) as one word, flag k in bit k. Eight flags at a
-// time: a product with 0x0102040810204080 gathers byte i into bit 56 + i,
-// and no two of its terms meet at the same bit, so nothing carries.
-inline std::uint64_t PackFlags(const std::uint8_t (&flags)[64]) {
-  std::uint64_t word = 0;
-  for (unsigned i = 0; i < 8; ++i) {
-    std::uint64_t eight = 0;
-    for (unsigned b = 0; b < 8; ++b) eight |= std::uint64_t{flags[8 * i + b]} << (8 * b);
-    word |= (eight * 0x0102040810204080u >> 56) << (8 * i);
-  }
-  return word;
-}
-
 // Clears the bits from `count` on.
 inline void ClearFrom(BlockMask& mask, std::size_t count) {
   for (std::size_t word = 0; word < mask.size(); ++word) {

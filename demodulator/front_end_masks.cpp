@@ -1,25 +1,6 @@
 #include "front_end_masks.h"
 
-namespace {
-
-// Bit k of the words: sample k is above zero, or below it.
-void SignMasks(const std::int32_t* samples, std::size_t count, BlockMask& positive,
-               BlockMask& negative) {
-  for (std::size_t word = 0; word < positive.size(); ++word) {
-    std::uint8_t above[64] = {};
-    std::uint8_t below[64] = {};
-    const std::size_t first = word * 64;
-    const std::size_t size = count <= first ? 0 : count - first < 64 ? count - first : 64;
-    for (std::size_t k = 0; k < size; ++k) {
-      above[k] = samples[first + k] > 0;
-      below[k] = samples[first + k] < 0;
-    }
-    positive[word] = PackFlags(above);
-    negative[word] = PackFlags(below);
-  }
-}
-
-}  // namespace
+#include "lane_masks.h"
 
 void ZeroCrossingMasks(ZeroCrossingState& state, const std::int32_t* samples, std::size_t count,
                        BlockMask& marks) {

@@ -1,5 +1,7 @@
 #include "low_pass_filter_bits.h"
 
+#include "lane_masks.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -172,11 +174,5 @@ void TakeBitsFromRing(LowPassFilterState& state) {
 }
 
 void SlicerMask(const std::int32_t* levels, std::size_t count, BlockMask& decisions) {
-  for (std::size_t word = 0; word < decisions.size(); ++word) {
-    std::uint8_t below[64] = {};
-    const std::size_t first = word * 64;
-    const std::size_t size = count <= first ? 0 : count - first < 64 ? count - first : 64;
-    for (std::size_t k = 0; k < size; ++k) below[k] = levels[first + k] < kSlicingLevel;
-    decisions[word] = PackFlags(below);
-  }
+  BelowMask(levels, count, kSlicingLevel, decisions);
 }

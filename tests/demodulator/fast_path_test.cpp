@@ -13,6 +13,7 @@
 #include "bit_clock_masks.h"
 #include "demodulator_state.h"
 #include "front_end_masks.h"
+#include "lane_masks.h"
 #include "low_pass_filter_bits.h"
 #include "stage_test_support.h"
 #include "tone_signal.h"
@@ -106,6 +107,25 @@ void ExpectFilterMatchesReference(const Samples& input, std::mt19937& random) {
     at += count;
   }
   EXPECT_TRUE(SameSequence(expected, levels));
+}
+
+TEST(LaneMasks, AgreeWithTheValueByValueForms) {
+  std::mt19937 random(2);
+  for (int round = 0; round < 200; ++round) {
+    const std::size_t count = CallSize(random);
+    Samples values = RandomSamples(random, count);
+    for (std::int32_t& value : values) {  // levels around the slicing level, too
+      if (random() % 3 == 0) value = static_cast<std::int32_t>(random() % 2000) - 100;
+    }
+    BlockMask positive, negative, positiveExpected, negativeExpected, below, belowExpected;
+    SignMasks(values.data(), count, positive, negative);
+    SignMasksPortable(values.data(), count, positiveExpected, negativeExpected);
+    BelowMask(values.data(), count, kSlicingLevel, below);
+    BelowMaskPortable(values.data(), count, kSlicingLevel, belowExpected);
+    ASSERT_EQ(positive, positiveExpected) << count;
+    ASSERT_EQ(negative, negativeExpected) << count;
+    ASSERT_EQ(below, belowExpected) << count;
+  }
 }
 
 TEST(FastFrontEnd, MasksGiveWhatTheStagesGive) {

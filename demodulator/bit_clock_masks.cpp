@@ -9,6 +9,11 @@ constexpr std::int32_t kShortEnd = 38;
 constexpr std::int32_t kNominalEnd = 39;
 constexpr std::int32_t kLongEnd = 40;
 
+// Bits from..to (inclusive) set.
+constexpr std::uint64_t RangeBits(std::int32_t from, std::int32_t to) {
+  return ((std::uint64_t{1} << (to - from + 1)) - 1) << from;
+}
+
 }  // namespace
 
 int BitClockMasks(BitClockState& state, const BlockMask& decisions, std::size_t count,
@@ -36,6 +41,21 @@ int BitClockMasks(BitClockState& state, const BlockMask& decisions, std::size_t 
     return AnyInRange(changes, first, end < count ? end : count);
   };
   while (k < count) {
+    if (counter == 0 && state.armed && k + kLongEnd < count) {
+      // A whole period from its sampling instant on lies in the block: its
+      // bit and its length (39, 40 or 41 samples) follow from its changes
+      // at once. The flags are clear at counter 0.
+      const std::uint64_t period = BitsFrom(changes, k);  // bit c: a change at counter c
+      const bool early = (period & RangeBits(0, kEarlyZoneEnd)) != 0;
+      const bool late = (period & RangeBits(kLateZoneStart, kShortEnd)) != 0;
+      const bool lateAtNominalEnd = ((period >> kNominalEnd) & 1) != 0;
+      PushBit(ring, BitOf(decisions, k) == 0);
+      ++taken;
+      k += early && !late                          ? kShortEnd + 1
+           : !early && !late && !lateAtNominalEnd ? kNominalEnd + 1
+                                                   : kLongEnd + 1;
+      continue;
+    }
     if (counter <= kHalfPeriod) {
       // The first sample after a period's end takes its bit; changes up to
       // counter 18 make the period early.

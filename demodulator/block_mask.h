@@ -20,15 +20,22 @@ inline std::uint32_t BitOf(const BlockMask& mask, std::size_t k) {
   return static_cast<std::uint32_t>(mask[k / 64] >> (k % 64)) & 1;
 }
 
-// Whether any bit from `first` up to but not including `end` is set; the
-// range may span at most two words (64 bits at most).
-inline bool AnyInRange(const BlockMask& mask, std::size_t first, std::size_t end) {
-  if (end <= first) return false;
+// The 64 bits from `first` on, bit `first` lowest; 0 past the block.
+inline std::uint64_t BitsFrom(const BlockMask& mask, std::size_t first) {
   const std::size_t word = first / 64;
   const unsigned low = static_cast<unsigned>(first % 64);
-  const std::size_t width = end - first;
+  if (word >= mask.size()) return 0;
   std::uint64_t bits = mask[word] >> low;
   if (low != 0 && word + 1 < mask.size()) bits |= mask[word + 1] << (64 - low);
+  return bits;
+}
+
+// Whether any bit from `first` up to but not including `end` is set
+// (64 bits at most).
+inline bool AnyInRange(const BlockMask& mask, std::size_t first, std::size_t end) {
+  if (end <= first) return false;
+  const std::size_t width = end - first;
+  const std::uint64_t bits = BitsFrom(mask, first);
   return (width >= 64 ? bits : bits & ((std::uint64_t{1} << width) - 1)) != 0;
 }
 

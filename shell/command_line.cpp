@@ -2,47 +2,47 @@
 
 namespace {
 
-bool IsSeparator(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-QStringList SplitCommandLine(const QString& commandLine) {
-  QStringList arguments;
-  QString argument;
+std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
+  std::vector<std::string> arguments;
+  std::string argument;
   bool inArgument = false;  // an argument has begun, possibly an empty quoted one
   bool quoted = false;
-  const qsizetype length = commandLine.size();
-  for (qsizetype i = 0; i < length;) {
-    const QChar c = commandLine[i];
+  const std::size_t length = commandLine.size();
+  for (std::size_t i = 0; i < length;) {
+    const char c = commandLine[i];
     if (IsSeparator(c) && !quoted) {
-      if (inArgument) arguments.append(argument);
+      if (inArgument) arguments.push_back(argument);
       argument.clear();
       inArgument = false;
       ++i;
       continue;
     }
     inArgument = true;
-    if (c == u'\\') {
-      qsizetype backslashes = 0;
-      while (i < length && commandLine[i] == u'\\') {
+    if (c == '\\') {
+      std::size_t backslashes = 0;
+      while (i < length && commandLine[i] == '\\') {
         ++backslashes;
         ++i;
       }
-      if (i < length && commandLine[i] == u'"') {
-        argument.append(QString(backslashes / 2, u'\\'));
+      if (i < length && commandLine[i] == '"') {
+        argument.append(backslashes / 2, '\\');
         if (backslashes % 2 == 1) {
-          argument.append(u'"');
+          argument.push_back('"');
           ++i;
         }
         // With an even count the quote is left for the next round to act on.
       } else {
-        argument.append(QString(backslashes, u'\\'));
+        argument.append(backslashes, '\\');
       }
       continue;
     }
-    if (c == u'"') {
-      if (quoted && i + 1 < length && commandLine[i + 1] == u'"') {
-        argument.append(u'"');
+    if (c == '"') {
+      if (quoted && i + 1 < length && commandLine[i + 1] == '"') {
+        argument.push_back('"');
         i += 2;
       } else {
         quoted = !quoted;
@@ -50,35 +50,35 @@ QStringList SplitCommandLine(const QString& commandLine) {
       }
       continue;
     }
-    argument.append(c);
+    argument.push_back(c);
     ++i;
   }
-  if (inArgument) arguments.append(argument);
+  if (inArgument) arguments.push_back(argument);
   return arguments;
 }
 
-QString QuoteArgument(const QString& argument) {
-  const bool needsQuotes = argument.isEmpty() || argument.contains(u' ') ||
-                           argument.contains(u'\t') || argument.contains(u'"');
+std::string QuoteArgument(const std::string& argument) {
+  const bool needsQuotes =
+      argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
   if (!needsQuotes) return argument;
-  QString quoted = QStringLiteral("\"");
-  qsizetype backslashes = 0;
-  for (const QChar c : argument) {
-    if (c == u'\\') {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
       ++backslashes;
       continue;
     }
-    if (c == u'"') {
+    if (c == '"') {
       // Backslashes before a quote are doubled, and one more escapes it.
-      quoted.append(QString(2 * backslashes + 1, u'\\'));
+      quoted.append(2 * backslashes + 1, '\\');
     } else {
-      quoted.append(QString(backslashes, u'\\'));
+      quoted.append(backslashes, '\\');
     }
     backslashes = 0;
-    quoted.append(c);
+    quoted.push_back(c);
   }
   // Backslashes before the closing quote are doubled so that it still closes.
-  quoted.append(QString(2 * backslashes, u'\\'));
-  quoted.append(u'"');
+  quoted.append(2 * backslashes, '\\');
+  quoted.push_back('"');
   return quoted;
 }

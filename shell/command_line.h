@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 // Command lines as Windows programs take them apart. Blanks and tabs
 // separate arguments; double quotes group and are dropped; inside a quoted
@@ -10,9 +10,13 @@
 // quote acts, 2n+1 give n backslashes and a literal double quote; any other
 // backslash is an ordinary character, and so is an apostrophe. The program
 // name, the first word, follows the same rules.
-QStringList SplitCommandLine(const QString& commandLine);
+//
+// The text is UTF-8. Only ASCII characters act, and no byte of a UTF-8
+// sequence for another character is ASCII, so the arguments are the same as
+// those of the line split in UTF-16.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
 // The argument written so that SplitCommandLine gives it back unchanged as
 // one argument, whatever it holds. Arguments without blanks, tabs or double
 // quotes stay as they are.
-QString QuoteArgument(const QString& argument);
+std::string QuoteArgument(const std::string& argument);

@@ -2,28 +2,30 @@
 
 #include <cstdint>
 #include <optional>
-
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 // Child programs, as the operating system starts and watches them. Each
-// system has its own implementation file.
+// system has its own implementation file. All text is UTF-8.
 namespace process {
 
-// A started program, as the system identifies it.
+// A started program: the process id that the start yields and, where the
+// system watches processes through handles, the one opened for it (0 when
+// it could not be opened; always 0 where the id serves).
 struct Child {
   std::intptr_t id;
+  std::intptr_t handle;
 };
 
 // Starts the program of a command line: the first word names the program,
 // the whole line is split by the rules of SplitCommandLine. The program is
-// looked for in `searchFolders`, in their order, and nowhere else (a name
-// with a folder in it is taken as it stands). The child shares this
-// program's current folder, standard input, output and error.
+// looked for in `searchFolders`, in their order, and nowhere else, not in
+// the current folder either (a name with a folder in it is taken as it
+// stands). The child shares this program's current folder.
 // `windowStyle` tells a windowed system how to show the child's window.
 // Empty when no program could be started.
-std::optional<Child> Start(const QString& commandLine, std::int32_t windowStyle,
-                           const QStringList& searchFolders);
+std::optional<Child> Start(const std::string& commandLine, std::int32_t windowStyle,
+                           const std::vector<std::string>& searchFolders);
 
 // True once the child has ended; its exit code is then in `exitCode`, which
 // stays as it was when the code cannot be read.

@@ -5,16 +5,12 @@
 // when there is none.
 
 #include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
-#include <vector>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "command_line.h"
 #include "process.h"
@@ -25,51 +21,51 @@ namespace process {
 
 namespace {
 
-bool IsRunnable(const QString& path) {
-  const QFileInfo info(path);
-  return info.isFile() && access(QFile::encodeName(path).constData(), X_OK) == 0;
+bool IsRunnable(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
-QString FindInFolders(const QString& name, const QStringList& folders) {
-  for (const QString& folder : folders) {
-    const QString path = QDir(folder).filePath(name);
+std::string FindInFolders(const std::string& name, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    const std::string path = folder + '/' + name;
     if (IsRunnable(path)) return path;
   }
   return {};
 }
 
+bool EndsWithExe(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0;
+}
+
 // Command lines name Windows programs ("sox.exe"); here the same programs
 // carry no extension, so the bare name is tried when the given one is not
 // found anywhere.
-QString FindProgram(const QString& name, const QStringList& folders) {
-  if (name.contains(u'/')) return IsRunnable(name) ? name : QString();
-  const QString path = FindInFolders(name, folders);
-  if (!path.isEmpty() || !name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) return path;
-  return FindInFolders(name.chopped(4), folders);
+std::string FindProgram(const std::string& name, const std::vector<std::string>& folders) {
+  if (name.find('/') != std::string::npos) return IsRunnable(name) ? name : std::string();
+  const std::string path = FindInFolders(name, folders);
+  if (!path.empty() || !EndsWithExe(name)) return path;
+  return FindInFolders(name.substr(0, name.size() - 4), folders);
 }
 
 }  // namespace
 
-std::optional<Child> Start(const QString& commandLine, std::int32_t /*windowStyle*/,
-                           const QStringList& searchFolders) {
-  const QStringList arguments = SplitCommandLine(commandLine);
-  if (arguments.isEmpty()) return std::nullopt;
-  const QString program = FindProgram(arguments.first(), searchFolders);
-  if (program.isEmpty()) return std::nullopt;
+std::optional<Child> Start(const std::string& commandLine, std::int32_t /*windowStyle*/,
+                           const std::vector<std::string>& searchFolders) {
+  std::vector<std::string> arguments = SplitCommandLine(commandLine);
+  if (arguments.empty()) return std::nullopt;
+  const std::string program = FindProgram(arguments.front(), searchFolders);
+  if (program.empty()) return std::nullopt;
 
-  std::vector<std::string> encoded;
-  for (const QString& argument : arguments)
-    encoded.push_back(QFile::encodeName(argument).toStdString());
   std::vector<char*> argv;
-  for (std::string& argument : encoded) argv.push_back(argument.data());
+  for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-
   pid_t pid = 0;
-  if (posix_spawn(&pid, QFile::encodeName(program).constData(), nullptr, nullptr, argv.data(),
-                  environ) != 0) {
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     return std::nullopt;
   }
-  return Child{pid};
+  return Child{pid, 0};
 }
 
 bool HasEnded(const Child& child, std::int32_t* exitCode) {

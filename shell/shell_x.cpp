@@ -1,9 +1,14 @@
 #include "shell_x.h"
 
+#include <string>
+#include <vector>
+
+#include <QDir>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
+#include "command_line.h"
 #include "process.h"
 
 namespace {
@@ -18,11 +23,20 @@ void HandleWindowEventsFor(int milliseconds) {
   loop.exec();
 }
 
+// The process layer takes UTF-8 text and folders written the system's way.
+std::vector<std::string> SystemFolders(const QStringList& folders) {
+  std::vector<std::string> converted;
+  for (const QString& folder : folders)
+    converted.push_back(QDir::toNativeSeparators(folder).toStdString());
+  return converted;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> ShellX(const QString& pathName, std::int32_t windowStyle, bool events,
                                    const QStringList& searchFolders, const bool& windowClosed) {
-  const std::optional<process::Child> child = process::Start(pathName, windowStyle, searchFolders);
+  const std::optional<process::Child> child =
+      process::Start(pathName.toStdString(), windowStyle, SystemFolders(searchFolders));
   if (!child) return std::nullopt;
   std::int32_t exitCode = 0;
   for (;;) {
@@ -35,4 +49,8 @@ std::optional<std::int32_t> ShellX(const QString& pathName, std::int32_t windowS
   }
   process::Release(*child);
   return exitCode;
+}
+
+QString QuoteArgument(const QString& argument) {
+  return QString::fromStdString(QuoteArgument(argument.toStdString()));
 }

@@ -4,6 +4,22 @@
 
 #include "command_line.h"
 
+namespace {
+
+// The functions work on UTF-8; the cases are written as Qt text.
+QStringList Arguments(const QString& commandLine) {
+  QStringList arguments;
+  for (const std::string& argument : SplitCommandLine(commandLine.toStdString()))
+    arguments.append(QString::fromStdString(argument));
+  return arguments;
+}
+
+QString Quoted(const QString& argument) {
+  return QString::fromStdString(QuoteArgument(argument.toStdString()));
+}
+
+}  // namespace
+
 class CommandLineTest : public QObject {
   Q_OBJECT
 
@@ -23,12 +39,14 @@ class CommandLineTest : public QObject {
         << "C:\\dir\\ x\\\\y\\" << QStringList{"C:\\dir\\", "x\\\\y\\"};
     QTest::newRow("apostrophes") << "'a b'" << QStringList{"'a", "b'"};
     QTest::newRow("nothing") << "  " << QStringList{};
+    QTest::newRow("non-ASCII") << "\xce\xa9 \"Stra\xc3\x9f" "e \xe4\xb8\xad\""
+                               << QStringList{"\xce\xa9", "Stra\xc3\x9f" "e \xe4\xb8\xad"};
   }
 
   void Split() {
     QFETCH(QString, commandLine);
     QFETCH(QStringList, arguments);
-    QCOMPARE(SplitCommandLine(commandLine), arguments);
+    QCOMPARE(Arguments(commandLine), arguments);
   }
 
   void QuotedArgumentComesBackWhole_data() {
@@ -42,17 +60,18 @@ class CommandLineTest : public QObject {
     QTest::newRow("trailing backslashes") << "C:\\my dir\\\\";
     QTest::newRow("lone quote") << "\"";
     QTest::newRow("apostrophe") << "it's";
+    QTest::newRow("non-ASCII") << "C:\\Stra\xc3\x9f" "e \xce\xa9\\";
   }
 
   void QuotedArgumentComesBackWhole() {
     QFETCH(QString, argument);
-    const QString commandLine = "prog " + QuoteArgument(argument) + " next";
-    QCOMPARE(SplitCommandLine(commandLine), (QStringList{"prog", argument, "next"}));
+    const QString commandLine = "prog " + Quoted(argument) + " next";
+    QCOMPARE(Arguments(commandLine), (QStringList{"prog", argument, "next"}));
   }
 
   void PlainArgumentsStayAsTheyAre() {
-    QCOMPARE(QuoteArgument("C:\\r\\a.wav"), QString("C:\\r\\a.wav"));
-    QCOMPARE(QuoteArgument("a b"), QString("\"a b\""));
+    QCOMPARE(Quoted("C:\\r\\a.wav"), QString("C:\\r\\a.wav"));
+    QCOMPARE(Quoted("a b"), QString("\"a b\""));
   }
 };
 

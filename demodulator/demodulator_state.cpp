@@ -5,10 +5,11 @@
 #include "front_end_masks.h"
 #include "low_pass_filter_bits.h"
 
-void ProcessBlock(DemodulatorState& state, std::int32_t* samples, std::size_t count,
+void ProcessBlock(DemodulatorState& state, const std::int32_t* samples, std::size_t count,
                   ByteSink& sink) {
-  // Between the front end and the slicer every value is 0 or 1: the stages
-  // pass them on as bits, each giving what its sample-by-sample form would.
+  // From the front end on every value is 0 or 1: the stages pass them on as
+  // bits, each giving what its sample-by-sample form would; the filter hands
+  // on the slicer's decisions, since nothing else reads its levels.
   BlockMask marks;
   BlockMask held;
   BlockMask gate;
@@ -16,8 +17,7 @@ void ProcessBlock(DemodulatorState& state, std::int32_t* samples, std::size_t co
   ZeroCrossingMasks(state.zeroCrossing, samples, count, marks);
   PulseStretcherMasks(state.pulseStretcher, marks, count, held);
   CoincidenceGateMasks(state.coincidenceGate, held, count, gate);
-  LowPassFilterBits(state.lowPassFilter, gate, count, samples);
-  SlicerMask(samples, count, decisions);
+  LowPassFilterDecisions(state.lowPassFilter, gate, count, decisions);
   const int newBits = BitClockMasks(state.bitClock, decisions, count, state.bitRing);
   FrameSynchronizer(state.frameSynchronizer, newBits, state.bitRing, sink);
 }

@@ -21,7 +21,7 @@ struct DemodulatorState {
   FrameSynchronizerState frameSynchronizer;
 };
 
-// Runs the seven stages in order over `count` samples (at most one block),
-// rewriting them in place; completed frame bytes go to the sink.
-void ProcessBlock(DemodulatorState& state, std::int32_t* samples, std::size_t count,
+// Runs the seven stages in order over `count` samples (at most one block);
+// completed frame bytes go to the sink.
+void ProcessBlock(DemodulatorState& state, const std::int32_t* samples, std::size_t count,
                   ByteSink& sink);

@@ -4,6 +4,12 @@
 #include <emmintrin.h>
 #endif
 
+std::uint32_t SignBitsPortable(Int32Lanes lanes) {
+  std::uint32_t bits = 0;
+  for (int r = 0; r < 4; ++r) bits |= static_cast<std::uint32_t>(lanes[r] < 0) << r;
+  return bits;
+}
+
 void SignMasksPortable(const std::int32_t* values, std::size_t count, BlockMask& positive,
                        BlockMask& negative) {
   positive = {};
@@ -11,14 +17,6 @@ void SignMasksPortable(const std::int32_t* values, std::size_t count, BlockMask&
   for (std::size_t k = 0; k < count; ++k) {
     positive[k / 64] |= std::uint64_t{values[k] > 0} << (k % 64);
     negative[k / 64] |= std::uint64_t{values[k] < 0} << (k % 64);
-  }
-}
-
-void BelowMaskPortable(const std::int32_t* values, std::size_t count, std::int32_t limit,
-                       BlockMask& below) {
-  below = {};
-  for (std::size_t k = 0; k < count; ++k) {
-    below[k / 64] |= std::uint64_t{values[k] < limit} << (k % 64);
   }
 }
 
@@ -38,6 +36,10 @@ std::uint64_t SixteenBits(__m128i a, __m128i b, __m128i c, __m128i d) {
 }
 
 }  // namespace
+
+std::uint32_t SignBits(Int32Lanes lanes) {
+  return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(__m128i(lanes))));
+}
 
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative) {
@@ -61,33 +63,13 @@ void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positiv
   }
 }
 
-void BelowMask(const std::int32_t* values, std::size_t count, std::int32_t limit,
-               BlockMask& below) {
-  const std::size_t whole = count / 16 * 16;
-  below = {};
-  const __m128i limits = _mm_set1_epi32(limit);
-  for (std::size_t k = 0; k < whole; k += 16) {
-    below[k / 64] |= SixteenBits(_mm_cmplt_epi32(LoadFour(values + k), limits),
-                                 _mm_cmplt_epi32(LoadFour(values + k + 4), limits),
-                                 _mm_cmplt_epi32(LoadFour(values + k + 8), limits),
-                                 _mm_cmplt_epi32(LoadFour(values + k + 12), limits))
-                     << (k % 64);
-  }
-  for (std::size_t k = whole; k < count; ++k) {
-    below[k / 64] |= std::uint64_t{values[k] < limit} << (k % 64);
-  }
-}
-
 #else
+
+std::uint32_t SignBits(Int32Lanes lanes) { return SignBitsPortable(lanes); }
 
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative) {
   SignMasksPortable(values, count, positive, negative);
-}
-
-void BelowMask(const std::int32_t* values, std::size_t count, std::int32_t limit,
-               BlockMask& below) {
-  BelowMaskPortable(values, count, limit, below);
 }
 
 #endif

@@ -9,16 +9,19 @@
 // comparisons run sixteen at a time in SSE2 lanes, which every such
 // processor has; elsewhere value by value. Both forms give the same masks.
 
+// Four 32-bit values side by side, in the vector lanes that every x86-64
+// has; other processors get the same arithmetic lane by lane.
+using Int32Lanes = std::int32_t __attribute__((vector_size(16)));
+
+// The sign bits of the four lanes, lane 0 lowest.
+std::uint32_t SignBits(Int32Lanes lanes);
+
 // positive: value above 0; negative: value below 0.
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative);
 
-// below: value less than `limit`.
-void BelowMask(const std::int32_t* values, std::size_t count, std::int32_t limit,
-               BlockMask& below);
 
 // The value-by-value forms, which the lanes must agree with.
+std::uint32_t SignBitsPortable(Int32Lanes lanes);
 void SignMasksPortable(const std::int32_t* values, std::size_t count, BlockMask& positive,
                        BlockMask& negative);
-void BelowMaskPortable(const std::int32_t* values, std::size_t count, std::int32_t limit,
-                       BlockMask& below);

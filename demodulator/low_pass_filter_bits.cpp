@@ -35,15 +35,15 @@ constexpr std::size_t kHistoryWords = 2;
 constexpr std::size_t kHistoryBytes = 8 * kHistoryWords;
 constexpr std::size_t kLags = 14;
 
-// Four outputs side by side, in the vector lanes that every x86-64 has;
-// other processors get the same arithmetic lane by lane.
-using Lanes = std::int32_t __attribute__((vector_size(16)));
+using Lanes = Int32Lanes;
 
-// entry[lag][byte][half][r]: what the eight inputs of one byte add to output
+// entry[byte][lag][half][r]: what the eight inputs of one byte add to output
 // 4 * half + r of the group of eight outputs `lag` bytes later, in units of
-// 2^-20 level.
+// 2^-20 level. A byte's entries lie together, 16 lags apart, so that the
+// lag is a fixed offset from the byte's row.
+constexpr std::size_t kLagRow = 16;
 struct LagTable {
-  Lanes entry[kLags][256][2];
+  Lanes entry[256][kLagRow][2];
 };
 
 LagTable BuildLagTable() {
@@ -59,7 +59,7 @@ LagTable BuildLagTable() {
           if (tap < 0 || tap >= static_cast<long>(kFilterTaps)) continue;
           sum += kFilterCoefficients[tap] * (kFilterScale * kOne);
         }
-        table.entry[lag][byte][r / 4][r % 4] = static_cast<std::int32_t>(std::lround(sum));
+        table.entry[byte][lag][r / 4][r % 4] = static_cast<std::int32_t>(std::lround(sum));
       }
     }
   }
@@ -71,18 +71,65 @@ const LagTable& Lags() {
   return table;
 }
 
-std::int32_t TruncateToLevel(double scaled) { return static_cast<std::int32_t>(scaled); }
-
-// The level of the output whose newest input is bit `newest` of the stream,
-// summed tap by tap in the filter's own order over the inputs that are 1.
-std::int32_t OrderedLevel(const std::uint8_t* stream, std::size_t newest) {
-  double sum = 0.0;
-  for (std::size_t j = 0; j < kFilterTaps; ++j) {
-    const std::size_t bit = newest - j;
-    if ((stream[bit / 8] >> (bit % 8)) & 1) sum += kFilterCoefficients[j];
+// The stream of inputs that the outputs of one call read, in time order:
+// the 128 inputs before the block, then the block.
+class InputStream {
+ public:
+  InputStream(const LowPassFilterState& state, const BlockMask& input)
+      : lags_(Lags()),
+        words_{state.recentBits[0], state.recentBits[1], input[0], input[1], input[2], input[3], 0} {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(bytes_, words_, sizeof bytes_);  // the bytes of a word, lowest first
+#else
+    for (std::size_t byte = 0; byte < sizeof bytes_; ++byte) {
+      bytes_[byte] = static_cast<std::uint8_t>(words_[byte / 8] >> (8 * (byte % 8)));
+    }
+#endif
   }
-  return TruncateToLevel(sum * kFilterScale);
-}
+
+  // The fixed-point sums of the group of outputs 8 * group to 8 * group + 7.
+  void Sums(std::size_t group, Lanes& low, Lanes& high) const {
+    low = Lanes{};
+    high = Lanes{};
+    for (std::size_t lag = 0; lag < kLags; ++lag) {
+      const Lanes* entry = lags_.entry[bytes_[kHistoryBytes + group - lag]][lag];
+      low += entry[0];
+      high += entry[1];
+    }
+  }
+
+  // The level of output k, summed tap by tap in the filter's own order over
+  // the inputs that are 1.
+  std::int32_t OrderedLevel(std::size_t k) const {
+    const std::size_t newest = 8 * kHistoryBytes + k;
+    double sum = 0.0;
+    for (std::size_t j = 0; j < kFilterTaps; ++j) {
+      const std::size_t bit = newest - j;
+      if ((bytes_[bit / 8] >> (bit % 8)) & 1) sum += kFilterCoefficients[j];
+    }
+    return static_cast<std::int32_t>(sum * kFilterScale);
+  }
+
+  // Leaves the newest 128 inputs, stream bits count to count + 127, in the
+  // state; the ring falls behind by `count`.
+  void Keep(LowPassFilterState& state, std::size_t count) const {
+    const std::size_t word = count / 64;
+    const unsigned shift = static_cast<unsigned>(count % 64);
+    for (std::size_t i = 0; i < kHistoryWords; ++i) {
+      state.recentBits[i] = shift == 0 ? words_[word + i]
+                                       : ShiftLater(words_[word + i + 1], words_[word + i], 64 - shift);
+    }
+    state.writeIndex -= static_cast<std::uint32_t>(count);
+    state.ringBehind = state.ringBehind + count < kFilterRingSize
+                           ? state.ringBehind + static_cast<std::uint32_t>(count)
+                           : kFilterRingSize;
+  }
+
+ private:
+  const LagTable& lags_;
+  std::uint64_t words_[kHistoryWords + kBlockSamples / 64 + 1];  // a word of zeros to shift in
+  std::uint8_t bytes_[8 * (kHistoryWords + kBlockSamples / 64)];
+};
 
 // Levels of four outputs from their fixed-point sums; `unsure` gains the
 // lanes that lie within kMargin of an integer other than 0.
@@ -92,6 +139,14 @@ Lanes SafeLevels(Lanes fixed, Lanes& unsure) {
   unsure |= (((magnitude + kMargin) & (kOne - 1)) < 2 * kMargin) & (magnitude >= kMargin);
   const Lanes whole = magnitude >> kFractionBits;
   return (whole ^ negative) - negative;
+}
+
+// Slicer decisions of four outputs from their fixed-point sums, as four
+// bits; `unsure` gains the lanes within kMargin of the slicing level.
+std::uint64_t SafelyBelow(Lanes fixed, Lanes& unsure) {
+  const Lanes distance = fixed - (kSlicingLevel << kFractionBits);
+  unsure |= (distance > -kMargin) & (distance < kMargin);
+  return SignBits(distance);
 }
 
 bool AnyLane(Lanes lanes) {
@@ -104,30 +159,14 @@ bool AnyLane(Lanes lanes) {
 
 void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::size_t count,
                        std::int32_t* levels) {
-  // The input stream in time order, as words and as bytes: the 128 inputs
-  // before the block, then the block (and a word of zeros to shift in).
-  const std::uint64_t words[kHistoryWords + kBlockSamples / 64 + 1] = {
-      state.recentBits[0], state.recentBits[1], input[0], input[1], input[2], input[3], 0};
-  std::uint8_t stream[8 * (kHistoryWords + kBlockSamples / 64)];
-  for (std::size_t byte = 0; byte < sizeof stream; ++byte) {
-    stream[byte] = static_cast<std::uint8_t>(words[byte / 8] >> (8 * (byte % 8)));
-  }
-
-  const LagTable& lags = Lags();
+  const InputStream stream(state, input);
   for (std::size_t group = 0; 8 * group < count; ++group) {
-    Lanes low = {};
-    Lanes high = {};
-    for (std::size_t lag = 0; lag < kLags; ++lag) {
-      const Lanes* entry = lags.entry[lag][stream[kHistoryBytes + group - lag]];
-      low += entry[0];
-      high += entry[1];
-    }
+    Lanes low, high;
+    stream.Sums(group, low, high);
     Lanes unsure = {};
     Lanes groupLevels[2] = {SafeLevels(low, unsure), SafeLevels(high, unsure)};
     if (AnyLane(unsure)) {
-      for (std::size_t r = 0; r < 8; ++r) {
-        groupLevels[r / 4][r % 4] = OrderedLevel(stream, 8 * (kHistoryBytes + group) + r);
-      }
+      for (std::size_t r = 0; r < 8; ++r) groupLevels[r / 4][r % 4] = stream.OrderedLevel(8 * group + r);
     }
     if (count - 8 * group >= 8) {
       std::memcpy(levels + 8 * group, groupLevels, sizeof groupLevels);
@@ -135,18 +174,28 @@ void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::s
       std::memcpy(levels + 8 * group, groupLevels, (count - 8 * group) * sizeof(std::int32_t));
     }
   }
+  stream.Keep(state, count);
+}
 
-  // The newest 128 inputs are now stream bits count to count + 127.
-  const std::size_t word = count / 64;
-  const unsigned shift = static_cast<unsigned>(count % 64);
-  for (std::size_t i = 0; i < kHistoryWords; ++i) {
-    state.recentBits[i] =
-        shift == 0 ? words[word + i] : ShiftLater(words[word + i + 1], words[word + i], 64 - shift);
+void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, std::size_t count,
+                            BlockMask& decisions) {
+  const InputStream stream(state, input);
+  decisions = {};
+  for (std::size_t group = 0; 8 * group < count; ++group) {
+    Lanes low, high;
+    stream.Sums(group, low, high);
+    Lanes unsure = {};
+    std::uint64_t below = SafelyBelow(low, unsure) | SafelyBelow(high, unsure) << 4;
+    if (AnyLane(unsure)) {
+      below = 0;
+      for (std::size_t r = 0; r < 8; ++r) {
+        below |= std::uint64_t{stream.OrderedLevel(8 * group + r) < kSlicingLevel} << r;
+      }
+    }
+    decisions[group / 8] |= below << (8 * (group % 8));
   }
-  state.writeIndex -= static_cast<std::uint32_t>(count);
-  state.ringBehind = state.ringBehind + count < kFilterRingSize
-                         ? state.ringBehind + static_cast<std::uint32_t>(count)
-                         : kFilterRingSize;
+  ClearFrom(decisions, count);
+  stream.Keep(state, count);
 }
 
 void BringRingUpToDate(LowPassFilterState& state) {
@@ -171,8 +220,4 @@ void TakeBitsFromRing(LowPassFilterState& state) {
       state.otherValuesLeft = static_cast<std::uint32_t>(kFilterTaps - 1 - age);
     }
   }
-}
-
-void SlicerMask(const std::int32_t* levels, std::size_t count, BlockMask& decisions) {
-  BelowMask(levels, count, kSlicingLevel, decisions);
 }

@@ -14,11 +14,13 @@
 void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::size_t count,
                        std::int32_t* levels);
 
+// The slicer's decisions over the same levels, as bits (1 below the slicing
+// level), without forming the levels where they are plainly on one side.
+void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, std::size_t count,
+                            BlockMask& decisions);
+
 // Gives the ring the inputs that only the bits hold, for the reference.
 void BringRingUpToDate(LowPassFilterState& state);
 
 // Takes the bits and otherValuesLeft from the ring after the reference ran.
 void TakeBitsFromRing(LowPassFilterState& state);
-
-// Slicer decisions as bits: 1 where the level is below the slicing level.
-void SlicerMask(const std::int32_t* levels, std::size_t count, BlockMask& decisions);

@@ -41,6 +41,9 @@ FileHandle OpenSource(const NameChar* name) {
     return Fail(fd);
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return Fail(fd);
+  // Read front to back in small blocks: telling the system so makes each
+  // read cheaper. Only a hint; a pipe refuses it harmlessly.
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;
 }
 

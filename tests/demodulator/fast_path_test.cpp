@@ -94,7 +94,8 @@ Samples GateOutput(const Samples& samples) {
 }
 
 // The filter over the stream in random calls, against the reference fed in
-// one piece.
+// one piece: its levels, and the slicer's decisions that the chain takes
+// from the filter's bits.
 void ExpectFilterMatchesReference(const Samples& input, std::mt19937& random) {
   LowPassFilterState referenceState{};
   Samples expected(input.size());
@@ -107,24 +108,37 @@ void ExpectFilterMatchesReference(const Samples& input, std::mt19937& random) {
     at += count;
   }
   EXPECT_TRUE(SameSequence(expected, levels));
+
+  const bool binary = std::all_of(input.begin(), input.end(), [](std::int32_t x) { return x == 0 || x == 1; });
+  if (!binary) return;
+  Slicer(expected.data(), expected.size());
+  LowPassFilterState bitsState{};
+  Samples decisions;
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t count = std::min(CallSize(random), input.size() - at);
+    BlockMask mask;
+    LowPassFilterDecisions(bitsState, ToMask(input.data() + at, count), count, mask);
+    const Samples part = FromMask(mask, count);
+    decisions.insert(decisions.end(), part.begin(), part.end());
+    at += count;
+  }
+  EXPECT_TRUE(SameSequence(expected, decisions));
 }
 
 TEST(LaneMasks, AgreeWithTheValueByValueForms) {
   std::mt19937 random(2);
   for (int round = 0; round < 200; ++round) {
     const std::size_t count = CallSize(random);
-    Samples values = RandomSamples(random, count);
-    for (std::int32_t& value : values) {  // levels around the slicing level, too
-      if (random() % 3 == 0) value = static_cast<std::int32_t>(random() % 2000) - 100;
-    }
-    BlockMask positive, negative, positiveExpected, negativeExpected, below, belowExpected;
+    const Samples values = RandomSamples(random, count);
+    BlockMask positive, negative, positiveExpected, negativeExpected;
     SignMasks(values.data(), count, positive, negative);
     SignMasksPortable(values.data(), count, positiveExpected, negativeExpected);
-    BelowMask(values.data(), count, kSlicingLevel, below);
-    BelowMaskPortable(values.data(), count, kSlicingLevel, belowExpected);
     ASSERT_EQ(positive, positiveExpected) << count;
     ASSERT_EQ(negative, negativeExpected) << count;
-    ASSERT_EQ(below, belowExpected) << count;
+    for (std::size_t k = 0; k + 4 <= count; k += 4) {
+      const Int32Lanes four = {values[k], values[k + 1], values[k + 2], values[k + 3]};
+      ASSERT_EQ(SignBits(four), SignBitsPortable(four));
+    }
   }
 }
 

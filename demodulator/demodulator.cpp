@@ -32,10 +32,18 @@ class OutputFile final : public ByteSink {
   platform::FileHandle handle_;
 };
 
-std::int32_t LittleEndianSample(const std::uint8_t* bytes) {
-  const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-  return static_cast<std::int32_t>(value);
+// The samples of `count` * 4 bytes, little-endian.
+void DecodeSamples(const std::uint8_t* bytes, std::size_t count, std::int32_t* samples) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(samples, bytes, 4 * count);  // the layout of the file already
+#else
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint8_t* sample = bytes + 4 * k;
+    samples[k] = static_cast<std::int32_t>(std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
+                                           std::uint32_t{sample[2]} << 16 |
+                                           std::uint32_t{sample[3]} << 24);
+  }
+#endif
 }
 
 // Reads the source to its end, block by block, with one progress line per
@@ -62,7 +70,7 @@ void RunBlocks(platform::FileHandle source, OutputFile& output) {
     platform::Write(FormatProgressLine(progress, blockNumber, bytesRead, total));
     const std::size_t available = carried + bytesRead;
     const std::size_t count = available / 4;
-    for (std::size_t k = 0; k < count; ++k) samples[k] = LittleEndianSample(bytes + 4 * k);
+    DecodeSamples(bytes, count, samples);
     carried = available % 4;
     std::memmove(bytes, bytes + 4 * count, carried);
     ProcessBlock(state, samples, count, output);

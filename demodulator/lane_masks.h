@@ -9,12 +9,12 @@
 // comparisons run sixteen at a time in SSE2 lanes, which every such
 // processor has; elsewhere value by value. Both forms give the same masks.
 
-// Four 32-bit values side by side, in the vector lanes that every x86-64
+// Eight 16-bit values side by side, in the vector lanes that every x86-64
 // has; other processors get the same arithmetic lane by lane.
-using Int32Lanes = std::int32_t __attribute__((vector_size(16)));
+using Int16Lanes = std::int16_t __attribute__((vector_size(16)));
 
-// The sign bits of the four lanes, lane 0 lowest.
-std::uint32_t SignBits(Int32Lanes lanes);
+// The sign bits of the eight lanes, lane 0 lowest.
+std::uint32_t SignBits(Int16Lanes lanes);
 
 // positive: value above 0; negative: value below 0.
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
@@ -22,6 +22,6 @@ void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positiv
 
 
 // The value-by-value forms, which the lanes must agree with.
-std::uint32_t SignBitsPortable(Int32Lanes lanes);
+std::uint32_t SignBitsPortable(Int16Lanes lanes);
 void SignMasksPortable(const std::int32_t* values, std::size_t count, BlockMask& positive,
                        BlockMask& negative);

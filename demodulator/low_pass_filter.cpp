@@ -1,6 +1,5 @@
 #include "low_pass_filter.h"
 
-#include "block_mask.h"
 #include "low_pass_filter_bits.h"
 
 // The taps as published, rounded to 13 significant digits: these decimal
@@ -54,8 +53,9 @@ std::int32_t TruncateToLevel(double scaled) {
 
 }  // namespace
 
-void LowPassFilterReference(LowPassFilterState& state, const std::int32_t* input,
-                            std::int32_t* output, std::size_t count) {
+void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
+                   std::int32_t* output, std::size_t count) {
+  BringRingUpToDate(state);
   std::uint32_t writeIndex = state.writeIndex;
   for (std::size_t k = 0; k < count; ++k) {
     --writeIndex;
@@ -69,27 +69,7 @@ void LowPassFilterReference(LowPassFilterState& state, const std::int32_t* input
     output[k] = TruncateToLevel(sum * kFilterScale);
   }
   state.writeIndex = writeIndex;
-}
-
-void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
-                   std::int32_t* output, std::size_t count) {
-  for (std::size_t first = 0; first < count; first += kBlockSamples) {
-    const std::size_t part = count - first < kBlockSamples ? count - first : kBlockSamples;
-    BlockMask bits{};
-    bool binary = state.otherValuesLeft == 0;
-    for (std::size_t k = 0; k < part && binary; ++k) {
-      const std::int32_t value = input[first + k];
-      binary = value == 0 || value == 1;
-      bits[k / 64] |= std::uint64_t(value == 1) << (k % 64);
-    }
-    if (binary) {
-      LowPassFilterBits(state, bits, part, output + first);
-    } else {
-      BringRingUpToDate(state);
-      LowPassFilterReference(state, input + first, output + first, part);
-      TakeBitsFromRing(state);
-    }
-  }
+  TakeBitsFromRing(state);
 }
 
 void Slicer(std::int32_t* levels, std::size_t count) {

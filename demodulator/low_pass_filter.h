@@ -32,13 +32,9 @@ struct LowPassFilterState {
 
 // Each output is the sum of h[j] * x[n - j] formed tap by tap for j = 0 to
 // 101, each product and each sum rounded to double, times 1024, truncated
-// toward zero. input and output may be the same block. Works on the ring
-// alone, which must be up to date (ringBehind 0).
-void LowPassFilterReference(LowPassFilterState& state, const std::int32_t* input,
-                            std::int32_t* output, std::size_t count);
-
-// The same levels as the reference; inputs of 0 and 1 take a faster exact
-// path.
+// toward zero. input and output may be the same block. Any values are
+// accepted; the block loop's faster path for 0/1 input is
+// LowPassFilterDecisions, and the two may take turns on one state.
 void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
                    std::int32_t* output, std::size_t count);
 

@@ -1,11 +1,11 @@
 #include "low_pass_filter_bits.h"
 
-#include "lane_masks.h"
-
 #include <cmath>
 #include <cstring>
 
-// Why the fast sum is exact.
+#include "lane_masks.h"
+
+// Why the fast decisions are exact.
 //
 // With inputs of 0 and 1 each product h[j] * x is h[j] or a zero, exactly,
 // and adding a zero leaves a non-zero sum as it is (and +0.0 stays +0.0), so
@@ -13,21 +13,20 @@
 // has at most 101 roundings, each at most 2^-53 of a partial sum, and no
 // partial sum exceeds the sum of the taps' magnitudes (below 1.2): the
 // rounded sum lies within 1.4e-14 of the exact one, 1.5e-11 after the exact
-// scaling by 1024.
+// scaling by 1024. The slicer's decision, trunc(level) < 300, is level < 300.
 //
-// The fast path forms the exact sum in fixed point instead, from tables that
-// hold the scaled taps of eight inputs at a time, each entry rounded once to
-// 2^-20 of a level: 14 entries make at most 7 units of 2^-20 (plus a far
-// smaller error in forming the entries). Where the fixed-point level lies
-// more than kMargin units from every integer but 0, both it and the double
-// sum truncate to the same integer. Elsewhere the double sum is formed the
-// ordinary way.
+// The fast path forms the exact level in fixed point instead, from tables
+// that hold the scaled taps of eight inputs at a time, each entry rounded
+// once to 1/16 of a level: 14 entries are off by at most 7/16 (and the
+// entries' own forming adds far less). Where the fixed-point level lies at
+// least kMargin sixteenths from 300, the double sum lies on the same side of
+// 300. Elsewhere it is formed the ordinary way.
 
 namespace {
 
-constexpr int kFractionBits = 20;
-constexpr std::int32_t kOne = std::int32_t{1} << kFractionBits;
-constexpr std::int32_t kMargin = 16;
+constexpr int kFractionBits = 4;
+constexpr std::int16_t kLimit = kSlicingLevel << kFractionBits;
+constexpr std::int16_t kMargin = 8;
 
 // An output reaches back 101 inputs before its own: 13 bytes before the
 // byte that holds it. The state keeps 128.
@@ -35,21 +34,20 @@ constexpr std::size_t kHistoryWords = 2;
 constexpr std::size_t kHistoryBytes = 8 * kHistoryWords;
 constexpr std::size_t kLags = 14;
 
-using Lanes = Int32Lanes;
-
-// entry[byte][lag][half][r]: what the eight inputs of one byte add to output
-// 4 * half + r of the group of eight outputs `lag` bytes later, in units of
-// 2^-20 level. A byte's entries lie together, 16 lags apart, so that the
-// lag is a fixed offset from the byte's row.
+// entry[byte][lag][r]: what the eight inputs of one byte add to output r of
+// the group of eight outputs `lag` bytes later, in sixteenths of a level.
+// Every partial sum of a group stays within -1400 and 17700, well inside 16
+// bits. A byte's entries lie together, 16 lags to a row, so that the lag is
+// a fixed offset from the byte's row.
 constexpr std::size_t kLagRow = 16;
 struct LagTable {
-  Lanes entry[256][kLagRow][2];
+  Int16Lanes entry[256][kLagRow];
 };
 
 LagTable BuildLagTable() {
   LagTable table{};
-  for (std::size_t lag = 0; lag < kLags; ++lag) {
-    for (std::size_t byte = 0; byte < 256; ++byte) {
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    for (std::size_t lag = 0; lag < kLags; ++lag) {
       for (std::size_t r = 0; r < 8; ++r) {
         double sum = 0.0;
         for (std::size_t t = 0; t < 8; ++t) {
@@ -57,9 +55,9 @@ LagTable BuildLagTable() {
           // Input t of the byte lies this many samples before output r.
           const long tap = static_cast<long>(8 * lag + r) - static_cast<long>(t);
           if (tap < 0 || tap >= static_cast<long>(kFilterTaps)) continue;
-          sum += kFilterCoefficients[tap] * (kFilterScale * kOne);
+          sum += kFilterCoefficients[tap] * (kFilterScale * (1 << kFractionBits));
         }
-        table.entry[byte][lag][r / 4][r % 4] = static_cast<std::int32_t>(std::lround(sum));
+        table.entry[byte][lag][r] = static_cast<std::int16_t>(std::lround(sum));
       }
     }
   }
@@ -69,6 +67,12 @@ LagTable BuildLagTable() {
 const LagTable& Lags() {
   static const LagTable table = BuildLagTable();
   return table;
+}
+
+bool AnyLane(Int16Lanes lanes) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
 // The stream of inputs that the outputs of one call read, in time order:
@@ -87,15 +91,13 @@ class InputStream {
 #endif
   }
 
-  // The fixed-point sums of the group of outputs 8 * group to 8 * group + 7.
-  void Sums(std::size_t group, Lanes& low, Lanes& high) const {
-    low = Lanes{};
-    high = Lanes{};
+  // The fixed-point levels of outputs 8 * group to 8 * group + 7.
+  Int16Lanes Levels(std::size_t group) const {
+    Int16Lanes sum = {};
     for (std::size_t lag = 0; lag < kLags; ++lag) {
-      const Lanes* entry = lags_.entry[bytes_[kHistoryBytes + group - lag]][lag];
-      low += entry[0];
-      high += entry[1];
+      sum += lags_.entry[bytes_[kHistoryBytes + group - lag]][lag];
     }
+    return sum;
   }
 
   // The level of output k, summed tap by tap in the filter's own order over
@@ -131,66 +133,39 @@ class InputStream {
   std::uint8_t bytes_[8 * (kHistoryWords + kBlockSamples / 64)];
 };
 
-// Levels of four outputs from their fixed-point sums; `unsure` gains the
-// lanes that lie within kMargin of an integer other than 0.
-Lanes SafeLevels(Lanes fixed, Lanes& unsure) {
-  const Lanes negative = fixed < 0;  // all ones where negative
-  const Lanes magnitude = (fixed ^ negative) - negative;
-  unsure |= (((magnitude + kMargin) & (kOne - 1)) < 2 * kMargin) & (magnitude >= kMargin);
-  const Lanes whole = magnitude >> kFractionBits;
-  return (whole ^ negative) - negative;
-}
-
-// Slicer decisions of four outputs from their fixed-point sums, as four
-// bits; `unsure` gains the lanes within kMargin of the slicing level.
-std::uint64_t SafelyBelow(Lanes fixed, Lanes& unsure) {
-  const Lanes distance = fixed - (kSlicingLevel << kFractionBits);
-  unsure |= (distance > -kMargin) & (distance < kMargin);
-  return SignBits(distance);
-}
-
-bool AnyLane(Lanes lanes) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &lanes, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+// While values other than 0 and 1 are among the inputs the outputs read,
+// the decisions come from the filter's ordinary sum.
+void DecisionsFromOrdinarySum(LowPassFilterState& state, const BlockMask& input,
+                              std::size_t count, BlockMask& decisions) {
+  std::int32_t values[kBlockSamples] = {};
+  for (std::size_t k = 0; k < count; ++k) values[k] = static_cast<std::int32_t>(BitOf(input, k));
+  LowPassFilter(state, values, values, count);
+  decisions = {};
+  for (std::size_t k = 0; k < count; ++k) {
+    decisions[k / 64] |= std::uint64_t{values[k] < kSlicingLevel} << (k % 64);
+  }
 }
 
 }  // namespace
 
-void LowPassFilterBits(LowPassFilterState& state, const BlockMask& input, std::size_t count,
-                       std::int32_t* levels) {
-  const InputStream stream(state, input);
-  for (std::size_t group = 0; 8 * group < count; ++group) {
-    Lanes low, high;
-    stream.Sums(group, low, high);
-    Lanes unsure = {};
-    Lanes groupLevels[2] = {SafeLevels(low, unsure), SafeLevels(high, unsure)};
-    if (AnyLane(unsure)) {
-      for (std::size_t r = 0; r < 8; ++r) groupLevels[r / 4][r % 4] = stream.OrderedLevel(8 * group + r);
-    }
-    if (count - 8 * group >= 8) {
-      std::memcpy(levels + 8 * group, groupLevels, sizeof groupLevels);
-    } else {
-      std::memcpy(levels + 8 * group, groupLevels, (count - 8 * group) * sizeof(std::int32_t));
-    }
-  }
-  stream.Keep(state, count);
-}
-
 void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, std::size_t count,
                             BlockMask& decisions) {
+  if (state.otherValuesLeft != 0) {
+    DecisionsFromOrdinarySum(state, input, count, decisions);
+    return;
+  }
   const InputStream stream(state, input);
   decisions = {};
   for (std::size_t group = 0; 8 * group < count; ++group) {
-    Lanes low, high;
-    stream.Sums(group, low, high);
-    Lanes unsure = {};
-    std::uint64_t below = SafelyBelow(low, unsure) | SafelyBelow(high, unsure) << 4;
-    if (AnyLane(unsure)) {
+    const Int16Lanes distance = stream.Levels(group) - kLimit;
+    std::uint64_t below;
+    if (AnyLane((distance > -kMargin) & (distance < kMargin))) {
       below = 0;
       for (std::size_t r = 0; r < 8; ++r) {
         below |= std::uint64_t{stream.OrderedLevel(8 * group + r) < kSlicingLevel} << r;
       }
+    } else {
+      below = SignBits(distance);
     }
     decisions[group / 8] |= below << (8 * (group % 8));
   }

@@ -93,31 +93,19 @@ Samples GateOutput(const Samples& samples) {
   return values;
 }
 
-// The filter over the stream in random calls, against the reference fed in
-// one piece: its levels, and the slicer's decisions that the chain takes
-// from the filter's bits.
-void ExpectFilterMatchesReference(const Samples& input, std::mt19937& random) {
+// The filter and slicer over bits in random calls, against the ordinary sum
+// over the whole stream, sliced.
+void ExpectDecisionsMatchTheOrdinarySum(const Samples& input, std::mt19937& random) {
   LowPassFilterState referenceState{};
   Samples expected(input.size());
-  LowPassFilterReference(referenceState, input.data(), expected.data(), input.size());
-  LowPassFilterState state{};
-  Samples levels(input.size());
-  for (std::size_t at = 0; at < input.size();) {
-    const std::size_t count = std::min(CallSize(random), input.size() - at);
-    LowPassFilter(state, input.data() + at, levels.data() + at, count);
-    at += count;
-  }
-  EXPECT_TRUE(SameSequence(expected, levels));
-
-  const bool binary = std::all_of(input.begin(), input.end(), [](std::int32_t x) { return x == 0 || x == 1; });
-  if (!binary) return;
+  LowPassFilter(referenceState, input.data(), expected.data(), input.size());
   Slicer(expected.data(), expected.size());
-  LowPassFilterState bitsState{};
+  LowPassFilterState state{};
   Samples decisions;
   for (std::size_t at = 0; at < input.size();) {
     const std::size_t count = std::min(CallSize(random), input.size() - at);
     BlockMask mask;
-    LowPassFilterDecisions(bitsState, ToMask(input.data() + at, count), count, mask);
+    LowPassFilterDecisions(state, ToMask(input.data() + at, count), count, mask);
     const Samples part = FromMask(mask, count);
     decisions.insert(decisions.end(), part.begin(), part.end());
     at += count;
@@ -135,10 +123,9 @@ TEST(LaneMasks, AgreeWithTheValueByValueForms) {
     SignMasksPortable(values.data(), count, positiveExpected, negativeExpected);
     ASSERT_EQ(positive, positiveExpected) << count;
     ASSERT_EQ(negative, negativeExpected) << count;
-    for (std::size_t k = 0; k + 4 <= count; k += 4) {
-      const Int32Lanes four = {values[k], values[k + 1], values[k + 2], values[k + 3]};
-      ASSERT_EQ(SignBits(four), SignBitsPortable(four));
-    }
+    Int16Lanes eight;
+    for (int r = 0; r < 8; ++r) eight[r] = static_cast<std::int16_t>(random());
+    ASSERT_EQ(SignBits(eight), SignBitsPortable(eight));
   }
 }
 
@@ -177,51 +164,75 @@ TEST(FastFrontEnd, MasksGiveWhatTheStagesGive) {
   }
 }
 
-TEST(FastFilter, MatchesTheOrderedSumOnZerosAndOnes) {
+TEST(FastFilter, DecidesAsTheOrdinarySumOnZerosAndOnes) {
   std::mt19937 random(11);
   for (const int longestRun : {1, 3, 20, 120}) {
-    ExpectFilterMatchesReference(RandomBinary(random, 200000, longestRun), random);
+    ExpectDecisionsMatchTheOrdinarySum(RandomBinary(random, 200000, longestRun), random);
   }
   for (const double snr : {40.0, 12.0, 6.0}) {
     ToneSignalOptions options;
     options.snrDb = snr;
-    ExpectFilterMatchesReference(GateOutput(GeneratedSignal(options)), random);
+    ExpectDecisionsMatchTheOrdinarySum(GateOutput(GeneratedSignal(options)), random);
   }
 }
 
-// Windows whose exact level lies within 2^-17 of an integer other than 0,
-// where the fast path has to fall back on the ordered sum: each followed by
-// 101 further samples, so that it ends up under every tap position.
-TEST(FastFilter, MatchesTheOrderedSumNearLevelBoundaries) {
+// Windows whose exact level lies within half a level of the slicing level,
+// where the fixed-point sum cannot decide: each followed by 101 zeros, so
+// that it ends up under every tap position.
+TEST(FastFilter, DecidesAsTheOrdinarySumNextToTheSlicingLevel) {
   std::mt19937_64 random(5);
   Samples stream;
   int found = 0;
-  for (int tries = 0; tries < 4000000 && found < 30; ++tries) {
+  for (int tries = 0; tries < 2000000 && found < 200; ++tries) {
     const std::uint64_t low = random(), high = random();
     long double level = 0;
     for (std::size_t j = 0; j < kFilterTaps; ++j) {
       const bool one = ((j < 64 ? low >> j : high >> (j - 64)) & 1) != 0;
       if (one) level += static_cast<long double>(kFilterCoefficients[j]) * 1024;
     }
-    const long double nearest = std::round(level);
-    if (nearest == 0 || std::fabs(level - nearest) > 1.0L / 131072) continue;
+    if (std::fabs(level - kSlicingLevel) > 0.5L) continue;
     ++found;
     for (std::size_t j = kFilterTaps; j-- > 0;) {
       stream.push_back(((j < 64 ? low >> j : high >> (j - 64)) & 1) != 0);
     }
     stream.insert(stream.end(), 101, 0);
   }
-  ASSERT_GE(found, 10);
+  ASSERT_GE(found, 100);
   std::mt19937 calls(3);
-  ExpectFilterMatchesReference(stream, calls);
+  ExpectDecisionsMatchTheOrdinarySum(stream, calls);
 }
 
-TEST(FastFilter, OtherValuesTakeTheReferenceAndHandBack) {
+// Blocks with other values go through the ordinary sum, the rest through
+// the bits, on one state: the decisions are those of the ordinary sum.
+TEST(FastFilter, TakesTurnsWithTheOrdinarySum) {
   std::mt19937 random(8);
   Samples input = RandomBinary(random, 60000, 30);
   std::uniform_int_distribution<std::size_t> position(0, input.size() - 1);
   for (int i = 0; i < 30; ++i) input[position(random)] = i % 3 == 0 ? -1 : i % 3 == 1 ? 2 : 70000;
-  ExpectFilterMatchesReference(input, random);
+  LowPassFilterState referenceState{};
+  Samples expected(input.size());
+  LowPassFilter(referenceState, input.data(), expected.data(), input.size());
+  Slicer(expected.data(), expected.size());
+
+  LowPassFilterState state{};
+  std::bernoulli_distribution useOrdinarySum(0.3);
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t count = std::min(CallSize(random), input.size() - at);
+    const bool binary = std::all_of(input.begin() + at, input.begin() + at + count,
+                                    [](std::int32_t x) { return x == 0 || x == 1; });
+    Samples decisions(input.begin() + at, input.begin() + at + count);
+    if (!binary || useOrdinarySum(random)) {
+      LowPassFilter(state, decisions.data(), decisions.data(), count);
+      Slicer(decisions.data(), count);
+    } else {
+      BlockMask mask;
+      LowPassFilterDecisions(state, ToMask(decisions.data(), count), count, mask);
+      decisions = FromMask(mask, count);
+    }
+    ASSERT_TRUE(SameSequence(Samples(expected.begin() + at, expected.begin() + at + count), decisions))
+        << "at " << at;
+    at += count;
+  }
 }
 
 TEST(FastBitClock, TakesTheBitsOfTheSampleBySampleClock) {
@@ -261,7 +272,7 @@ Bytes ReferenceChain(const Samples& samples) {
     ZeroCrossingDetector(crossing, block.data(), block.data(), count);
     PulseStretcher(stretcher, block.data(), block.data(), count);
     CoincidenceGate(gate, block.data(), block.data(), count);
-    LowPassFilterReference(filter, block.data(), block.data(), count);
+    LowPassFilter(filter, block.data(), block.data(), count);
     Slicer(block.data(), count);
     FrameSynchronizer(synchronizer, BitClock(clock, block.data(), count, ring), ring, sink);
   }

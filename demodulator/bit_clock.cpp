@@ -1,16 +1,5 @@
 #include "bit_clock.h"
 
-namespace {
-
-constexpr std::int32_t kEarlyZoneEnd = 18;
-constexpr std::int32_t kLateZoneStart = 22;
-constexpr std::int32_t kHalfPeriod = 20;
-constexpr std::int32_t kShortEnd = 38;
-constexpr std::int32_t kNominalEnd = 39;
-constexpr std::int32_t kLongEnd = 40;
-
-}  // namespace
-
 int BitClock(BitClockState& state, const std::int32_t* decisions, std::size_t count,
              BitRing& ring) {
   if (count == 0) return 0;

@@ -24,6 +24,17 @@ inline std::int32_t BitAt(const BitRing& ring, std::uint32_t age) {
   return ring.bits[(ring.writeIndex + age) & kBitRingMask];
 }
 
+// Counter values of a bit period (0 is the sampling instant): changes up to
+// kEarlyZoneEnd shorten the period, changes from kLateZoneStart on lengthen
+// it; after kHalfPeriod the next sampling instant is armed; the period ends
+// at kShortEnd, kNominalEnd or kLongEnd.
+constexpr std::int32_t kEarlyZoneEnd = 18;
+constexpr std::int32_t kLateZoneStart = 22;
+constexpr std::int32_t kHalfPeriod = 20;
+constexpr std::int32_t kShortEnd = 38;
+constexpr std::int32_t kNominalEnd = 39;
+constexpr std::int32_t kLongEnd = 40;
+
 struct BitClockState {
   std::int32_t sampleCounter;     // 0 to 40; 0 is the sampling instant
   std::int32_t early;             // a change at counter 0 to 18

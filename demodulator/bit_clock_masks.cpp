@@ -2,13 +2,6 @@
 
 namespace {
 
-constexpr std::int32_t kEarlyZoneEnd = 18;
-constexpr std::int32_t kLateZoneStart = 22;
-constexpr std::int32_t kHalfPeriod = 20;
-constexpr std::int32_t kShortEnd = 38;
-constexpr std::int32_t kNominalEnd = 39;
-constexpr std::int32_t kLongEnd = 40;
-
 // Bits from..to (inclusive) set.
 constexpr std::uint64_t RangeBits(std::int32_t from, std::int32_t to) {
   return ((std::uint64_t{1} << (to - from + 1)) - 1) << from;

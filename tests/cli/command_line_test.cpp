@@ -10,6 +10,7 @@
 
 #include "demodulator_program.h"
 #include "temp_folder.h"
+#include "tone_signal.h"
 
 namespace {
 
@@ -118,7 +119,10 @@ TEST(BlockLoop, AnySampleValuesAreAccepted) {
     const std::uint8_t low = i % 2 ? 0x00 : 0xFF;
     extremes.insert(extremes.end(), {low, low, low, high});
   }
-  for (const std::vector<std::uint8_t>& input : {noise, extremes}) {
+  // A WAV file given directly: its header is read as samples like the rest.
+  const std::vector<std::uint8_t> wav =
+      EncodeWav16(GenerateToneSignal({0x7E, 0xAA, 0x92, 0x7E}, ToneSignalOptions{}), 48000);
+  for (const std::vector<std::uint8_t>& input : {noise, extremes, wav}) {
     TempFolder folder;
     WriteFile(folder.File("in.raw"), input);
     const ProgramResult result = RunDemodulator({folder.File("in.raw"), folder.File("out.bin")});

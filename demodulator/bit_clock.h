@@ -48,5 +48,4 @@ struct BitClockState {
 // appends one bit per period to the ring: 1 where the decision at the
 // sampling instant is 0. Returns how many bits it appended (6 or 7 for a
 // block of 256 decisions).
-int BitClock(BitClockState& state, const std::int32_t* decisions, std::size_t count,
-             BitRing& ring);
+int BitClock(BitClockState& state, const std::int32_t* decisions, std::size_t count, BitRing& ring);

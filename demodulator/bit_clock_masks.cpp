@@ -44,9 +44,9 @@ int BitClockMasks(BitClockState& state, const BlockMask& decisions, std::size_t 
       const bool lateAtNominalEnd = ((period >> kNominalEnd) & 1) != 0;
       PushBit(ring, BitOf(decisions, k) == 0);
       ++taken;
-      k += early && !late                          ? kShortEnd + 1
+      k += early && !late                         ? kShortEnd + 1
            : !early && !late && !lateAtNominalEnd ? kNominalEnd + 1
-                                                   : kLongEnd + 1;
+                                                  : kLongEnd + 1;
       continue;
     }
     if (counter <= kHalfPeriod) {
@@ -71,7 +71,9 @@ int BitClockMasks(BitClockState& state, const BlockMask& decisions, std::size_t 
     // Where the period ends, given the changes from here on.
     std::int32_t end = kLongEnd;
     if (counter <= kShortEnd) {
-      const bool late = state.late || changeAtCounters(counter < kLateZoneStart ? kLateZoneStart : counter, kShortEnd);
+      const bool late =
+          state.late ||
+          changeAtCounters(counter < kLateZoneStart ? kLateZoneStart : counter, kShortEnd);
       if (state.early && !late) {
         end = kShortEnd;
       } else if (!state.early && !late && !changeAtCounters(kNominalEnd, kNominalEnd)) {
@@ -84,7 +86,8 @@ int BitClockMasks(BitClockState& state, const BlockMask& decisions, std::size_t 
     const std::size_t endSample = k + static_cast<std::size_t>(end - counter);
     if (endSample >= count) {
       // The period goes on into the next block.
-      if (changeAtCounters(counter < kLateZoneStart ? kLateZoneStart : counter, kLongEnd)) state.late = 1;
+      if (changeAtCounters(counter < kLateZoneStart ? kLateZoneStart : counter, kLongEnd))
+        state.late = 1;
       counter += static_cast<std::int32_t>(count - k);
       break;
     }

@@ -39,9 +39,9 @@ void DecodeSamples(const std::uint8_t* bytes, std::size_t count, std::int32_t* s
 #else
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint8_t* sample = bytes + 4 * k;
-    samples[k] = static_cast<std::int32_t>(std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
-                                           std::uint32_t{sample[2]} << 16 |
-                                           std::uint32_t{sample[3]} << 24);
+    samples[k] =
+        static_cast<std::int32_t>(std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
+                                  std::uint32_t{sample[2]} << 16 | std::uint32_t{sample[3]} << 24);
   }
 #endif
 }

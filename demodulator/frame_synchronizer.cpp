@@ -33,8 +33,7 @@ void Search(FrameSynchronizerState& state, int newBits, const BitRing& ring) {
   }
 }
 
-void TakeBytes(FrameSynchronizerState& state, int newBits, const BitRing& ring,
-               ByteSink& sink) {
+void TakeBytes(FrameSynchronizerState& state, int newBits, const BitRing& ring, ByteSink& sink) {
   state.pendingAge += newBits;
   while (state.pendingAge >= 7) {
     std::uint8_t byte = 0;

@@ -1,7 +1,7 @@
 #include "front_end.h"
 
-void ZeroCrossingDetector(ZeroCrossingState& state, const std::int32_t* input,
-                          std::int32_t* output, std::size_t count) {
+void ZeroCrossingDetector(ZeroCrossingState& state, const std::int32_t* input, std::int32_t* output,
+                          std::size_t count) {
   std::int32_t previous = state.previousSample;
   for (std::size_t k = 0; k < count; ++k) {
     const std::int32_t current = input[k];
@@ -13,8 +13,8 @@ void ZeroCrossingDetector(ZeroCrossingState& state, const std::int32_t* input,
   state.previousSample = previous;
 }
 
-void PulseStretcher(PulseStretcherState& state, const std::int32_t* input,
-                    std::int32_t* output, std::size_t count) {
+void PulseStretcher(PulseStretcherState& state, const std::int32_t* input, std::int32_t* output,
+                    std::size_t count) {
   std::int32_t remaining = state.holdRemaining;
   for (std::size_t k = 0; k < count; ++k) {
     if (input[k] != 0) {
@@ -30,8 +30,8 @@ void PulseStretcher(PulseStretcherState& state, const std::int32_t* input,
   state.holdRemaining = remaining;
 }
 
-void CoincidenceGate(CoincidenceGateState& state, const std::int32_t* input,
-                     std::int32_t* output, std::size_t count) {
+void CoincidenceGate(CoincidenceGateState& state, const std::int32_t* input, std::int32_t* output,
+                     std::size_t count) {
   std::uint32_t next = state.next;
   for (std::size_t k = 0; k < count; ++k) {
     const std::int32_t now = input[k];

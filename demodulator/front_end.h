@@ -15,8 +15,8 @@ struct ZeroCrossingState {
 
 // Marks (1) every sample at which the signal has changed sign: a fall to zero
 // or below after a positive sample, or a rise above zero after a negative one.
-void ZeroCrossingDetector(ZeroCrossingState& state, const std::int32_t* input,
-                          std::int32_t* output, std::size_t count);
+void ZeroCrossingDetector(ZeroCrossingState& state, const std::int32_t* input, std::int32_t* output,
+                          std::size_t count);
 
 struct PulseStretcherState {
   std::int32_t holdRemaining;  // 0 to 14
@@ -25,8 +25,8 @@ struct PulseStretcherState {
 constexpr std::int32_t kPulseHold = 15;
 
 // Holds every mark (any non-zero input) for 15 samples: its own and 14 more.
-void PulseStretcher(PulseStretcherState& state, const std::int32_t* input,
-                    std::int32_t* output, std::size_t count);
+void PulseStretcher(PulseStretcherState& state, const std::int32_t* input, std::int32_t* output,
+                    std::size_t count);
 
 // The gate's recent inputs; history[(next - j) & 15] is the input j samples
 // before the current one. Only the last 13 are ever read.
@@ -40,5 +40,5 @@ constexpr std::uint32_t kGateLongDelay = 13;
 
 // Writes 0 where the held signal is set now, 6 and 13 samples ago (the three
 // inputs ANDed bitwise), and 1 elsewhere.
-void CoincidenceGate(CoincidenceGateState& state, const std::int32_t* input,
-                     std::int32_t* output, std::size_t count);
+void CoincidenceGate(CoincidenceGateState& state, const std::int32_t* input, std::int32_t* output,
+                     std::size_t count);

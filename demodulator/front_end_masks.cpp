@@ -70,8 +70,8 @@ void CoincidenceGateMasks(CoincidenceGateState& state, const BlockMask& held, st
   }
   for (std::size_t word = 0; word < gate.size(); ++word) {
     const std::uint64_t now = held[word];
-    gate[word] = ~(now & ShiftLater(now, before, kGateShortDelay) &
-                   ShiftLater(now, before, kGateLongDelay));
+    gate[word] =
+        ~(now & ShiftLater(now, before, kGateShortDelay) & ShiftLater(now, before, kGateLongDelay));
     before = now;
   }
   ClearFrom(gate, count);

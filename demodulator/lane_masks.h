@@ -20,7 +20,6 @@ std::uint32_t SignBits(Int16Lanes lanes);
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative);
 
-
 // The value-by-value forms, which the lanes must agree with.
 std::uint32_t SignBitsPortable(Int16Lanes lanes);
 void SignMasksPortable(const std::int32_t* values, std::size_t count, BlockMask& positive,

@@ -35,8 +35,8 @@ struct LowPassFilterState {
 // toward zero. input and output may be the same block. Any values are
 // accepted; the block loop's faster path for 0/1 input is
 // LowPassFilterDecisions, and the two may take turns on one state.
-void LowPassFilter(LowPassFilterState& state, const std::int32_t* input,
-                   std::int32_t* output, std::size_t count);
+void LowPassFilter(LowPassFilterState& state, const std::int32_t* input, std::int32_t* output,
+                   std::size_t count);
 
 // 1 where the level is below the slicing level, else 0; in place.
 void Slicer(std::int32_t* levels, std::size_t count);

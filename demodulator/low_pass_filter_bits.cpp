@@ -81,7 +81,8 @@ class InputStream {
  public:
   InputStream(const LowPassFilterState& state, const BlockMask& input)
       : lags_(Lags()),
-        words_{state.recentBits[0], state.recentBits[1], input[0], input[1], input[2], input[3], 0} {
+        words_{
+            state.recentBits[0], state.recentBits[1], input[0], input[1], input[2], input[3], 0} {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     std::memcpy(bytes_, words_, sizeof bytes_);  // the bytes of a word, lowest first
 #else
@@ -118,8 +119,9 @@ class InputStream {
     const std::size_t word = count / 64;
     const unsigned shift = static_cast<unsigned>(count % 64);
     for (std::size_t i = 0; i < kHistoryWords; ++i) {
-      state.recentBits[i] = shift == 0 ? words_[word + i]
-                                       : ShiftLater(words_[word + i + 1], words_[word + i], 64 - shift);
+      state.recentBits[i] = shift == 0
+                                ? words_[word + i]
+                                : ShiftLater(words_[word + i + 1], words_[word + i], 64 - shift);
     }
     state.writeIndex -= static_cast<std::uint32_t>(count);
     state.ringBehind = state.ringBehind + count < kFilterRingSize
@@ -135,8 +137,8 @@ class InputStream {
 
 // While values other than 0 and 1 are among the inputs the outputs read,
 // the decisions come from the filter's ordinary sum.
-void DecisionsFromOrdinarySum(LowPassFilterState& state, const BlockMask& input,
-                              std::size_t count, BlockMask& decisions) {
+void DecisionsFromOrdinarySum(LowPassFilterState& state, const BlockMask& input, std::size_t count,
+                              BlockMask& decisions) {
   std::int32_t values[kBlockSamples] = {};
   for (std::size_t k = 0; k < count; ++k) values[k] = static_cast<std::int32_t>(BitOf(input, k));
   LowPassFilter(state, values, values, count);
@@ -188,8 +190,8 @@ void TakeBitsFromRing(LowPassFilterState& state) {
     const double value = state.history[(state.writeIndex + age) & (kFilterRingSize - 1)];
     const std::uint32_t bit = 127 - age;
     const std::uint64_t one = std::uint64_t{1} << (bit % 64);
-    state.recentBits[bit / 64] = value != 0.0 ? state.recentBits[bit / 64] | one
-                                              : state.recentBits[bit / 64] & ~one;
+    state.recentBits[bit / 64] =
+        value != 0.0 ? state.recentBits[bit / 64] | one : state.recentBits[bit / 64] & ~one;
     // The youngest other value decides how long until all have gone.
     if (value != 0.0 && value != 1.0 && state.otherValuesLeft == 0 && age + 1 < kFilterTaps) {
       state.otherValuesLeft = static_cast<std::uint32_t>(kFilterTaps - 1 - age);

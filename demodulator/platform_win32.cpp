@@ -49,8 +49,8 @@ void WidenFormat(const char* format, wchar_t (&wide)[kWideFormatSize]) {
       hasLength = false;
     } else if (c == 'h' || c == 'l' || c == 'L' || c == 'j' || c == 'z' || c == 't') {
       hasLength = true;
-    } else if ((c < '0' || c > '9') && c != '-' && c != '+' && c != ' ' && c != '#' &&
-               c != '.' && c != '*') {
+    } else if ((c < '0' || c > '9') && c != '-' && c != '+' && c != ' ' && c != '#' && c != '.' &&
+               c != '*') {
       if (c == 's' && !hasLength) wide[out++] = L'l';
       inConversion = false;
     }
@@ -62,13 +62,13 @@ void WidenFormat(const char* format, wchar_t (&wide)[kWideFormatSize]) {
 }  // namespace
 
 FileHandle OpenSource(const NameChar* name) {
-  return Opened(CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+  return Opened(
+      CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle CreateTarget(const NameChar* name) {
-  return Opened(CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+  return Opened(
+      CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* bytesRead) {

@@ -58,8 +58,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
 }
 
 std::string QuoteArgument(const std::string& argument) {
-  const bool needsQuotes =
-      argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
+  const bool needsQuotes = argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
   if (!needsQuotes) return argument;
   std::string quoted = "\"";
   std::size_t backslashes = 0;

@@ -1,7 +1,5 @@
 #include "form1.h"
 
-#include <utility>
-
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
@@ -13,6 +11,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
+#include <utility>
 
 #include "form1_handlers.h"
 #include "window_icon.h"

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <utility>
-
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class OpenFileDialog;
 class QPlainTextEdit;

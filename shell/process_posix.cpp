@@ -23,8 +23,7 @@ namespace {
 
 bool IsRunnable(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 std::string FindInFolders(const std::string& name, const std::vector<std::string>& folders) {

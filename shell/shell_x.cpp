@@ -1,12 +1,11 @@
 #include "shell_x.h"
 
-#include <string>
-#include <vector>
-
 #include <QDir>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "process.h"

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 // How a started program's window is shown: normal size, with the focus.
 constexpr std::int32_t kNormalFocus = 1;

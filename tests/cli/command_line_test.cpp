@@ -90,7 +90,8 @@ TEST(BlockLoop, OneProgressLinePerBlock) {
   };
   const Case cases[] = {
       {0, ""},
-      {2500, ProgressLine(1, 1024, 1024) + ProgressLine(2, 1024, 2048) + ProgressLine(3, 452, 2500)},
+      {2500,
+       ProgressLine(1, 1024, 1024) + ProgressLine(2, 1024, 2048) + ProgressLine(3, 452, 2500)},
       {2048, ProgressLine(1, 1024, 1024) + ProgressLine(2, 1024, 2048)},
       {1027, ProgressLine(1, 1024, 1024) + ProgressLine(2, 3, 1027)},
       {3, ProgressLine(1, 3, 3)},

@@ -84,7 +84,8 @@ TEST(EndToEnd, DisturbedSignalsStillDecode) {
     options.dcOffset = c.dcOffset;
     options.clockErrorPpm = c.clockErrorPpm;
     options.amplitude = c.amplitude;
-    EXPECT_EQ(Demodulate(Concatenate({kFrame, {0xFF}, kFrame}), options), Concatenate({kFrame, kFrame}))
+    EXPECT_EQ(Demodulate(Concatenate({kFrame, {0xFF}, kFrame}), options),
+              Concatenate({kFrame, kFrame}))
         << c.name;
   }
 }

@@ -79,9 +79,8 @@ TEST(FileSharing, FilesOfARunningDemodulatorCannotBeOpened) {
   const std::string other = folder.File("other.raw");
   WriteFile(other, block);
   const ProgramResult asSource = RunDemodulator({target, folder.File("x.bin")});
-  EXPECT_EQ(asSource.output,
-            "Kann Datei '" + target + "' nicht oeffnen (" + std::to_string(EWOULDBLOCK) +
-                ")!\r\n" + kUsageText);
+  EXPECT_EQ(asSource.output, "Kann Datei '" + target + "' nicht oeffnen (" +
+                                 std::to_string(EWOULDBLOCK) + ")!\r\n" + kUsageText);
   const ProgramResult asTarget = RunDemodulator({other, target});
   EXPECT_EQ(asTarget.output, "Kann Datei '" + target + "' nicht oeffnen!\r\n" + kUsageText);
   EXPECT_EQ(asTarget.exitCode, 255);

@@ -63,7 +63,7 @@ TEST(BitClock, ChangesInAPeriodSetItsLength) {
     std::size_t length;
   };
   const Case cases[] = {
-      {{0}, 39},  {{18}, 39}, {{19}, 40}, {{20}, 40},     {{21}, 40},
+      {{0}, 39},  {{18}, 39}, {{19}, 40}, {{20}, 40},    {{21}, 40},
       {{22}, 41}, {{38}, 41}, {{39}, 41}, {{5, 30}, 41}, {{5, 19}, 39},
   };
   for (const Case& c : cases) {

@@ -60,7 +60,8 @@ Samples RandomSamples(std::mt19937& random, std::size_t length) {
 
 // The bits appended by each call, oldest first.
 void AppendNewBits(const BitRing& ring, int count, Bits& bits) {
-  for (int age = count - 1; age >= 0; --age) bits.push_back(BitAt(ring, static_cast<std::uint32_t>(age)));
+  for (int age = count - 1; age >= 0; --age)
+    bits.push_back(BitAt(ring, static_cast<std::uint32_t>(age)));
 }
 
 Bits ClockInCalls(const Samples& decisions, std::mt19937* random) {
@@ -106,7 +107,8 @@ Samples ToneSignal(const Bits& bits, std::mt19937& random) {
     const double frequency = bit ? 1200.0 : 1800.0;
     for (int i = 0; i < 40; ++i) {
       phase = std::fmod(phase + 2.0 * pi * frequency / 48000.0, 2.0 * pi);
-      samples.push_back(static_cast<std::int32_t>(std::lround(8000.0 * std::sin(phase) + noise(random))));
+      samples.push_back(
+          static_cast<std::int32_t>(std::lround(8000.0 * std::sin(phase) + noise(random))));
     }
   }
   return samples;
@@ -124,21 +126,24 @@ TEST_P(BlockCutting, FrontEndAndFilterGiveTheSameOutput) {
   const Samples gate = RunInOneCall<CoincidenceGateState>(CoincidenceGate, held);
   const Samples levels = RunInOneCall<LowPassFilterState>(LowPassFilter, gate);
 
-  EXPECT_TRUE(SameSequence(marks, RunInRandomCalls<ZeroCrossingState>(ZeroCrossingDetector, samples, random)));
-  EXPECT_TRUE(SameSequence(held, RunInRandomCalls<PulseStretcherState>(PulseStretcher, marks, random)));
-  EXPECT_TRUE(SameSequence(gate, RunInRandomCalls<CoincidenceGateState>(CoincidenceGate, held, random)));
-  EXPECT_TRUE(SameSequence(levels, RunInRandomCalls<LowPassFilterState>(LowPassFilter, gate, random)));
+  EXPECT_TRUE(SameSequence(
+      marks, RunInRandomCalls<ZeroCrossingState>(ZeroCrossingDetector, samples, random)));
+  EXPECT_TRUE(
+      SameSequence(held, RunInRandomCalls<PulseStretcherState>(PulseStretcher, marks, random)));
+  EXPECT_TRUE(
+      SameSequence(gate, RunInRandomCalls<CoincidenceGateState>(CoincidenceGate, held, random)));
+  EXPECT_TRUE(
+      SameSequence(levels, RunInRandomCalls<LowPassFilterState>(LowPassFilter, gate, random)));
 }
 
 TEST_P(BlockCutting, BitClockTakesTheSameBits) {
   // Decisions from random crossings: they change at every kind of spacing.
   const Samples samples = RandomSamples(random, 30000);
   Samples decisions = RunInOneCall<LowPassFilterState>(
-      LowPassFilter,
-      RunInOneCall<CoincidenceGateState>(
-          CoincidenceGate, RunInOneCall<PulseStretcherState>(
-                               PulseStretcher, RunInOneCall<ZeroCrossingState>(
-                                                   ZeroCrossingDetector, samples))));
+      LowPassFilter, RunInOneCall<CoincidenceGateState>(
+                         CoincidenceGate, RunInOneCall<PulseStretcherState>(
+                                              PulseStretcher, RunInOneCall<ZeroCrossingState>(
+                                                                  ZeroCrossingDetector, samples))));
   Slicer(decisions.data(), decisions.size());
 
   const Bits inBlocks = ClockInCalls(decisions, nullptr);
@@ -160,7 +165,8 @@ TEST_P(BlockCutting, FrameSynchronizerWritesTheSameBytes) {
 TEST_P(BlockCutting, WholeChainWritesTheSameBytes) {
   const Bits frame = BitsOf({0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x40, 0x80, 0x7E});
   Bits bits = Bits(100, 1);
-  for (int f = 0; f < 3; ++f) bits = Concat({bits, Bits{0, 1, 0, 1, 0, 1, 0, 1}, frame, RandomFramedBits(random, 1)});
+  for (int f = 0; f < 3; ++f)
+    bits = Concat({bits, Bits{0, 1, 0, 1, 0, 1, 0, 1}, frame, RandomFramedBits(random, 1)});
   bits = Concat({bits, Bits(20, 1)});
   const Samples samples = ToneSignal(bits, random);
 

@@ -45,7 +45,8 @@ Samples RandomSamples(std::mt19937& random, std::size_t length) {
     positive = !positive;
     const int runKind = kind(random);
     for (int i = runLength(random); i > 0; --i) {
-      const std::int32_t magnitude = std::uniform_int_distribution<std::int32_t>(1, 1 << 20)(random);
+      const std::int32_t magnitude =
+          std::uniform_int_distribution<std::int32_t>(1, 1 << 20)(random);
       samples.push_back(runKind == 0   ? 0
                         : runKind == 1 ? (positive ? INT32_MAX : INT32_MIN)
                                        : (positive ? magnitude : -magnitude));
@@ -74,9 +75,9 @@ Samples GeneratedSignal(const ToneSignalOptions& options) {
       options));
   Samples samples(raw.size() / 4);
   for (std::size_t k = 0; k < samples.size(); ++k) {
-    samples[k] = static_cast<std::int32_t>(std::uint32_t{raw[4 * k]} | std::uint32_t{raw[4 * k + 1]} << 8 |
-                                           std::uint32_t{raw[4 * k + 2]} << 16 |
-                                           std::uint32_t{raw[4 * k + 3]} << 24);
+    samples[k] = static_cast<std::int32_t>(
+        std::uint32_t{raw[4 * k]} | std::uint32_t{raw[4 * k + 1]} << 8 |
+        std::uint32_t{raw[4 * k + 2]} << 16 | std::uint32_t{raw[4 * k + 3]} << 24);
   }
   return samples;
 }
@@ -229,7 +230,8 @@ TEST(FastFilter, TakesTurnsWithTheOrdinarySum) {
       LowPassFilterDecisions(state, ToMask(decisions.data(), count), count, mask);
       decisions = FromMask(mask, count);
     }
-    ASSERT_TRUE(SameSequence(Samples(expected.begin() + at, expected.begin() + at + count), decisions))
+    ASSERT_TRUE(
+        SameSequence(Samples(expected.begin() + at, expected.begin() + at + count), decisions))
         << "at " << at;
     at += count;
   }
@@ -245,9 +247,10 @@ TEST(FastBitClock, TakesTheBitsOfTheSampleBySampleClock) {
     for (std::size_t at = 0; at < decisions.size();) {
       const std::size_t count = std::min(CallSize(random), decisions.size() - at);
       const int expected = BitClock(state, decisions.data() + at, count, ring);
-      const int taken = useMasks(random)
-                            ? BitClockMasks(stateMasks, ToMask(decisions.data() + at, count), count, ringMasks)
-                            : BitClock(stateMasks, decisions.data() + at, count, ringMasks);
+      const int taken =
+          useMasks(random)
+              ? BitClockMasks(stateMasks, ToMask(decisions.data() + at, count), count, ringMasks)
+              : BitClock(stateMasks, decisions.data() + at, count, ringMasks);
       ASSERT_EQ(taken, expected) << "at " << at;
       ASSERT_EQ(ringMasks.writeIndex, ring.writeIndex);
       for (int age = 0; age < taken; ++age) ASSERT_EQ(BitAt(ringMasks, age), BitAt(ring, age));

@@ -24,11 +24,11 @@ TEST(ZeroCrossingDetector, MarksTheFirstSampleOfEachNewSign) {
     Samples marks;
   };
   const Case cases[] = {
-      {{5, 0, -5}, {0, 1, 0}},    // a fall through 0 is marked on the 0
-      {{-5, 0, 5}, {0, 0, 0}},    // a rise through 0 is not marked at all
+      {{5, 0, -5}, {0, 1, 0}},  // a fall through 0 is marked on the 0
+      {{-5, 0, 5}, {0, 0, 0}},  // a rise through 0 is not marked at all
       {{1, -1, 1, -1}, {0, 1, 1, 1}},
       {{-1, 1, 0, 1}, {0, 1, 1, 0}},
-      {{7, 7}, {0, 0}},           // the first sample compares against 0
+      {{7, 7}, {0, 0}},  // the first sample compares against 0
       {{0, 0, 0}, {0, 0, 0}},
       {{INT32_MIN, INT32_MAX, INT32_MIN, 0, INT32_MAX}, {0, 1, 1, 0, 0}},
       {{1, INT32_MIN, -1, INT32_MAX, 1}, {0, 1, 0, 1, 0}},
@@ -46,7 +46,7 @@ TEST(ZeroCrossingDetector, SignChangeBetweenCallsIsMarkedOnTheFirstSampleOfTheNe
     std::int32_t mark;
   };
   const Case cases[] = {
-      {-7, 3, 1}, {7, 0, 1}, {7, -3, 1}, {INT32_MAX, INT32_MIN, 1},
+      {-7, 3, 1}, {7, 0, 1},  {7, -3, 1},  {INT32_MAX, INT32_MIN, 1},
       {0, 3, 0},  {-7, 0, 0}, {-7, -3, 0}, {7, 3, 0},
   };
   for (const Case& c : cases) {
@@ -130,21 +130,29 @@ TEST(CoincidenceGate, ToneAfterSilenceClosesAfterThirteenSamplesAndReopensAfterF
 
 TEST(CoincidenceGate, SteadyToneGivesOnesOnAFixedShareOfEachPeriod) {
   struct Case {
-    std::size_t spacing;     // samples from one crossing to the next
-    bool zeroAtCrossings;    // the sample at each crossing is exactly 0
-    std::size_t period;      // of the gate output
+    std::size_t spacing;   // samples from one crossing to the next
+    bool zeroAtCrossings;  // the sample at each crossing is exactly 0
+    std::size_t period;    // of the gate output
     std::size_t onesPerPeriod;
   };
   const Case cases[] = {
-      {13, false, 13, 0},  {14, false, 14, 0},  {15, false, 15, 0},  {16, false, 16, 3},
-      {17, false, 17, 6},  {18, false, 18, 9},  {19, false, 19, 12}, {20, false, 20, 15},
-      {21, false, 21, 18}, {22, false, 22, 20}, {40, false, 40, 38},
+      {13, false, 13, 0},
+      {14, false, 14, 0},
+      {15, false, 15, 0},
+      {16, false, 16, 3},
+      {17, false, 17, 6},
+      {18, false, 18, 9},
+      {19, false, 19, 12},
+      {20, false, 20, 15},
+      {21, false, 21, 18},
+      {22, false, 22, 20},
+      {40, false, 40, 38},
       // A sine sampled in phase with its zeros: only the falls are marked.
       {20, true, 40, 38},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "crossings " << c.spacing << " apart, zeros "
-                                      << c.zeroAtCrossings);
+    SCOPED_TRACE(::testing::Message()
+                 << "crossings " << c.spacing << " apart, zeros " << c.zeroAtCrossings);
     Samples samples(2000);
     for (std::size_t n = 0; n < samples.size(); ++n) {
       const std::size_t phase = n % (2 * c.spacing);

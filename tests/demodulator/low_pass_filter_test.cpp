@@ -62,9 +62,9 @@ TEST(LowPassFilter, StepResponseFromRest) {
     std::int32_t level;
   };
   const Range ranges[] = {
-      {0, 14, 0},     // the first sums are slightly negative and truncate to 0
-      {15, 20, 1},    {21, 22, 0},    {23, 23, -1},   {34, 34, -38},   {46, 46, 266},
-      {47, 47, 324},  {50, 50, 511},  {66, 66, 1061}, {80, 87, 1021},  {88, 299, 1022},
+      {0, 14, 0},  // the first sums are slightly negative and truncate to 0
+      {15, 20, 1},   {21, 22, 0},   {23, 23, -1},   {34, 34, -38},  {46, 46, 266},
+      {47, 47, 324}, {50, 50, 511}, {66, 66, 1061}, {80, 87, 1021}, {88, 299, 1022},
   };
   for (const Range& r : ranges) {
     for (std::size_t n = r.from; n <= r.to; ++n) EXPECT_EQ(levels[n], r.level) << "sample " << n;
@@ -115,8 +115,8 @@ TEST(LowPassFilter, SettledLevelsForPeriodicGateOutput) {
     std::int32_t decision;
   };
   const Case cases[] = {
-      {14, 0, 0, 1}, {15, 0, 0, 1}, {16, 191, 191, 1}, {17, 360, 361, 0},
-      {20, 763, 770, 0}, {40, 894, 1040, 0},
+      {14, 0, 0, 1},     {15, 0, 0, 1},     {16, 191, 191, 1},
+      {17, 360, 361, 0}, {20, 763, 770, 0}, {40, 894, 1040, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "crossings " << c.spacing << " apart");
@@ -148,8 +148,8 @@ TEST(LowPassFilter, MatchesAPlainTapByTapSum) {
       {4, -1000000, 1000000, 3000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "seed " << c.seed << ", inputs " << c.lowest << " to "
-                                      << c.highest);
+    SCOPED_TRACE(::testing::Message()
+                 << "seed " << c.seed << ", inputs " << c.lowest << " to " << c.highest);
     std::mt19937 random(c.seed);
     std::uniform_int_distribution<std::int32_t> value(c.lowest, c.highest);
     Samples input(c.length);

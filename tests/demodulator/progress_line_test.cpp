@@ -16,15 +16,16 @@ TEST(ProgressLine, MatchesThePrintfForm) {
     std::uint64_t total;
   };
   const Case cases[] = {
-      {1, 1024, 1024},       {3, 452, 2500},          {2, 3, 1027},
-      {9999, 1024, 999999},  {10000, 1, 1000000},     {2097152, 1024, 2147483648u},
-      {1, 0, 0},             {123456789, 17, 5000000000u},
+      {1, 1024, 1024},     {3, 452, 2500},
+      {2, 3, 1027},        {9999, 1024, 999999},
+      {10000, 1, 1000000}, {2097152, 1024, 2147483648u},
+      {1, 0, 0},           {123456789, 17, 5000000000u},
   };
   for (const Case& c : cases) {
     char expected[kProgressLineSize];
     std::snprintf(expected, sizeof expected,
-                  "%4" PRIu64 ". Block: %4" PRIu32 " Bytes (gesamt %6" PRIu64 " Bytes)\r\n", c.block,
-                  c.bytes, c.total);
+                  "%4" PRIu64 ". Block: %4" PRIu32 " Bytes (gesamt %6" PRIu64 " Bytes)\r\n",
+                  c.block, c.bytes, c.total);
     char line[kProgressLineSize];
     EXPECT_STREQ(FormatProgressLine(line, c.block, c.bytes, c.total), expected);
   }

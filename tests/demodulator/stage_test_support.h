@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bit_clock.h"
 #include "byte_sink.h"
@@ -33,8 +33,8 @@ template <typename T>
   }
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (expected[i] != actual[i]) {
-      return ::testing::AssertionFailure() << "first difference at " << i << ": "
-                                           << +expected[i] << " vs " << +actual[i];
+      return ::testing::AssertionFailure()
+             << "first difference at " << i << ": " << +expected[i] << " vs " << +actual[i];
     }
   }
   return ::testing::AssertionSuccess();

@@ -1,8 +1,9 @@
 // beacon.txt read line by line.
 
+#include "beacon_file.h"
+
 #include <QTest>
 
-#include "beacon_file.h"
 #include "shell_test_support.h"
 
 namespace {

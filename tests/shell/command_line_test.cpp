@@ -1,8 +1,8 @@
 // Command lines split and quoted by the Windows rules.
 
-#include <QTest>
-
 #include "command_line.h"
+
+#include <QTest>
 
 namespace {
 
@@ -39,8 +39,11 @@ class CommandLineTest : public QObject {
         << "C:\\dir\\ x\\\\y\\" << QStringList{"C:\\dir\\", "x\\\\y\\"};
     QTest::newRow("apostrophes") << "'a b'" << QStringList{"'a", "b'"};
     QTest::newRow("nothing") << "  " << QStringList{};
-    QTest::newRow("non-ASCII") << "\xce\xa9 \"Stra\xc3\x9f" "e \xe4\xb8\xad\""
-                               << QStringList{"\xce\xa9", "Stra\xc3\x9f" "e \xe4\xb8\xad"};
+    QTest::newRow("non-ASCII") << "\xce\xa9 \"Stra\xc3\x9f"
+                                  "e \xe4\xb8\xad\""
+                               << QStringList{"\xce\xa9",
+                                              "Stra\xc3\x9f"
+                                              "e \xe4\xb8\xad"};
   }
 
   void Split() {
@@ -60,7 +63,8 @@ class CommandLineTest : public QObject {
     QTest::newRow("trailing backslashes") << "C:\\my dir\\\\";
     QTest::newRow("lone quote") << "\"";
     QTest::newRow("apostrophe") << "it's";
-    QTest::newRow("non-ASCII") << "C:\\Stra\xc3\x9f" "e \xce\xa9\\";
+    QTest::newRow("non-ASCII") << "C:\\Stra\xc3\x9f"
+                                  "e \xce\xa9\\";
   }
 
   void QuotedArgumentComesBackWhole() {

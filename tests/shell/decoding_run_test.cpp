@@ -5,16 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "form1_context.h"
 #include "form1_handlers.h"
@@ -274,14 +273,15 @@ class DecodingRunTest : public QObject {
     run_->form.programFolders = ProgramFolders();
     run_->Open(recording);
     QCOMPARE(LogLines(run_->log), CleanLog(recording));
-    QCOMPARE(
-        ResultLines(run_->results),
-        (QStringList{
-            "00000001 | END0000000000 |      10 bytes | CRC-16 592F | 7E AA 92 01 02 03 40 80 55 7E      ",
-            "00000002 | END0000000010 |       6 bytes | CRC-16 56CE | 7E AA 92 10 20 7E                  ",
-            "00000003 | END0000000016 |       7 bytes | CRC-16 BD73 | 7E AA 92 C0 03 18 7E               ",
-            "",
-        }));
+    QCOMPARE(ResultLines(run_->results), (QStringList{
+                                             "00000001 | END0000000000 |      10 bytes | CRC-16 "
+                                             "592F | 7E AA 92 01 02 03 40 80 55 7E      ",
+                                             "00000002 | END0000000010 |       6 bytes | CRC-16 "
+                                             "56CE | 7E AA 92 10 20 7E                  ",
+                                             "00000003 | END0000000016 |       7 bytes | CRC-16 "
+                                             "BD73 | 7E AA 92 C0 03 18 7E               ",
+                                             "",
+                                         }));
   }
 
  private:

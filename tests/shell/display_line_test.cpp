@@ -1,8 +1,8 @@
 // The display line cut out of a line of beacon.txt.
 
-#include <QTest>
-
 #include "display_line.h"
+
+#include <QTest>
 
 namespace {
 
@@ -31,15 +31,15 @@ class DisplayLineTest : public QObject {
   void Fields_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("display");
-    QTest::newRow("440 columns")
-        << FullLine()
-        << "00000042 | END0000001234 |      10 bytes | CRC-16 592F | 7E AA 92 01 02 03 40 80 55 7E 11 22\r\n";
-    QTest::newRow("434 columns")
-        << FullLine().left(434)
-        << "00000042 | END0000001234 |      10 bytes | CRC-16 592F | 7E AA 92 01 02 03 40 80 55 7E 11 22\r\n";
-    QTest::newRow("433 columns")
-        << FullLine().left(433)
-        << "00000042 | END0000001234 |      10 bytes | CRC-16 592 | 7E AA 92 01 02 03 40 80 55 7E 11 22\r\n";
+    QTest::newRow("440 columns") << FullLine()
+                                 << "00000042 | END0000001234 |      10 bytes | CRC-16 592F | 7E "
+                                    "AA 92 01 02 03 40 80 55 7E 11 22\r\n";
+    QTest::newRow("434 columns") << FullLine().left(434)
+                                 << "00000042 | END0000001234 |      10 bytes | CRC-16 592F | 7E "
+                                    "AA 92 01 02 03 40 80 55 7E 11 22\r\n";
+    QTest::newRow("433 columns") << FullLine().left(433)
+                                 << "00000042 | END0000001234 |      10 bytes | CRC-16 592 | 7E AA "
+                                    "92 01 02 03 40 80 55 7E 11 22\r\n";
     QTest::newRow("86 columns") << FullLine().left(86)
                                 << " | END |  |  | 7E AA 92 01 02 03 40 80 55 7E 11 22\r\n";
     QTest::newRow("ends inside the first bytes")

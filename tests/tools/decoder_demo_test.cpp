@@ -47,10 +47,10 @@ TEST(CutFrames, StartsAFrameAtEverySyncWord) {
       {"", {}},
       {"01 02 7E AA 93", {}},
       {"7E AA 92 01 02 7E 7E AA 92 03", {{0, 6}, {6, 4}}},
-      {"55 66 7E AA 92 01", {{2, 4}}},        // bytes before the first sync word are skipped
+      {"55 66 7E AA 92 01", {{2, 4}}},             // bytes before the first sync word are skipped
       {"7E AA 92 01 7E AA 92", {{0, 4}, {4, 3}}},  // sync word at the very end
-      {"7E AA 92 01 7E AA", {{0, 6}}},        // a partial sync word is data
-      {"7E 7E AA 7E AA 92 AA 92", {{3, 5}}},  // near-misses around a sync word
+      {"7E AA 92 01 7E AA", {{0, 6}}},             // a partial sync word is data
+      {"7E 7E AA 7E AA 92 AA 92", {{3, 5}}},       // near-misses around a sync word
       {"7E AA 92 7E AA 92", {{0, 3}, {3, 3}}},
   };
   for (const CutCase& c : cases) {
@@ -65,7 +65,8 @@ TEST(CutFrames, StartsAFrameAtEverySyncWord) {
 
 TEST(BeaconLine, PutsEveryFieldAtItsColumns) {
   // Two bytes before the frame, so that the offset is not 0.
-  const std::vector<std::uint8_t> data = Bytes("00 00 7E AA 92 01 02 03 04 05 06 07 08 09 0A 0B 7E");
+  const std::vector<std::uint8_t> data =
+      Bytes("00 00 7E AA 92 01 02 03 04 05 06 07 08 09 0A 0B 7E");
   const std::string line = BeaconLine(data, {2, 15}, 3);
 
   ASSERT_EQ(line.size(), 440u + 1 + 30 + 2);
@@ -78,8 +79,8 @@ TEST(BeaconLine, PutsEveryFieldAtItsColumns) {
   EXPECT_EQ(line.substr(440), " 7EAA920102030405060708090A0B7E\r\n");
 
   std::string blanks = line.substr(0, 440);
-  for (auto [first, last] : {std::pair{23, 25}, {32, 66}, {87, 94}, {135, 147}, {163, 172},
-                             {424, 434}}) {
+  for (auto [first, last] :
+       {std::pair{23, 25}, {32, 66}, {87, 94}, {135, 147}, {163, 172}, {424, 434}}) {
     blanks.replace(first - 1, last - first + 1, last - first + 1, ' ');
   }
   EXPECT_EQ(blanks, std::string(440, ' '));
@@ -92,13 +93,11 @@ struct EndCase {
 
 TEST(BeaconLine, TellsClosedFramesFromCutOnes) {
   const EndCase cases[] = {
-      {"7E AA 92 01 02 7E", "END"},
-      {"7E AA 92 01 02 03", "CUT"},
-      {"7E AA 92 01 E0 07", "END"},  // the row of six spans two bytes
-      {"7E AA 92 01 3F 00", "CUT"},  // the row of six is not in the last byte
-      {"7E AA 92 1F", "END"},        // the sync word's last bit starts the row
-      {"7E AA 92 0F", "CUT"},
-      {"7E AA 92", "CUT"},           // the row in 7E is too early to count
+      {"7E AA 92 01 02 7E", "END"}, {"7E AA 92 01 02 03", "CUT"},
+      {"7E AA 92 01 E0 07", "END"},                       // the row of six spans two bytes
+      {"7E AA 92 01 3F 00", "CUT"},                       // the row of six is not in the last byte
+      {"7E AA 92 1F", "END"},                             // the sync word's last bit starts the row
+      {"7E AA 92 0F", "CUT"},       {"7E AA 92", "CUT"},  // the row in 7E is too early to count
       {"7E AA 92 FF", "END"},
   };
   for (const EndCase& c : cases) {

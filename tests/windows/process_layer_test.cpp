@@ -85,7 +85,9 @@ TEST(WindowsProcess, ProgramsAreFoundInTheGivenFoldersOnly) {
   CopyFile(PROCESS_HARNESS_PATH, harness);
   CopyFile(RUN_COMMAND_LINE_PATH, current.File("child_exit.exe"));
   const std::string empty = MakeFolder(elsewhere, "empty");
-  const std::string unicode = MakeFolder(elsewhere, "Stra\xc3\x9f" "e \xce\xa9");  // Straße Ω
+  const std::string unicode = MakeFolder(elsewhere,
+                                         "Stra\xc3\x9f"
+                                         "e \xce\xa9");  // Straße Ω
   CopyFile(CHILD_EXIT_PATH, unicode + "/child_exit.exe");
   constexpr int kNotStarted = -1000;
   constexpr int kDecoy = 127;

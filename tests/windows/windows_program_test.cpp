@@ -21,8 +21,7 @@ constexpr int kFailure = 255;  // -1 as Wine hands it on
 std::string WrongCount() { return "Argumente sind ungueltig!\r\n" + kUsageText; }
 
 std::string SourceRefused(const std::string& name, int code) {
-  return "Kann Datei '" + name + "' nicht oeffnen (" + std::to_string(code) + ")!\r\n" +
-         kUsageText;
+  return "Kann Datei '" + name + "' nicht oeffnen (" + std::to_string(code) + ")!\r\n" + kUsageText;
 }
 
 std::string TargetRefused(const std::string& name) {
@@ -79,8 +78,10 @@ TEST(WindowsCommandLine, IsSplitByTheSystemRules) {
 TEST(WindowsCommandLine, QuotedUnicodeNamesWithBlanksAreOpened) {
   const Bytes frame = {0x7E, 0xAA, 0x92, 0x31, 0x32, 0x7E};
   TempFolder folder;
-  const std::string source = "Stra\xc3\x9f" "e \xce\xa9 \xe4\xb8\xad.raw";  // Straße Ω 中.raw
-  const std::string target = "Ergebnis \xc3\xa4.bin";                        // Ergebnis ä.bin
+  const std::string source =
+      "Stra\xc3\x9f"
+      "e \xce\xa9 \xe4\xb8\xad.raw";                   // Straße Ω 中.raw
+  const std::string target = "Ergebnis \xc3\xa4.bin";  // Ergebnis ä.bin
   WriteFile(folder.File(source), FrameSignal(frame));
   const ProgramResult result =
       RunCommandLine(folder, "Demodulator.exe \"" + source + "\" \"" + target + "\"");
@@ -96,9 +97,9 @@ TEST(WindowsFiles, UnopenableSourceShowsTheSystemCode) {
     int code;
   };
   const Case cases[] = {
-      {"missing.raw", 2},     // ERROR_FILE_NOT_FOUND
-      {"no/such.raw", 3},     // ERROR_PATH_NOT_FOUND
-      {"folder", 5},          // ERROR_ACCESS_DENIED
+      {"missing.raw", 2},  // ERROR_FILE_NOT_FOUND
+      {"no/such.raw", 3},  // ERROR_PATH_NOT_FOUND
+      {"folder", 5},       // ERROR_ACCESS_DENIED
   };
   for (const Case& c : cases) {
     const ProgramResult result = RunCommandLine(folder, "Demodulator.exe " + c.source + " out.bin");

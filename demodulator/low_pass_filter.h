@@ -19,10 +19,10 @@ extern const double kFilterCoefficients[kFilterTaps];
 struct LowPassFilterState {
   double history[kFilterRingSize];
   std::uint32_t writeIndex;
-  // The fast path keeps the newest 128 inputs as bits instead, in time order
-  // (bit 0 of recentBits[0] the oldest, bit 63 of recentBits[1] the newest),
-  // and leaves the newest `ringBehind` of them out of the ring until the
-  // reference needs them.
+  // LowPassFilterDecisions keeps the newest 128 inputs as bits instead, in
+  // time order (bit 0 of recentBits[0] the oldest, bit 63 of recentBits[1]
+  // the newest), and leaves the newest `ringBehind` of them out of the ring
+  // until LowPassFilter needs them.
   std::uint64_t recentBits[2];
   std::uint32_t ringBehind;
   // Inputs still to come until no value other than 0 and 1 is among the

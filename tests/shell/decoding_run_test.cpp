@@ -165,6 +165,32 @@ class DecodingRunTest : public QObject {
              (QStringList{DisplayLine("00000007"), DisplayLine("00000008"), ""}));
   }
 
+  // 100 000 lines, among them very long ones and ones of binary bytes, all
+  // reach the result box, one display line each.
+  void ManyLongAndBinaryLinesAreShown() {
+    run_->AddProgram("sox", kSox);
+    run_->AddProgram("Demodulator", kDemodulator);
+    run_->AddProgram("decoder_demo", kDecoderWithoutOutput);
+    QByteArray beacon;
+    QByteArray binary;
+    for (int byte = 1; byte < 256; ++byte) {
+      if (byte != '\r' && byte != '\n') binary += static_cast<char>(byte);
+    }
+    const QByteArray line = BeaconLine("00000001").toLatin1() + "\r\n";
+    for (int i = 0; i < 100000; ++i) {
+      beacon += i % 1000 == 1   ? QByteArray(20000, 'x') + "\r\n"
+                : i % 1000 == 2 ? binary + "\n"
+                                : line;
+    }
+    WriteAll("beacon.txt", beacon);
+    run_->Open("/r/d.wav");
+    const QStringList shown = ResultLines(run_->results);
+    QCOMPARE(shown.size(), 100000 + 1);
+    QCOMPARE(shown.first(), DisplayLine("00000001"));
+    QCOMPARE(shown[1], QString(8, 'x') + " | " + QString(13, 'x') + " | " + QString(13, 'x') +
+                           " | " + QString(11, 'x') + " | " + QString(35, 'x'));
+  }
+
   // The results of the previous run go, and the run ends after the red line.
   void BeaconFileMissingEndsTheRun() {
     run_->AddProgram("sox", kSox);

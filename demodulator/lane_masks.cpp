@@ -1,9 +1,5 @@
 #include "lane_masks.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 std::uint32_t SignBitsPortable(Int16Lanes lanes) {
   std::uint32_t bits = 0;
   for (int r = 0; r < 8; ++r) bits |= static_cast<std::uint32_t>(lanes[r] < 0) << r;
@@ -37,12 +33,6 @@ std::uint64_t SixteenBits(__m128i a, __m128i b, __m128i c, __m128i d) {
 
 }  // namespace
 
-std::uint32_t SignBits(Int16Lanes lanes) {
-  // Packed to bytes with saturation, each lane keeps its sign.
-  const __m128i words = __m128i(lanes);
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(words, words))) & 0xFF;
-}
-
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative) {
   const std::size_t whole = count / 16 * 16;
@@ -66,8 +56,6 @@ void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positiv
 }
 
 #else
-
-std::uint32_t SignBits(Int16Lanes lanes) { return SignBitsPortable(lanes); }
 
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative) {

@@ -5,6 +5,10 @@
 
 #include "block_mask.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Comparisons of a block of values, gathered into bit masks. On x86-64 the
 // comparisons run sixteen at a time in SSE2 lanes, which every such
 // processor has; elsewhere value by value. Both forms give the same masks.
@@ -13,14 +17,23 @@
 // has; other processors get the same arithmetic lane by lane.
 using Int16Lanes = std::int16_t __attribute__((vector_size(16)));
 
-// The sign bits of the eight lanes, lane 0 lowest.
-std::uint32_t SignBits(Int16Lanes lanes);
-
-// positive: value above 0; negative: value below 0.
-void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
-               BlockMask& negative);
-
 // The value-by-value forms, which the lanes must agree with.
 std::uint32_t SignBitsPortable(Int16Lanes lanes);
 void SignMasksPortable(const std::int32_t* values, std::size_t count, BlockMask& positive,
                        BlockMask& negative);
+
+// The sign bits of the eight lanes, lane 0 lowest. Inline: the filter asks
+// for them once per eight outputs.
+inline std::uint32_t SignBits(Int16Lanes lanes) {
+#if defined(__SSE2__)
+  // Packed to bytes with saturation, each lane keeps its sign.
+  const __m128i words = __m128i(lanes);
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(words, words))) & 0xFF;
+#else
+  return SignBitsPortable(lanes);
+#endif
+}
+
+// positive: value above 0; negative: value below 0.
+void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
+               BlockMask& negative);

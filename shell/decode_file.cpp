@@ -22,7 +22,8 @@ void LogStepFailure(Form1Context& form) { Log(form, QStringLiteral("error open f
 // The recording, quoted so that it reaches SoX as one argument whatever it
 // holds.
 QString SoxCommandLine(const QString& recording) {
-  return QStringLiteral("sox.exe ") + QuoteArgument(recording) +
+  return QStringLiteral("sox.exe ") +
+         QString::fromStdString(QuoteArgument(recording.toStdString())) +
          QStringLiteral(" -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav");
 }
 

@@ -49,7 +49,3 @@ std::optional<std::int32_t> ShellX(const QString& pathName, std::int32_t windowS
   process::Release(*child);
   return exitCode;
 }
-
-QString QuoteArgument(const QString& argument) {
-  return QString::fromStdString(QuoteArgument(argument.toStdString()));
-}

@@ -16,6 +16,3 @@ constexpr std::int32_t kNormalFocus = 1;
 // run on its own.
 std::optional<std::int32_t> ShellX(const QString& pathName, std::int32_t windowStyle, bool events,
                                    const QStringList& searchFolders, const bool& windowClosed);
-
-// QuoteArgument of command_line.h for the window's command lines.
-QString QuoteArgument(const QString& argument);

@@ -1,6 +1,7 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng
+# make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
 # make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
 # make test-windows  run the Windows programs' tests under Wine
 
@@ -12,7 +13,7 @@ WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64
 
-.PHONY: deps build test run bench clean
+.PHONY: deps build test run bench clean package
 .PHONY: windows-deps windows test-windows
 
 deps:
@@ -43,6 +44,12 @@ bench: deps
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)/bin
+
+package: build
+	rm -rf $(BUILD)/package
+	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package
+	mkdir -p dist
+	cp $(BUILD)/package/beacon-decoder_*_amd64.deb dist/
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) dist

@@ -8,8 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "beacon_line.h"
-#include "frame_cutter.h"
+#include "beacon_text.h"
 
 namespace {
 
@@ -32,11 +31,7 @@ bool ReadInput(std::vector<std::uint8_t>& data) {
 
 bool WriteLines(const std::vector<std::uint8_t>& data) {
   std::ofstream output(kPartialOutputName, std::ios::binary | std::ios::trunc);
-  const std::vector<FrameSpan> frames = CutFrames(data);
-  for (std::size_t i = 0; i < frames.size() && output; ++i) {
-    const std::string line = BeaconLine(data, frames[i], i + 1);
-    output.write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
+  WriteBeaconText(data, output);
   output.close();
   return !output.fail();
 }

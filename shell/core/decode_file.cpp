@@ -7,8 +7,12 @@
 #include "form1_context.h"
 #include "shell_x.h"
 #include "text_encoding.h"
+#include "working_files.h"
 
 namespace {
+
+// Written by SoX, the demodulator and the decoder, in the current folder.
+const std::u16string kWorkingFiles[] = {u"temp.wav", u"raw_beacon_data.bin", u"beacon.txt"};
 
 void Log(Form1Context& form, const std::u16string& text, TColor color) {
   AddText(form.window.RichTextBox1(), text + u"\r\n", color);
@@ -54,10 +58,29 @@ void ShowBeaconLines(Form1Context& form) {
   if (!displayLines.empty()) form.window.Text2().SetSelText(displayLines);
 }
 
+// What an earlier run left goes before this one starts, so that a step that
+// fails leaves nothing the next one could take for this recording's. False,
+// with nothing changed, when the recording is itself one of the working
+// files (SoX would write over what it reads) or one of them cannot be
+// removed.
+bool ClearWorkingFiles(const std::u16string& recording) {
+  for (const std::u16string& name : kWorkingFiles) {
+    if (working_files::SameFile(recording, name) || !working_files::CanRemove(name)) return false;
+  }
+  for (const std::u16string& name : kWorkingFiles) {
+    if (!working_files::Remove(name)) return false;
+  }
+  return true;
+}
+
 void RunChain(Form1Context& form) {
   form.window.RichTextBox1().SetText(u"");
   form.window.Text2().SetText(u"");
   Log(form, u"open " + form.selectedFile, kBlue);
+  if (!ClearWorkingFiles(form.selectedFile)) {
+    LogStepFailure(form);
+    return;
+  }
   if (!RunProgram(form, u"sox is processing ... please wait", SoxCommandLine(form.selectedFile)) ||
       !RunProgram(form, u"demodulator is processing ...",
                   u"Demodulator.exe temp.wav raw_beacon_data.bin") ||

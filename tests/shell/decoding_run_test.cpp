@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
@@ -49,6 +53,36 @@ void DropFile(QWidget& box, const QString& path) {
   Drop(box, data);
 }
 
+const QStringList kThreeFrameResults = {
+    "00000001 | END0000000000 |      10 bytes | CRC-16 592F | 7E AA 92 01 02 03 40 80 55 7E      ",
+    "00000002 | END0000000010 |       6 bytes | CRC-16 56CE | 7E AA 92 10 20 7E                  ",
+    "00000003 | END0000000016 |       7 bytes | CRC-16 BD73 | 7E AA 92 C0 03 18 7E               ",
+    "",
+};
+
+QByteArray ThreeFrames() {
+  return Recording({{0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x40, 0x80, 0x55, 0x7E},
+                    {0x7E, 0xAA, 0x92, 0x10, 0x20, 0x7E},
+                    {0x7E, 0xAA, 0x92, 0xC0, 0x03, 0x18, 0x7E}});
+}
+
+// The real window with its two boxes, the programs found as Brannock finds
+// them unless told otherwise.
+struct Window {
+  explicit Window(std::vector<std::u16string> folders = ProgramFolders())
+      : form1(std::move(folders)),
+        log(*form1.findChild<QTextEdit*>("RichTextBox1")),
+        results(*form1.findChild<QPlainTextEdit*>("Text2")) {}
+
+  Form1 form1;
+  QTextEdit& log;
+  QPlainTextEdit& results;
+};
+
+QStringList RefusedLog(const QString& recording) {
+  return {"blue: open " + recording, "red: error open file...", ""};
+}
+
 }  // namespace
 
 class DecodingRunTest : public QObject {
@@ -69,23 +103,73 @@ class DecodingRunTest : public QObject {
   void EndToEnd() {
     WorkFolder work;
     const QString recording = work.Path("beacon recording.wav");
-    WriteAll(recording, Recording({{0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x40, 0x80, 0x55, 0x7E},
-                                   {0x7E, 0xAA, 0x92, 0x10, 0x20, 0x7E},
-                                   {0x7E, 0xAA, 0x92, 0xC0, 0x03, 0x18, 0x7E}}));
-    Form1 window(ProgramFolders());
-    auto* log = window.findChild<QTextEdit*>("RichTextBox1");
-    auto* results = window.findChild<QPlainTextEdit*>("Text2");
-    DropFile(*results->viewport(), recording);
-    QCOMPARE(LogLines(*log), CleanLog(recording));
-    QCOMPARE(ResultLines(*results), (QStringList{
-                                        "00000001 | END0000000000 |      10 bytes | CRC-16 "
-                                        "592F | 7E AA 92 01 02 03 40 80 55 7E      ",
-                                        "00000002 | END0000000010 |       6 bytes | CRC-16 "
-                                        "56CE | 7E AA 92 10 20 7E                  ",
-                                        "00000003 | END0000000016 |       7 bytes | CRC-16 "
-                                        "BD73 | 7E AA 92 C0 03 18 7E               ",
-                                        "",
-                                    }));
+    WriteAll(recording, ThreeFrames());
+    Window window;
+    DropFile(*window.results.viewport(), recording);
+    QCOMPARE(LogLines(window.log), CleanLog(recording));
+    QCOMPARE(ResultLines(window.results), kThreeFrameResults);
+  }
+
+  // SoX cannot read the second recording: the first one's frames do not
+  // show as its result.
+  void FailedStepAfterAGoodRunShowsNothing() {
+    WorkFolder work;
+    WriteAll(work.Path("good.wav"), ThreeFrames());
+    QByteArray noise(3000, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    WriteAll(work.Path("corrupt.wav"), noise);
+    Window window;
+    DropFile(*window.log.viewport(), work.Path("good.wav"));
+    QCOMPARE(ResultLines(window.results), kThreeFrameResults);
+    DropFile(*window.log.viewport(), work.Path("corrupt.wav"));
+    QStringList log = CleanLog(work.Path("corrupt.wav"));
+    log.insert(log.size() - 1, "red: error open file...");
+    QCOMPARE(LogLines(window.log), log);
+    QCOMPARE(window.results.toPlainText(), QString());
+  }
+
+  // A recording named temp.wav in the working folder, and a link to it:
+  // SoX would write over what it reads, so the run is refused.
+  void RecordingThatIsAWorkingFileIsRefused() {
+    WorkFolder work;
+    const QByteArray recording = ThreeFrames();
+    WriteAll(work.Path("temp.wav"), recording);
+    QVERIFY(QFile::link(work.Path("temp.wav"), work.Path("link.wav")));
+    Window window;
+    for (const QString name : {"temp.wav", "link.wav"}) {
+      DropFile(*window.log.viewport(), work.Path(name));
+      QCOMPARE(LogLines(window.log), RefusedLog(work.Path(name)));
+    }
+    QCOMPARE(ReadAll(work.Path("temp.wav")), recording);
+  }
+
+  void WorkingFileThatCannotBeRemovedEndsTheRun() {
+    WorkFolder work;
+    WriteAll(work.Path("good.wav"), ThreeFrames());
+    QVERIFY(QDir().mkdir("beacon.txt"));
+    Window window;
+    DropFile(*window.log.viewport(), work.Path("good.wav"));
+    QCOMPARE(LogLines(window.log), RefusedLog(work.Path("good.wav")));
+    QVERIFY(!QFile::exists("temp.wav"));
+  }
+
+  // Only SoX and the demodulator are to be found; the beacon.txt of an
+  // earlier run is gone before the run.
+  void DecoderMissingShowsNoEarlierResults() {
+    WorkFolder work;
+    QTemporaryDir programs;
+    const QString bin = QString::fromStdU16String(ProgramFolders().front());
+    QVERIFY(QFile::link(bin + "/Demodulator", programs.filePath("Demodulator")));
+    QVERIFY(QFile::link(QStandardPaths::findExecutable("sox"), programs.filePath("sox")));
+    WriteAll(work.Path("good.wav"), ThreeFrames());
+    WriteAll("beacon.txt", QByteArray(440, 'x') + "\r\n");
+    Window window({programs.path().toStdU16String()});
+    DropFile(*window.log.viewport(), work.Path("good.wav"));
+    QStringList log = CleanLog(work.Path("good.wav"));
+    log.insert(6, "red: error open file...");
+    log.insert(8, "red: error open file...");
+    QCOMPARE(LogLines(window.log), log);
+    QCOMPARE(window.results.toPlainText(), QString());
   }
 };
 

@@ -122,7 +122,9 @@ TEST_F(DecodingRun, SoxMissing) {
   EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
 }
 
-TEST_F(DecodingRun, DecoderMissingShowsOldResults) {
+// An old beacon.txt is removed before the run, so the missing decoder's
+// step leaves nothing to show.
+TEST_F(DecodingRun, DecoderMissingShowsNoOldResults) {
   AddProgram("sox", kSox);
   AddProgram("Demodulator", kDemodulator);
   WriteAll("beacon.txt", BeaconLine("00000007") + "\r\n" + BeaconLine("00000008") + "\r\n");
@@ -130,9 +132,9 @@ TEST_F(DecodingRun, DecoderMissingShowsOldResults) {
   Text2_OLEDragDrop(form_, {U16(recording)});
   std::vector<std::string> log = CleanLog(recording);
   log.insert(log.begin() + 6, "red: error open file...");
+  log.insert(log.begin() + 8, "red: error open file...");
   EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
-  EXPECT_THAT(window_.results.Lines(),
-              ElementsAre(DisplayLine("00000007"), DisplayLine("00000008"), ""));
+  EXPECT_EQ(U8(window_.results.Text()), "");
 }
 
 // 100 000 lines, among them very long ones and ones of binary bytes, all
@@ -140,7 +142,6 @@ TEST_F(DecodingRun, DecoderMissingShowsOldResults) {
 TEST_F(DecodingRun, ManyLongAndBinaryLinesAreShown) {
   AddProgram("sox", kSox);
   AddProgram("Demodulator", kDemodulator);
-  AddProgram("decoder_demo", kDecoderWithoutOutput);
   std::string binary;
   for (int byte = 1; byte < 256; ++byte) {
     if (byte != '\r' && byte != '\n') binary += static_cast<char>(byte);
@@ -152,7 +153,9 @@ TEST_F(DecodingRun, ManyLongAndBinaryLinesAreShown) {
               : i % 1000 == 2 ? binary + "\n"
                               : line;
   }
-  WriteAll("beacon.txt", beacon);
+  WriteAll(programs_.Path("beacon.txt"), beacon);
+  AddProgram("decoder_demo",
+             kDecoderWithoutOutput + "cp '" + programs_.Path("beacon.txt") + "' .\n");
   Open("/r/d.wav");
   const std::vector<std::string> shown = window_.results.Lines();
   ASSERT_EQ(shown.size(), 100000u + 1);
@@ -243,6 +246,101 @@ TEST_F(DecodingRun, ClosingDuringARunStopsIt) {
     WriteAll("go", "");
     EXPECT_EQ(waitpid(sox, &status, 0), sox);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Stand-ins that, like the real programs, write their output only when
+// their input is there; SoX reads only recordings that begin with "RIFF".
+const std::string kSoxThatReads =
+    "echo sox >> ran.txt\n"
+    "[ \"$(head -c 4 \"$1\")\" = RIFF ] && cp \"$1\" temp.wav\n"
+    "exit 0\n";
+const std::string kDemodulatorThatReads =
+    "echo Demodulator >> ran.txt\n"
+    "[ -e temp.wav ] && cp temp.wav raw_beacon_data.bin\n"
+    "exit 0\n";
+const std::string kDecoderThatReads =
+    "echo decoder_demo >> ran.txt\n"
+    "[ -e raw_beacon_data.bin ] && printf '%s\\r\\n' '" +
+    BeaconLine("00000001") +
+    "' > beacon.txt\n"
+    "exit 0\n";
+
+class WorkingFiles : public DecodingRun {
+ protected:
+  void SetUp() override {
+    AddProgram("sox", kSoxThatReads);
+    AddProgram("Demodulator", kDemodulatorThatReads);
+    AddProgram("decoder_demo", kDecoderThatReads);
+  }
+
+  // The log of a run refused before SoX.
+  static std::vector<std::string> RefusedLog(const std::string& recording) {
+    return {"blue: open " + recording, "red: error open file...", ""};
+  }
+};
+
+// A recording SoX cannot read, after a good one: no step finds the
+// earlier run's files, and nothing is shown.
+TEST_F(WorkingFiles, FailedStepNeverShowsAnEarlierRecordingsFrames) {
+  WriteAll("good.wav", "RIFF good");
+  Open(work_.Path("good.wav"));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+  WriteAll("corrupt.wav", std::string(3000, '\x5A'));
+  Open(work_.Path("corrupt.wav"));
+  std::vector<std::string> log = CleanLog(work_.Path("corrupt.wav"));
+  log.insert(log.end() - 1, "red: error open file...");
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
+  EXPECT_EQ(U8(window_.results.Text()), "");
+  EXPECT_FALSE(Exists("temp.wav") || Exists("raw_beacon_data.bin") || Exists("beacon.txt"));
+}
+
+// The recording is one of the working files, under its own name, another
+// spelling, or a link: the run is refused and nothing is touched.
+TEST_F(WorkingFiles, RecordingThatIsAWorkingFileIsRefused) {
+  WriteAll("temp.wav", "RIFF the user's recording");
+  WriteAll("beacon.txt", "RIFF another recording");
+  ASSERT_EQ(mkdir("sub", 0700), 0);
+  ASSERT_EQ(symlink("../temp.wav", "sub/link.wav"), 0);
+  ASSERT_EQ(link("beacon.txt", "sub/hard.wav"), 0);
+  for (const std::string& recording :
+       {work_.Path("temp.wav"), std::string("temp.wav"), work_.Path("sub/../temp.wav"),
+        work_.Path("sub/link.wav"), work_.Path("sub/hard.wav")}) {
+    Open(recording);
+    EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(recording))) << recording;
+  }
+  EXPECT_EQ(ReadAll("temp.wav"), "RIFF the user's recording");
+  EXPECT_EQ(ReadAll("beacon.txt"), "RIFF another recording");
+  EXPECT_FALSE(Exists("ran.txt"));
+}
+
+// A recording that only shares a working file's name is run as any other.
+TEST_F(WorkingFiles, RecordingNamedLikeAWorkingFileElsewhereRuns) {
+  const std::string recording = programs_.Path("temp.wav");
+  WriteAll(recording, "RIFF elsewhere");
+  WriteAll("temp.wav", "left by an earlier run");
+  Open(recording);
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog(recording)));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+  EXPECT_EQ(ReadAll(recording), "RIFF elsewhere");
+}
+
+// A folder named like a working file cannot be removed: the run ends before
+// SoX, and the other working files stay as they were.
+TEST_F(WorkingFiles, WorkingFileThatCannotBeRemovedEndsTheRun) {
+  WriteAll("good.wav", "RIFF good");
+  WriteAll("temp.wav", "left by an earlier run");
+  WriteAll("raw_beacon_data.bin", "left by an earlier run");
+  ASSERT_EQ(mkdir("beacon.txt", 0700), 0);
+  Open(work_.Path("good.wav"));
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(work_.Path("good.wav"))));
+  EXPECT_EQ(U8(window_.results.Text()), "");
+  EXPECT_EQ(ReadAll("temp.wav"), "left by an earlier run");
+  EXPECT_EQ(ReadAll("raw_beacon_data.bin"), "left by an earlier run");
+  EXPECT_FALSE(Exists("ran.txt"));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ windows: windows-deps
 	cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
 	  -DBUILD_TESTS=OFF -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Demodulator decoder_demo
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Demodulator decoder_demo brannock_core
 	mkdir -p $(WINDOWS_DIST)
 	cp $(WINDOWS_BUILD)/bin/Demodulator.exe $(WINDOWS_BUILD)/bin/decoder_demo.exe $(WINDOWS_DIST)/
 

@@ -12,16 +12,17 @@ QStringList QtNameFilters(const QString& filter) {
   return nameFilters;
 }
 
-QString QtOpenFileDialog::Show(const QString& fileName, const QString& filter, int filterIndex) {
+std::u16string QtOpenFileDialog::ShowOpen(const std::u16string& fileName,
+                                          const std::u16string& filter, std::int32_t filterIndex) {
   QFileDialog dialog(parent_);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   // The list shows the descriptions alone, as they were written.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  const QStringList nameFilters = QtNameFilters(filter);
+  const QStringList nameFilters = QtNameFilters(QString::fromStdU16String(filter));
   dialog.setNameFilters(nameFilters);
   dialog.selectNameFilter(nameFilters.value(filterIndex - 1));
-  dialog.selectFile(fileName);
+  dialog.selectFile(QString::fromStdU16String(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return QDir::toNativeSeparators(dialog.selectedFiles().first());
+  return QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdU16String();
 }

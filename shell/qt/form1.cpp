@@ -1,8 +1,10 @@
 #include "form1.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QLayout>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <utility>
 
@@ -42,21 +45,25 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role) {
   widget.setPalette(palette);
 }
 
-QStringList DroppedFileNames(const QMimeData& data) {
-  QStringList names;
+std::vector<std::u16string> DroppedFileNames(const QMimeData& data) {
+  std::vector<std::u16string> names;
   for (const QUrl& url : data.urls()) {
-    if (url.isLocalFile()) names.append(QDir::toNativeSeparators(url.toLocalFile()));
+    if (url.isLocalFile()) {
+      names.push_back(QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
+    }
   }
   return names;
 }
 
 }  // namespace
 
-Form1::Form1(QStringList programFolders)
+Form1::Form1(std::vector<std::u16string> programFolders)
     : richTextBox1_(new QTextEdit),
       text2_(new QPlainTextEdit),
+      richTextBox1Port_(*richTextBox1_),
+      text2Port_(*text2_),
       commonDialog1_(this),
-      context_(*richTextBox1_, *text2_, commonDialog1_, std::move(programFolders)) {
+      context_(*this, std::move(programFolders)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral(" Tarnwick"));
@@ -98,8 +105,16 @@ Form1::Form1(QStringList programFolders)
   frame.moveCenter(screen()->availableGeometry().center());
   move(frame.topLeft());
 
-  Form1_Load(*richTextBox1_);
+  Form1_Load(context_);
 }
+
+void Form1::HandleWindowEvents(std::chrono::milliseconds slice) {
+  QEventLoop loop;
+  QTimer::singleShot(slice, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void Form1::Exit() { QCoreApplication::quit(); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
@@ -111,7 +126,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
       if (event->type() != QEvent::Drop) return true;
-      const QStringList names = DroppedFileNames(*drop->mimeData());
+      const std::vector<std::u16string> names = DroppedFileNames(*drop->mimeData());
       if (watched == richTextBox1_->viewport()) {
         RichTextBox1_OLEDragDrop(context_, names);
       } else {

@@ -3,8 +3,8 @@
 namespace {
 
 struct Field {
-  int column;  // the first column is 1
-  int length;
+  std::size_t column;  // the first column is 1
+  std::size_t length;
   const char16_t* follower;
 };
 
@@ -21,12 +21,13 @@ constexpr Field kFields[] = {
 
 }  // namespace
 
-QString BuildDisplayLine(const QString& beaconLine) {
-  QString display;
+std::u16string BuildDisplayLine(const std::u16string& beaconLine) {
+  std::u16string display;
   display.reserve(96);
   for (const Field& field : kFields) {
-    display += beaconLine.mid(field.column - 1, field.length);
-    display += QStringView(field.follower);
+    const std::size_t first = field.column - 1;
+    if (first < beaconLine.size()) display.append(beaconLine, first, field.length);
+    display += field.follower;
   }
   return display;
 }

@@ -21,7 +21,7 @@ log=$work.log
 status=$?
 
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-coverage=$(sed -n 's/^#[0-9]* *DONE *cov: \([0-9]*\) ft: \([0-9]*\) corp: \([0-9]*\).*/cov \1, ft \2, corpus \3/p' "$log")
+coverage=$(sed -n 's/^#[0-9]*[[:space:]]*DONE[[:space:]]*cov: \([0-9]*\) ft: \([0-9]*\) corp: \([0-9]*\).*/cov: \1 edges, ft: \2 features, corpus: \3 inputs/p' "$log")
 if [ "$status" -ne 0 ]; then
   cat "$log"
   echo "$name: FAILED (exit status $status); the input is kept as $work-*"

@@ -18,10 +18,11 @@ const char kOutputName[] = "beacon.txt";
 // run never leaves half a beacon.txt behind.
 const char kPartialOutputName[] = "beacon.txt.partial";
 
-// A missing input is no error: it holds no frames.
+// A missing input is an error like any other: a run whose demodulator
+// wrote nothing must not end with a beacon.txt that looks like a result.
 bool ReadInput(std::vector<std::uint8_t>& data) {
   std::ifstream input(kInputName, std::ios::binary);
-  if (!input.is_open()) return true;
+  if (!input.is_open()) return false;
   char chunk[65536];
   while (input.read(chunk, sizeof chunk) || input.gcount() > 0) {
     data.insert(data.end(), chunk, chunk + input.gcount());

@@ -14,7 +14,7 @@ constexpr std::size_t kLongestSpan = 480;  // 100 Hz at 48 kHz
 struct CrossingSpacingState {
   std::int64_t lastMark = -1;  // sample index of the newest mark
   std::int64_t lastSpacing = 0;
-  std::int64_t spans[2] = {0, 0};  // the two newest spans, older first
+  std::int64_t spans[2] = {0, 0};                             // the two newest spans, older first
   std::array<std::uint64_t, kLongestSpan + 1> steadySpans{};  // count by length
 };
 

@@ -7,8 +7,9 @@
 
 namespace {
 
-// Steady spans shorter than this (above 6 kHz) are noise, not a tone.
-constexpr std::size_t kShortestSpan = 8;
+// Steady spans shorter than this (above 4 kHz) are noise, not a tone; so
+// is a group piled up against this limit, which is the tail of white noise.
+constexpr std::size_t kShortestSpan = 12;
 constexpr std::uint64_t kFewestSpans = 20;
 constexpr double kSpanSpread = 3.0;  // a tone's spans lie this close to their mean
 constexpr double kConcentration = 0.5;
@@ -55,7 +56,8 @@ SpanClass Summarise(const std::array<std::uint64_t, kLongestSpan + 1>& spans, st
 
 bool IsTone(const SpanClass& span, double all) {
   return span.count >= static_cast<double>(kFewestSpans) && span.count >= 0.03 * all &&
-         span.concentration >= kConcentration;
+         span.concentration >= kConcentration &&
+         span.mean >= static_cast<double>(kShortestSpan) + kSpanSpread;
 }
 
 // The one or two tones whose periods the steady spans cluster around,
@@ -81,14 +83,16 @@ std::vector<double> FindTones(const std::array<std::uint64_t, kLongestSpan + 1>&
       best = split;
     }
   }
-  if (best == 0) return {};
+  if (best == 0)
+    return IsTone(all, all.count) ? std::vector<double>{kSampleRate / all.mean}
+                                  : std::vector<double>{};
   const SpanClass shorter = Summarise(spans, kShortestSpan, best);
   const SpanClass longer = Summarise(spans, best, end);
   if (IsTone(shorter, all.count) && IsTone(longer, all.count) &&
       longer.mean - shorter.mean >= kSameTone) {
     return {kSampleRate / longer.mean, kSampleRate / shorter.mean};
   }
-  if (all.concentration >= kConcentration) return {kSampleRate / all.mean};
+  if (IsTone(all, all.count)) return {kSampleRate / all.mean};
   for (const SpanClass& span : {shorter, longer}) {
     if (IsTone(span, all.count) && span.count >= 0.5 * all.count) {
       return {kSampleRate / span.mean};
@@ -114,12 +118,13 @@ std::string NoTonesText(const Diagnostics& d) {
 // tones better than a scaled rate.
 double MismatchedRate(double low, double high) {
   const double scale = (low / kOneToneHz + high / kZeroToneHz) / 2;
-  const double scaledMiss = std::fabs(low - kOneToneHz * scale) + std::fabs(high - kZeroToneHz * scale);
+  const double scaledMiss =
+      std::fabs(low - kOneToneHz * scale) + std::fabs(high - kZeroToneHz * scale);
   const double shiftedMiss = std::fabs((low - kOneToneHz) - (high - kZeroToneHz));
   if (std::fabs(scale - 1) < 0.03 || scaledMiss > 20 || shiftedMiss < 30) return 0;
   const double rate = kSampleRate / scale;
-  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000, 32000,
-                                        44100, 88200, 96000, 192000};
+  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000,
+                                        32000, 44100, 88200, 96000, 192000};
   for (const double common : kCommonRates) {
     if (std::fabs(rate - common) <= 0.02 * common) return common;
   }

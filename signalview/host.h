@@ -17,7 +17,7 @@ void RemovePrivateFolder(const std::string& folder);
 // Runs SoX with these arguments, found beside this program or on PATH
 // (never in the current folder), with no standard input; reports the
 // percentages of its progress lines. On failure, `message` holds why.
-bool RunSox(const std::vector<std::string>& arguments,
-            const std::function<void(double)>& progress, std::string* message);
+bool RunSox(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
+            std::string* message);
 
 }  // namespace host

@@ -86,7 +86,8 @@ class SoxOutput {
 
 std::string MakePrivateFolder() {
   std::error_code error;
-  std::string pattern = (std::filesystem::temp_directory_path(error) / "signalview-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path(error) / "signalview-XXXXXX").string();
   if (error) pattern = "/tmp/signalview-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};  // mode 0700
   return pattern;
@@ -97,8 +98,8 @@ void RemovePrivateFolder(const std::string& folder) {
   std::filesystem::remove_all(folder, error);
 }
 
-bool RunSox(const std::vector<std::string>& arguments,
-            const std::function<void(double)>& progress, std::string* message) {
+bool RunSox(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
+            std::string* message) {
   const std::string program = FindProgram("sox");
   if (program.empty()) {
     *message = "SoX (sox) was found neither beside SignalView nor on PATH";

@@ -1,7 +1,7 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "command_line.h"
 #include "diagnostics.h"
 #include "recording_pass.h"
 #include "recording_source.h"
@@ -11,40 +11,29 @@ namespace {
 
 constexpr int kCannotRead = 2;
 
-const char kUsage[] =
-    "usage: SignalView [--raw] [--summary | --json | --report OUT.png] [RECORDING]\n";
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  bool raw = false;
-  bool summary = false;
-  bool json = false;
-  std::string recording;
-  for (int k = 1; k < argc; ++k) {
-    const std::string argument = argv[k];
-    if (argument == "--raw") {
-      raw = true;
-    } else if (argument == "--summary") {
-      summary = true;
-    } else if (argument == "--json") {
-      json = true;
-    } else {
-      recording = argument;
-    }
-  }
+int PrintText(const SignalViewOptions& options) {
   RecordingSource source;
   std::string message;
-  if (!source.Open(recording, raw, {}, &message)) {
+  if (!source.Open(options.recording, options.raw, {}, &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
   const RecordingAnalysis analysis = AnalyseRecording(source.samples());
-  const Diagnostics diagnostics = Diagnose(analysis, raw);
-  const std::string text =
-      json ? JsonText(diagnostics, analysis.frames) : SummaryText(diagnostics, analysis.frames);
+  const Diagnostics diagnostics = Diagnose(analysis, options.raw);
+  const std::string text = options.mode == SignalViewOptions::Mode::kJson
+                               ? JsonText(diagnostics, analysis.frames)
+                               : SummaryText(diagnostics, analysis.frames);
   std::fputs(text.c_str(), stdout);
-  (void)summary;
-  (void)kUsage;
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv);
+  if (!options) {
+    std::fputs(kSignalViewUsage, stderr);
+    return kCannotRead;
+  }
+  return PrintText(*options);
 }

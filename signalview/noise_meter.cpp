@@ -23,8 +23,8 @@ void MeasureNoise(NoiseMeterState& state, const std::int32_t* samples, std::size
     state.history[n & 15] = x;
     if (++state.seen < kFilterLength) continue;
     // (1 - z^-2)^4: x[n] - 4 x[n-2] + 6 x[n-4] - 4 x[n-6] + x[n-8]
-    const double y = x - 4 * h[(n - 2) & 15] + 6 * h[(n - 4) & 15] - 4 * h[(n - 6) & 15] +
-                     h[(n - 8) & 15];
+    const double y =
+        x - 4 * h[(n - 2) & 15] + 6 * h[(n - 4) & 15] - 4 * h[(n - 6) & 15] + h[(n - 8) & 15];
     filteredSquares += y * y;
     ++filtered;
   }

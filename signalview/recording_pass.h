@@ -20,9 +20,9 @@ constexpr std::size_t kCheckpointSamples = kCheckpointBlocks * kBlockSamples;
 constexpr double kSampleRate = 48000.0;  // what the demodulator's timing presumes
 
 struct Frame {
-  std::int64_t startSample;  // sampling instant of the sync word's first bit
+  std::int64_t startSample;         // sampling instant of the sync word's first bit
   std::vector<std::uint8_t> bytes;  // as the demodulator writes them
-  bool ended;  // false: cut off by the end of the input
+  bool ended;                       // false: cut off by the end of the input
 };
 
 // The lowest and highest sample of a block.

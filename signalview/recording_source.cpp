@@ -8,9 +8,10 @@
 
 std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
   // A name that begins with "-" would read as an option: "./" keeps it a file.
-  const std::string input = !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
-  return {input, "-t", "raw", "-c1", "-r48000", "-L", "-S", "-b", "32", "-e", "signed-integer",
-          target};
+  const std::string input =
+      !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
+  return {input, "-t", "raw", "-c1", "-r48000",        "-L",
+          "-S",  "-b", "32",  "-e",  "signed-integer", target};
 }
 
 RecordingSource::~RecordingSource() {

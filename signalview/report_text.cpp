@@ -48,8 +48,8 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCount) {
   std::vector<std::string> lines;
-  lines.push_back("Duration: " + Format("%.3f s", d.durationS) + " (" +
-                  std::to_string(d.samples) + " samples at 48000 a second)");
+  lines.push_back("Duration: " + Format("%.3f s", d.durationS) + " (" + std::to_string(d.samples) +
+                  " samples at 48000 a second)");
   if (d.tonesHz.empty()) {
     lines.push_back("Tones: none found");
   } else if (d.tonesHz.size() == 1) {
@@ -80,8 +80,8 @@ std::string SummaryText(const Diagnostics& d, const std::vector<Frame>& frames) 
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const Frame& frame = frames[k];
     text += "  " + std::to_string(k + 1) + ". " + FrameTime(frame) + " s, " +
-            std::to_string(frame.bytes.size()) + " bytes, " + (frame.ended ? "END" : "CUT") +
-            ": " + HexBytes(frame.bytes) + "\n";
+            std::to_string(frame.bytes.size()) + " bytes, " + (frame.ended ? "END" : "CUT") + ": " +
+            HexBytes(frame.bytes) + "\n";
   }
   if (d.hints.empty()) {
     text += "Hints: none\n";

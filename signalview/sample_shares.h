@@ -13,9 +13,9 @@ struct SampleSharesState {
   std::uint64_t samples = 0;
   std::uint64_t zeros = 0;
   std::uint64_t fullScale = 0;
-  std::uint64_t rises = 0;        // from a negative sample to a positive one
+  std::uint64_t rises = 0;             // from a negative sample to a positive one
   std::uint64_t risesThroughZero = 0;  // with exact zeros between, unmarked
-  std::int32_t lastSign = 0;      // of the newest sample other than 0
+  std::int32_t lastSign = 0;           // of the newest sample other than 0
   bool zeroSinceSign = false;
 };
 

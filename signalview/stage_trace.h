@@ -31,10 +31,10 @@ struct TracedByte {
 struct StageTrace {
   std::int64_t firstSample = 0;
   std::vector<std::int32_t> samples;
-  std::vector<std::uint8_t> marks;  // zero-crossing detector
-  std::vector<std::uint8_t> held;   // pulse stretcher
-  std::vector<std::uint8_t> gate;   // coincidence gate
-  std::vector<std::int32_t> levels;  // low-pass filter
+  std::vector<std::uint8_t> marks;      // zero-crossing detector
+  std::vector<std::uint8_t> held;       // pulse stretcher
+  std::vector<std::uint8_t> gate;       // coincidence gate
+  std::vector<std::int32_t> levels;     // low-pass filter
   std::vector<std::uint8_t> decisions;  // slicer
   std::vector<TracedBit> bits;
   std::vector<std::int64_t> syncWords;  // index of each sync word's first bit

@@ -1,6 +1,6 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
-# make bench time the demodulator against multimon-ng
+# make bench time the demodulator against multimon-ng, and Brannock under load
 # make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
 # make test-windows  run the Windows programs' tests under Wine
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
@@ -49,6 +49,7 @@ bench: deps
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)/bin
+	$(BUILD)/bin/brannock_load_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist

@@ -1,6 +1,7 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng, and Brannock under load
+# make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
 # make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
 # make test-windows  run the Windows programs' tests under Wine
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
@@ -16,7 +17,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps build test run bench clean
+.PHONY: deps build test run bench clean package
 .PHONY: windows-deps windows test-windows
 .PHONY: fuzz-deps fuzz-build fuzz test-fuzz
 
@@ -50,6 +51,12 @@ bench: deps
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)/bin
 	$(BUILD)/bin/brannock_load_bench
+
+package: build
+	rm -rf $(BUILD)/package
+	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package
+	mkdir -p dist
+	cp $(BUILD)/package/beacon-decoder_*_amd64.deb dist/
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QFontDatabase>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,11 +28,12 @@ constexpr QRect kText2Geometry(0, 80, 673, 185);       // 10095 x 2775 twips at 
 
 const QColor kBackground(0xE0, 0xE0, 0xE0);
 
+// Courier New is asked for by name even where it is not installed: the font
+// system then gives the font it maps the name to (Liberation Mono, of the
+// same metrics, on Linux), and a fixed-pitch one where it maps it to none.
 QFont BoxFont(qreal pointSize) {
-  const QString family = QStringLiteral("Courier New");
-  QFont font = QFontDatabase::families().contains(family, Qt::CaseInsensitive)
-                   ? QFont(family)
-                   : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
   font.setPointSizeF(pointSize);
   font.setWeight(QFont::Normal);
   return font;

@@ -4,10 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
-
 // Drawn on a 48-unit grid and scaled to the pixmap.
-QPixmap DrawIcon(int size) {
+QPixmap WindowIconPixmap(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -42,10 +40,8 @@ QPixmap DrawIcon(int size) {
   return pixmap;
 }
 
-}  // namespace
-
 QIcon WindowIcon() {
   QIcon icon;
-  for (const int size : {48, 32, 16}) icon.addPixmap(DrawIcon(size));
+  for (const int size : {48, 32, 16}) icon.addPixmap(WindowIconPixmap(size));
   return icon;
 }

@@ -6,6 +6,7 @@
 // among them) is refused and left as it was.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@ namespace platform {
 namespace {
 
 int lastError = 0;
+
+constexpr std::size_t kConsolePiece = 64 * 1024;
+bool eachTextAtOnce = false;
 
 FileHandle Fail(int fd) {
   lastError = errno;
@@ -86,14 +90,28 @@ void Close(FileHandle file) { close(static_cast<int>(file)); }
 
 int LastError() { return lastError; }
 
+void PaceConsole(FileHandle source) {
+  struct stat info;
+  if (fstat(static_cast<int>(source), &info) == 0 && S_ISREG(info.st_mode)) {
+    static char piece[kConsolePiece];
+    std::setvbuf(stdout, piece, _IOFBF, sizeof piece);
+  } else {
+    eachTextAtOnce = true;
+  }
+}
+
 void Print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   std::vfprintf(stdout, format, arguments);
   va_end(arguments);
+  if (eachTextAtOnce) std::fflush(stdout);
 }
 
-void Write(const char* text) { std::fputs(text, stdout); }
+void Write(const char* text) {
+  std::fputs(text, stdout);
+  if (eachTextAtOnce) std::fflush(stdout);
+}
 
 void ReadCharacter() {
   std::fflush(stdout);
@@ -102,4 +120,11 @@ void ReadCharacter() {
 
 }  // namespace platform
 
-int main(int argc, char** argv) { return RunDemodulator(argc, argv); }
+int main(int argc, char** argv) {
+  // A file-size limit or a console that nobody reads makes a write fail
+  // instead of ending the process: the lost frame bytes are reported, lost
+  // console text is dropped, and the run goes on to its end.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+  return RunDemodulator(argc, argv);
+}

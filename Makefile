@@ -1,6 +1,6 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
-# make bench time the demodulator against multimon-ng
+# make bench time the demodulator against multimon-ng, and Brannock under load
 # make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
 # make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
 # make test-windows  run the Windows programs' tests under Wine
@@ -50,6 +50,7 @@ bench: deps
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)/bin
+	$(BUILD)/bin/brannock_load_bench
 
 package: build
 	rm -rf $(BUILD)/package

@@ -1,8 +1,10 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng
+# make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
 # make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
 # make test-windows  run the Windows programs' tests under Wine
+# make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
 
 BUILD := build
 ASAN_BUILD := build-asan
@@ -11,9 +13,13 @@ SAMPLE_FOLDER := work
 WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS := 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps build test run bench clean
+.PHONY: deps build test run bench clean package
 .PHONY: windows-deps windows test-windows
+.PHONY: fuzz-deps fuzz-build fuzz test-fuzz
 
 deps:
 	tools/install-deps.sh
@@ -29,6 +35,7 @@ test: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) test-fuzz
 	$(MAKE) test-windows
 
 run: build
@@ -44,8 +51,14 @@ bench: deps
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)/bin
 
+package: build
+	rm -rf $(BUILD)/package
+	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package
+	mkdir -p dist
+	cp $(BUILD)/package/beacon-decoder_*_amd64.deb dist/
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
 
 windows-deps:
 	tools/install-deps.sh $(WINDOWS_PACKAGES)
@@ -54,7 +67,7 @@ windows: windows-deps
 	cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
 	  -DBUILD_TESTS=OFF -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Demodulator decoder_demo
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Demodulator decoder_demo brannock_core
 	mkdir -p $(WINDOWS_DIST)
 	cp $(WINDOWS_BUILD)/bin/Demodulator.exe $(WINDOWS_BUILD)/bin/decoder_demo.exe $(WINDOWS_DIST)/
 
@@ -67,3 +80,26 @@ test-windows: windows
 	cmake --build $(WINDOWS_BUILD)/linux -j$(JOBS) \
 	  --target demodulator_program_tests demodulator_windows_tests process_windows_tests
 	cd $(WINDOWS_BUILD)/linux && ctest -L windows --output-on-failure -j$(JOBS)
+
+# The fuzz targets build with clang alone, in a folder of their own.
+fuzz-deps:
+	tools/install-deps.sh $(FUZZ_PACKAGES)
+
+fuzz-build: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DWERROR=ON -DBUILD_FUZZERS=ON -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_SHELL=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+# A few seconds of each target from its seed corpus, as ctest tests.
+test-fuzz: fuzz-build
+	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure -j$(JOBS)
+
+# Every target for FUZZ_SECONDS, one after another; each prints its
+# executions and coverage.
+fuzz: fuzz-build
+	@for seeds in fuzz/corpus/*/; do \
+	  target=$$(basename $$seeds); \
+	  fuzz/run_fuzzer.sh $(FUZZ_BUILD)/bin/$$target $(FUZZ_SECONDS) \
+	    $(FUZZ_BUILD)/fuzz/campaign/$$target $$seeds || failed="$$failed $$target"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi

@@ -3,7 +3,11 @@
 # when they are missing. Extra package names may be given as arguments.
 set -e
 
-packages="cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev sox libsox-fmt-base $*"
+# scdoc makes the manual pages; dpkg-dev, file and lintian make and check the
+# Debian package, desktop-file-utils checks its desktop entries; Liberation
+# Mono stands in for Courier New with the same metrics.
+packages="cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev sox libsox-fmt-base
+  fonts-liberation2 scdoc dpkg-dev file lintian desktop-file-utils $*"
 
 missing=""
 for package in $packages; do

@@ -4,30 +4,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "open_file_dialog.h"
-
-class QTextEdit;
+class QMimeData;
 class QPlainTextEdit;
-
-// An Open dialog that answers at once and remembers how it was set up.
-class FakeOpenFileDialog final : public OpenFileDialog {
- public:
-  explicit FakeOpenFileDialog(QString answer = {}) : answer(std::move(answer)) {}
-
-  QString Show(const QString& fileName, const QString& filter, int filterIndex) override {
-    ++shown;
-    shownFileName = fileName;
-    shownFilter = filter;
-    shownFilterIndex = filterIndex;
-    return answer;
-  }
-
-  QString answer;
-  int shown = 0;
-  QString shownFileName;
-  QString shownFilter;
-  int shownFilterIndex = 0;
-};
+class QTextEdit;
+class QWidget;
 
 // The log's paragraphs, each as "colour: text" with the colour named
 // black, blue or red ("mixed" when a paragraph holds more than one colour);
@@ -55,3 +35,6 @@ class WorkFolder {
 
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
+
+// Drags `data` onto `target` and drops it there, as a file manager does.
+void Drop(QWidget& target, const QMimeData& data);

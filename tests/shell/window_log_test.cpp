@@ -1,7 +1,6 @@
-// The window, its log and the two ways of choosing a recording.
+// The Qt window: its layout, AddText in a real log box, drops reaching the
+// handlers, the dialog's file types.
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -11,8 +10,8 @@
 
 #include "add_text.h"
 #include "form1.h"
-#include "form1_context.h"
-#include "form1_handlers.h"
+#include "open_file_dialog.h"
+#include "qt_boxes.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -39,32 +38,18 @@ QStringList Runs(const QTextEdit& box) {
   return runs;
 }
 
-void Drop(QWidget& target, const QMimeData& data) {
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&target, &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&target, &drop);
-}
-
 }  // namespace
 
 class WindowLogTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void StartUpLinesOpenTheLog() {
-    QTextEdit log;
-    Form1_Load(log);
-    QCOMPARE(LogLines(log),
-             (QStringList{"black: Tarnwick Rel. Jun 16, 2008", "black: " + kRule, "", ""}));
-    QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
-  }
-
   void AddTextAppendsPlainColouredText() {
     QTextEdit log;
-    AddText(log, "<b>one</b> &amp;\r\n", kBlue);
-    AddText(log, "two\r\n\r\n", kRed);
-    AddText(log, "three", kBlack);
+    QtRichTextBox box(log);
+    AddText(box, u"<b>one</b> &amp;\r\n", kBlue);
+    AddText(box, u"two\r\n\r\n", kRed);
+    AddText(box, u"three", kBlack);
     QCOMPARE(LogLines(log),
              (QStringList{"blue: <b>one</b> &amp;", "red: two", "", "black: three"}));
     QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
@@ -76,10 +61,11 @@ class WindowLogTest : public QObject {
   // all.
   void AddTextInsertsAtTheInsertionPoint() {
     QTextEdit log;
-    AddText(log, "AB", kBlack);
+    QtRichTextBox box(log);
+    AddText(box, u"AB", kBlack);
     Select(log, 1, 1);
-    AddText(log, "x\r\ny\r\n", kBlue);
-    AddText(log, "z", kRed);
+    AddText(box, u"x\r\ny\r\n", kBlue);
+    AddText(box, u"z", kRed);
     QCOMPARE(log.toPlainText(), QString("Ax\ny\nzB"));
     QCOMPARE(Runs(log),
              (QStringList{"A/#000000", "x/#0000ff", "y/#0000ff", "z/#ff0000", "B/#000000"}));
@@ -88,9 +74,10 @@ class WindowLogTest : public QObject {
 
   void AddTextKeepsTheUsersSelection() {
     QTextEdit log;
-    AddText(log, "alpha beta", kBlack);
+    QtRichTextBox box(log);
+    AddText(box, u"alpha beta", kBlack);
     Select(log, 10, 6);  // "beta", selected backwards
-    AddText(log, "new ", kRed);
+    AddText(box, u"new ", kRed);
     QCOMPARE(log.toPlainText(), QString("alpha new beta"));
     QCOMPARE(Runs(log), (QStringList{"alpha /#000000", "new /#ff0000", "beta/#000000"}));
     QVERIFY(!log.textCursor().hasSelection());
@@ -99,79 +86,13 @@ class WindowLogTest : public QObject {
 
   void AddTextWithEmptyTextChangesNothing() {
     QTextEdit log;
-    AddText(log, "one\r\ntwo", kBlue);
+    QtRichTextBox box(log);
+    AddText(box, u"one\r\ntwo", kBlue);
     Select(log, 2, 2);
     const QString html = log.toHtml();
-    AddText(log, "", kRed);
+    AddText(box, u"", kRed);
     QCOMPARE(log.toHtml(), html);
     QCOMPARE(log.textCursor().position(), 2);
-  }
-
-  void DropRules_data() {
-    QTest::addColumn<QStringList>("dropped");
-    QTest::addColumn<QString>("chosen");
-    QTest::newRow("no names") << QStringList{} << "";
-    QTest::newRow("lower case") << QStringList{"/r/a.wav"} << "/r/a.wav";
-    QTest::newRow("upper case") << QStringList{"/r/a.WAV"} << "/r/a.WAV";
-    QTest::newRow("mixed case") << QStringList{"/r/a.Wav"} << "/r/a.Wav";
-    QTest::newRow("no dot") << QStringList{"/r/recordwav"} << "/r/recordwav";
-    QTest::newRow("blanks and umlauts") << QStringList{QStringLiteral("/r/Über tragung.wav")}
-                                        << QStringLiteral("/r/Über tragung.wav");
-    QTest::newRow("mp3") << QStringList{"/r/a.mp3"} << "";
-    QTest::newRow("wave") << QStringList{"/r/a.wave"} << "";
-    QTest::newRow("shorter than three") << QStringList{"av"} << "";
-    QTest::newRow("first of three counts")
-        << QStringList{"/r/a.wav", "/r/b.txt", "/r/c.mp3"} << "/r/a.wav";
-    QTest::newRow("later ones do not") << QStringList{"/r/a.txt", "/r/b.wav", "/r/c.wav"} << "";
-  }
-
-  void DropRules() {
-    QFETCH(QStringList, dropped);
-    QFETCH(QString, chosen);
-    QCOMPARE(DroppedWavFile(dropped), chosen);
-  }
-
-  void OpenCancelledStartsNothing() {
-    QTextEdit log;
-    QPlainTextEdit results;
-    FakeOpenFileDialog dialog;
-    Form1Context form(log, results, dialog, {});
-    form.selectedFile = "/r/earlier.wav";
-    Form1_Load(log);
-    const QString before = log.toHtml();
-    MenuFileOpen_Click(form);
-    QCOMPARE(dialog.shown, 1);
-    QCOMPARE(dialog.shownFileName, QString(""));
-    QCOMPARE(dialog.shownFilter, QString("WAV Files (WAV Files (*.wav)|*.wav|All Files (*.*)|*.*"));
-    QCOMPARE(dialog.shownFilterIndex, 1);
-    QCOMPARE(form.selectedFile, QString(""));
-    QCOMPARE(log.toHtml(), before);
-  }
-
-  // Whatever the dialog gives is run, whatever its extension; with no
-  // programs to be found every step fails and the run still goes through.
-  void OpenRunsTheChosenFile() {
-    WorkFolder work;
-    QTextEdit log;
-    QPlainTextEdit results;
-    FakeOpenFileDialog dialog("/r/notes.txt");
-    Form1Context form(log, results, dialog, {});
-    MenuFileOpen_Click(form);
-    QCOMPARE(form.selectedFile, QString("/r/notes.txt"));
-    QCOMPARE(LogLines(log), (QStringList{
-                                "blue: open /r/notes.txt",
-                                "blue: sox is processing ... please wait",
-                                "red: error open file...",
-                                "blue: ready ...",
-                                "blue: demodulator is processing ...",
-                                "red: error open file...",
-                                "blue: ready ...",
-                                "blue: decoder_demo is processing ...",
-                                "red: error open file...",
-                                "blue: ready ...",
-                                "red: error open file...",
-                                "",
-                            }));
   }
 
   void QtDialogGetsBothFileTypes() {
@@ -180,7 +101,7 @@ class WindowLogTest : public QObject {
   }
 
   void WindowLayout() {
-    Form1 window{QStringList()};
+    Form1 window{std::vector<std::u16string>()};
     QCOMPARE(window.windowTitle(), QString(" Tarnwick"));
     QCOMPARE(window.centralWidget()->size(), QSize(672, 268));
     const auto* log = window.findChild<QTextEdit*>("RichTextBox1");
@@ -199,7 +120,7 @@ class WindowLogTest : public QObject {
   // are not recordings leave both boxes as they were.
   void BoxesNeverTakeDroppedTextThemselves() {
     WorkFolder work;
-    Form1 window{QStringList()};
+    Form1 window{std::vector<std::u16string>()};
     auto* log = window.findChild<QTextEdit*>("RichTextBox1");
     auto* results = window.findChild<QPlainTextEdit*>("Text2");
     const QString before = log->toHtml();
@@ -213,7 +134,7 @@ class WindowLogTest : public QObject {
 
   void DroppedRecordingStartsARunFromEitherBox() {
     WorkFolder work;
-    Form1 window{QStringList()};
+    Form1 window{std::vector<std::u16string>()};
     auto* log = window.findChild<QTextEdit*>("RichTextBox1");
     auto* results = window.findChild<QPlainTextEdit*>("Text2");
     QMimeData data;

@@ -145,10 +145,14 @@ class DecoderDemoProgram : public ::testing::Test {
   fs::path previous_;
 };
 
-TEST_F(DecoderDemoProgram, ReplacesBeaconTxtWithNothingWhenTheInputIsMissing) {
-  Write("beacon.txt", "an earlier run\r\n");
+TEST_F(DecoderDemoProgram, WritesNothingWhenTheInputIsMissing) {
+  EXPECT_NE(Run(), 0);
+  EXPECT_FALSE(fs::exists("beacon.txt"));
+}
+
+TEST_F(DecoderDemoProgram, EmptyInputGivesAnEmptyBeaconTxt) {
+  Write("raw_beacon_data.bin", "");
   ASSERT_EQ(Run(), 0);
-  EXPECT_TRUE(fs::exists("beacon.txt"));
   EXPECT_EQ(Read("beacon.txt"), "");
 }
 

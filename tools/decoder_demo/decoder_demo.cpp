@@ -8,8 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "beacon_line.h"
-#include "frame_cutter.h"
+#include "beacon_text.h"
 
 namespace {
 
@@ -19,10 +18,11 @@ const char kOutputName[] = "beacon.txt";
 // run never leaves half a beacon.txt behind.
 const char kPartialOutputName[] = "beacon.txt.partial";
 
-// A missing input is no error: it holds no frames.
+// A missing input is an error like any other: a run whose demodulator
+// wrote nothing must not end with a beacon.txt that looks like a result.
 bool ReadInput(std::vector<std::uint8_t>& data) {
   std::ifstream input(kInputName, std::ios::binary);
-  if (!input.is_open()) return true;
+  if (!input.is_open()) return false;
   char chunk[65536];
   while (input.read(chunk, sizeof chunk) || input.gcount() > 0) {
     data.insert(data.end(), chunk, chunk + input.gcount());
@@ -32,11 +32,7 @@ bool ReadInput(std::vector<std::uint8_t>& data) {
 
 bool WriteLines(const std::vector<std::uint8_t>& data) {
   std::ofstream output(kPartialOutputName, std::ios::binary | std::ios::trunc);
-  const std::vector<FrameSpan> frames = CutFrames(data);
-  for (std::size_t i = 0; i < frames.size() && output; ++i) {
-    const std::string line = BeaconLine(data, frames[i], i + 1);
-    output.write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
+  WriteBeaconText(data, output);
   output.close();
   return !output.fail();
 }

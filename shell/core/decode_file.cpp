@@ -1,0 +1,99 @@
+#include "decode_file.h"
+
+#include "add_text.h"
+#include "beacon_file.h"
+#include "command_line.h"
+#include "display_line.h"
+#include "form1_context.h"
+#include "shell_x.h"
+#include "text_encoding.h"
+#include "working_files.h"
+
+namespace {
+
+// Written by SoX, the demodulator and the decoder, in the current folder.
+const std::u16string kWorkingFiles[] = {u"temp.wav", u"raw_beacon_data.bin", u"beacon.txt"};
+
+void Log(Form1Context& form, const std::u16string& text, TColor color) {
+  AddText(form.window.RichTextBox1(), text + u"\r\n", color);
+}
+
+void LogStepFailure(Form1Context& form) { Log(form, u"error open file...", kRed); }
+
+// The recording, quoted so that it reaches SoX as one argument whatever it
+// holds.
+std::u16string SoxCommandLine(const std::u16string& recording) {
+  return u"sox.exe " + Utf16(QuoteArgument(Utf8(recording))) +
+         u" -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav";
+}
+
+// One program of the chain, announced and followed by "ready ...". False
+// when the window closed during the wait: the run must stop there.
+bool RunProgram(Form1Context& form, const std::u16string& announcement,
+                const std::u16string& commandLine) {
+  Log(form, announcement, kBlue);
+  const std::optional<std::int32_t> exitCode =
+      ShellX(commandLine, kNormalFocus, true, form.window, form.programFolders, form.windowClosed);
+  if (form.windowClosed) return false;
+  if (!exitCode) LogStepFailure(form);
+  Log(form, u"ready ...", kBlue);
+  return true;
+}
+
+// The display lines go in at the result box's insertion point in one
+// insertion, which is the same as inserting them one after another there,
+// and keeps a long file from laying out the box once per line.
+void ShowBeaconLines(Form1Context& form) {
+  BeaconFile beacon;
+  if (!beacon.Open("beacon.txt")) {
+    LogStepFailure(form);
+    return;
+  }
+  std::u16string displayLines;
+  while (!beacon.AtEnd()) {
+    if (!beacon.ReadLine(&form.beaconLine)) LogStepFailure(form);
+    displayLines += BuildDisplayLine(form.beaconLine);
+  }
+  beacon.Close();
+  if (!displayLines.empty()) form.window.Text2().SetSelText(displayLines);
+}
+
+// What an earlier run left goes before this one starts, so that a step that
+// fails leaves nothing the next one could take for this recording's. False,
+// with nothing changed, when the recording is itself one of the working
+// files (SoX would write over what it reads) or one of them cannot be
+// removed.
+bool ClearWorkingFiles(const std::u16string& recording) {
+  for (const std::u16string& name : kWorkingFiles) {
+    if (working_files::SameFile(recording, name) || !working_files::CanRemove(name)) return false;
+  }
+  for (const std::u16string& name : kWorkingFiles) {
+    if (!working_files::Remove(name)) return false;
+  }
+  return true;
+}
+
+void RunChain(Form1Context& form) {
+  form.window.RichTextBox1().SetText(u"");
+  form.window.Text2().SetText(u"");
+  Log(form, u"open " + form.selectedFile, kBlue);
+  if (!ClearWorkingFiles(form.selectedFile)) {
+    LogStepFailure(form);
+    return;
+  }
+  if (!RunProgram(form, u"sox is processing ... please wait", SoxCommandLine(form.selectedFile)) ||
+      !RunProgram(form, u"demodulator is processing ...",
+                  u"Demodulator.exe temp.wav raw_beacon_data.bin") ||
+      !RunProgram(form, u"decoder_demo is processing ...", u"decoder_demo.exe")) {
+    return;
+  }
+  ShowBeaconLines(form);
+}
+
+}  // namespace
+
+void Decode_File(Form1Context& form) {
+  form.runInProgress = true;
+  RunChain(form);
+  form.runInProgress = false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "window_port.h"
+
+// What the window's handlers and the decoding run share: the window, the
+// window-level state, and the folders in which programs are looked for.
+struct Form1Context {
+  Form1Context(WindowPort& form, std::vector<std::u16string> folders)
+      : window(form), programFolders(std::move(folders)) {}
+
+  WindowPort& window;
+  std::vector<std::u16string> programFolders;
+
+  std::u16string selectedFile;  // SelectedFile: the recording chosen last
+  std::u16string beaconLine;    // BeaconLine: the line of beacon.txt read last
+  bool runInProgress = false;
+  bool windowClosed = false;  // from then on nothing touches the window
+};

@@ -1,0 +1,37 @@
+#include "shell_x.h"
+
+#include <chrono>
+#include <thread>
+
+#include "process.h"
+#include "text_encoding.h"
+#include "window_port.h"
+
+namespace {
+
+// Between two looks at the child the thread sleeps this long, or handles
+// window events for this long, so that the wait costs no processor time.
+constexpr std::chrono::milliseconds kPause(10);
+
+}  // namespace
+
+std::optional<std::int32_t> ShellX(const std::u16string& pathName, std::int32_t windowStyle,
+                                   bool events, WindowPort& window,
+                                   const std::vector<std::u16string>& searchFolders,
+                                   const bool& windowClosed) {
+  std::vector<std::string> folders;
+  for (const std::u16string& folder : searchFolders) folders.push_back(Utf8(folder));
+  const std::optional<process::Child> child = process::Start(Utf8(pathName), windowStyle, folders);
+  if (!child) return std::nullopt;
+  std::int32_t exitCode = 0;
+  for (;;) {
+    if (events) {
+      window.HandleWindowEvents(kPause);
+    } else {
+      std::this_thread::sleep_for(kPause);
+    }
+    if (windowClosed || process::HasEnded(*child, &exitCode)) break;
+  }
+  process::Release(*child);
+  return exitCode;
+}

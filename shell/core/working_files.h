@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The files of the current folder that the chain works in, as the system
+// sees them. Each system has its own implementation file.
+namespace working_files {
+
+// True when both paths name one existing file: the same device and inode,
+// or the same volume and file index, however the paths are spelled and
+// whichever links they pass through. False when either cannot be found.
+bool SameFile(const std::u16string& first, const std::u16string& second);
+
+// True when `name` does not exist, or when it is no folder and nothing that
+// differs from entry to entry keeps it from being removed now (on Windows:
+// another program holding it, its read-only attribute). Changes nothing.
+bool CanRemove(const std::u16string& name);
+
+// Removes the file `name`. True when it is gone afterwards, also when there
+// was none.
+bool Remove(const std::u16string& name);
+
+}  // namespace working_files

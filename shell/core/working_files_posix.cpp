@@ -1,0 +1,33 @@
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "text_encoding.h"
+#include "working_files.h"
+
+namespace working_files {
+
+bool SameFile(const std::u16string& first, const std::u16string& second) {
+  struct stat a;
+  struct stat b;
+  return stat(Utf8(first).c_str(), &a) == 0 && stat(Utf8(second).c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether an entry may be removed is the folder's to say, and all working
+// files share one folder: a folder that forbids it fails the first removal,
+// before anything has changed. What differs from entry to entry is whether
+// it is a folder, which unlink never removes.
+bool CanRemove(const std::u16string& name) {
+  struct stat entry;
+  if (lstat(Utf8(name).c_str(), &entry) != 0) return errno == ENOENT;
+  return !S_ISDIR(entry.st_mode);
+}
+
+bool Remove(const std::u16string& name) {
+  return unlink(Utf8(name).c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace working_files

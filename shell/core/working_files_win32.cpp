@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include <string>
+
+#include "working_files.h"
+
+namespace working_files {
+
+namespace {
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The file itself, links followed, opened for nothing but its attributes and
+// shared with every other use of it.
+HANDLE OpenForIdentity(const std::u16string& path) {
+  return CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool Identity(const std::u16string& path, BY_HANDLE_FILE_INFORMATION* information) {
+  const HANDLE file = OpenForIdentity(path);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, information) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+}  // namespace
+
+bool SameFile(const std::u16string& first, const std::u16string& second) {
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  return Identity(first, &a) && Identity(second, &b) &&
+         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool CanRemove(const std::u16string& name) {
+  const std::wstring path = Wide(name);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return IsMissing(GetLastError());
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+  // Opening the entry itself for deletion fails just as removing it would
+  // while another program holds it without sharing deletion, or while the
+  // folder forbids it.
+  const HANDLE entry =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(entry);
+  return true;
+}
+
+bool Remove(const std::u16string& name) {
+  return DeleteFileW(Wide(name).c_str()) != 0 || IsMissing(GetLastError());
+}
+
+}  // namespace working_files

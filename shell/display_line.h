@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// The display line of one line of beacon.txt: six fields cut out by
-// character column, joined by " | " (the second and third with nothing
-// between them), ending in CR LF. A field takes those of its columns that
-// the line has; nothing is trimmed or padded.
-QString BuildDisplayLine(const QString& beaconLine);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "form1_context.h"
+#include "open_file_dialog.h"
+#include "qt_boxes.h"
+
+class QPlainTextEdit;
+class QTextEdit;
+
+// Brannock's one window: the log box on top, the result box below, the File
+// menu. It builds the controls, lends them to the run logic, and hands every
+// event to its handler.
+class Form1 final : public QMainWindow, public WindowPort {
+  Q_OBJECT
+
+ public:
+  explicit Form1(std::vector<std::u16string> programFolders);
+
+  RichTextBox& RichTextBox1() override { return richTextBox1Port_; }
+  TextBox& Text2() override { return text2Port_; }
+  OpenDialog& CommonDialog1() override { return commonDialog1_; }
+  void HandleWindowEvents(std::chrono::milliseconds slice) override;
+  void Exit() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QTextEdit* const richTextBox1_;
+  QPlainTextEdit* const text2_;
+  QtRichTextBox richTextBox1Port_;
+  QtTextBox text2Port_;
+  QtOpenFileDialog commonDialog1_;
+  Form1Context context_;
+};

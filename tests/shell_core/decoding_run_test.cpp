@@ -1,0 +1,346 @@
+// Decoding runs with stand-in programs in a folder of their own.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "fake_window.h"
+#include "form1_context.h"
+#include "form1_handlers.h"
+#include "work_folder.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+// Stand-ins for the three programs; each notes in ran.txt that it ran.
+const std::string kSox =
+    "printf '%s\\n' \"$@\" > sox_arguments.txt\n"
+    "echo sox >> ran.txt\n"
+    ": > temp.wav\n";
+const std::string kDemodulator =
+    "echo Demodulator >> ran.txt\n"
+    ": > raw_beacon_data.bin\n";
+const std::string kDecoderWithoutOutput = "echo decoder_demo >> ran.txt\n";
+// Holds a stand-in until the test creates "go", for five seconds at most, so
+// that a run that fails to stop still ends.
+const std::string kWaitForGo = "for i in $(seq 250); do [ -e go ] && break; sleep 0.02; done\n";
+
+const std::vector<std::string> kSoxOptions = {"-t", "raw", "-c1", "-r48000",        "-L",      "-S",
+                                              "-b", "32",  "-e",  "signed-integer", "temp.wav"};
+
+// A line of beacon.txt with a frame of four bytes, and its display line.
+std::string BeaconLine(const std::string& number) {
+  std::string line(440, ' ');
+  const auto place = [&line](std::size_t column, const std::string& text) {
+    line.replace(column - 1, text.size(), text);
+  };
+  place(23, "END");
+  place(32, "7E AA 92 7E");
+  place(87, number);
+  place(135, "      4 bytes");
+  place(163, "0000000000");
+  place(424, "CRC-16 1D0F");
+  return line + " 7EAA927E";
+}
+
+std::string DisplayLine(const std::string& number) {
+  return number + " | END0000000000 |       4 bytes | CRC-16 1D0F | 7E AA 92 7E" +
+         std::string(35 - 11, ' ');
+}
+
+std::string DecoderWriting(const std::string& beaconLine) {
+  return kDecoderWithoutOutput + "printf '%s\\r\\n' '" + beaconLine + "' > beacon.txt\n";
+}
+
+// The log of a run in which every program started and ended.
+std::vector<std::string> CleanLog(const std::string& recording) {
+  return {"blue: open " + recording, "blue: sox is processing ... please wait",
+          "blue: ready ...",         "blue: demodulator is processing ...",
+          "blue: ready ...",         "blue: decoder_demo is processing ...",
+          "blue: ready ...",         ""};
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> lines;
+  const std::string text = ReadAll(path);
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return lines;
+}
+
+// The window and its state, a working folder as the current folder, and a
+// folder of stand-in programs as the only place programs are found.
+class DecodingRun : public ::testing::Test {
+ protected:
+  // The programs share this one's standard input; at its end the
+  // demodulator's wait for Enter ends at once.
+  static void SetUpTestSuite() {
+    const int nothing = open("/dev/null", O_RDONLY);
+    ASSERT_GE(nothing, 0);
+    ASSERT_EQ(dup2(nothing, STDIN_FILENO), STDIN_FILENO);
+    close(nothing);
+  }
+
+  void AddProgram(const std::string& name, const std::string& script) {
+    const std::string path = programs_.Path(name);
+    WriteAll(path, "#!/bin/sh\n" + script);
+    ASSERT_EQ(chmod(path.c_str(), 0700), 0);
+  }
+
+  void Open(const std::string& recording) {
+    window_.dialog.answer = U16(recording);
+    MenuFileOpen_Click(form_);
+  }
+
+  WorkFolder work_;
+  TempFolder programs_;
+  FakeWindow window_;
+  Form1Context form_{window_, {U16(programs_.Path())}};
+};
+
+// Only the stand-in folder is searched, so the system's sox stays unseen.
+TEST_F(DecodingRun, SoxMissing) {
+  AddProgram("Demodulator", kDemodulator);
+  AddProgram("decoder_demo", DecoderWriting(BeaconLine("00000001")));
+  const std::string recording = work_.Path("a.wav");
+  RichTextBox1_OLEDragDrop(form_, {U16(recording)});
+  EXPECT_THAT(window_.log.Lines(),
+              ElementsAre("blue: open " + recording, "blue: sox is processing ... please wait",
+                          "red: error open file...", "blue: ready ...",
+                          "blue: demodulator is processing ...", "blue: ready ...",
+                          "blue: decoder_demo is processing ...", "blue: ready ...", ""));
+  EXPECT_THAT(FileLines("ran.txt"), ElementsAre("Demodulator", "decoder_demo"));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+}
+
+// An old beacon.txt is removed before the run, so the missing decoder's
+// step leaves nothing to show.
+TEST_F(DecodingRun, DecoderMissingShowsNoOldResults) {
+  AddProgram("sox", kSox);
+  AddProgram("Demodulator", kDemodulator);
+  WriteAll("beacon.txt", BeaconLine("00000007") + "\r\n" + BeaconLine("00000008") + "\r\n");
+  const std::string recording = work_.Path("b.WAV");
+  Text2_OLEDragDrop(form_, {U16(recording)});
+  std::vector<std::string> log = CleanLog(recording);
+  log.insert(log.begin() + 6, "red: error open file...");
+  log.insert(log.begin() + 8, "red: error open file...");
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
+  EXPECT_EQ(U8(window_.results.Text()), "");
+}
+
+// 100 000 lines, among them very long ones and ones of binary bytes, all
+// reach the result box, one display line each.
+TEST_F(DecodingRun, ManyLongAndBinaryLinesAreShown) {
+  AddProgram("sox", kSox);
+  AddProgram("Demodulator", kDemodulator);
+  std::string binary;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != '\r' && byte != '\n') binary += static_cast<char>(byte);
+  }
+  const std::string line = BeaconLine("00000001") + "\r\n";
+  std::string beacon;
+  for (int i = 0; i < 100000; ++i) {
+    beacon += i % 1000 == 1   ? std::string(20000, 'x') + "\r\n"
+              : i % 1000 == 2 ? binary + "\n"
+                              : line;
+  }
+  WriteAll(programs_.Path("beacon.txt"), beacon);
+  AddProgram("decoder_demo",
+             kDecoderWithoutOutput + "cp '" + programs_.Path("beacon.txt") + "' .\n");
+  Open("/r/d.wav");
+  const std::vector<std::string> shown = window_.results.Lines();
+  ASSERT_EQ(shown.size(), 100000u + 1);
+  EXPECT_EQ(shown[0], DisplayLine("00000001"));
+  EXPECT_EQ(shown[1], std::string(8, 'x') + " | " + std::string(13, 'x') + " | " +
+                          std::string(13, 'x') + " | " + std::string(11, 'x') + " | " +
+                          std::string(35, 'x'));
+}
+
+// The results of the previous run go, and the run ends after the red line.
+TEST_F(DecodingRun, BeaconFileMissingEndsTheRun) {
+  AddProgram("sox", kSox);
+  AddProgram("Demodulator", kDemodulator);
+  AddProgram("decoder_demo", kDecoderWithoutOutput);
+  window_.results.SetSelText(u"earlier results");
+  Open("/r/c.wav");
+  std::vector<std::string> log = CleanLog("/r/c.wav");
+  log.insert(log.begin() + 7, "red: error open file...");
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
+  EXPECT_EQ(U8(window_.results.Text()), "");
+  EXPECT_THAT(FileLines("ran.txt"), ElementsAre("sox", "Demodulator", "decoder_demo"));
+}
+
+TEST_F(DecodingRun, AwkwardPathReachesSoxAsOneArgument) {
+  AddProgram("sox", kSox);
+  const std::string recording = work_.Path(
+      "\xc3\x9c"
+      "bertragung \"eins\" 2\\\" x\\.wav");
+  Open(recording);
+  std::vector<std::string> arguments{recording};
+  arguments.insert(arguments.end(), kSoxOptions.begin(), kSoxOptions.end());
+  EXPECT_EQ(FileLines("sox_arguments.txt"), arguments);
+  EXPECT_EQ(window_.log.Lines().front(), "blue: open " + recording);
+}
+
+// Drops and the Open command while SoX runs change nothing: one chain, one
+// recording.
+TEST_F(DecodingRun, SecondChoiceDuringARunIsIgnored) {
+  AddProgram("sox", "echo sox >> ran.txt\n" + kWaitForGo);
+  window_.whileWaiting = [this] {
+    if (!Exists("ran.txt")) return;
+    window_.whileWaiting = nullptr;
+    Text2_OLEDragDrop(form_, {u"/r/second.wav"});
+    RichTextBox1_OLEDragDrop(form_, {u"/r/third.wav"});
+    window_.dialog.answer = u"/r/fourth.wav";
+    MenuFileOpen_Click(form_);
+    WriteAll("go", "");
+  };
+  RichTextBox1_OLEDragDrop(form_, {u"/r/first.wav"});
+  EXPECT_EQ(U8(form_.selectedFile), "/r/first.wav");
+  EXPECT_EQ(window_.dialog.shown, 0);
+  EXPECT_THAT(FileLines("ran.txt"), ElementsAre("sox"));
+  EXPECT_THAT(window_.log.Lines(),
+              ElementsAre("blue: open /r/first.wav", "blue: sox is processing ... please wait",
+                          "blue: ready ...", "blue: demodulator is processing ...",
+                          "red: error open file...", "blue: ready ...",
+                          "blue: decoder_demo is processing ...", "red: error open file...",
+                          "blue: ready ...", "red: error open file...", ""));
+  EXPECT_FALSE(form_.runInProgress);
+}
+
+// The run takes no further step, and SoX is left running.
+TEST_F(DecodingRun, ClosingDuringARunStopsIt) {
+  for (const bool exitCommand : {false, true}) {
+    SCOPED_TRACE(exitCommand ? "File, Exit" : "window closed");
+    WorkFolder work;
+    FakeWindow window;
+    Form1Context form(window, {U16(programs_.Path())});
+    AddProgram("sox", "echo $$ > sox.pid.new && mv sox.pid.new sox.pid\n" + kWaitForGo);
+    AddProgram("Demodulator", kDemodulator);
+    window.whileWaiting = [&] {
+      if (!Exists("sox.pid")) return;
+      window.whileWaiting = nullptr;
+      if (exitCommand) {
+        MenuFileExit_Click(form);
+      } else {
+        Form1_Unload(form);
+      }
+    };
+    window.dialog.answer = u"/r/a.wav";
+    MenuFileOpen_Click(form);
+    EXPECT_THAT(window.log.Lines(),
+                ElementsAre("blue: open /r/a.wav", "blue: sox is processing ... please wait", ""));
+    EXPECT_FALSE(Exists("ran.txt"));
+    const pid_t sox = std::stoi(ReadAll("sox.pid"));
+    int status = 0;
+    EXPECT_EQ(waitpid(sox, &status, WNOHANG), 0);
+    WriteAll("go", "");
+    EXPECT_EQ(waitpid(sox, &status, 0), sox);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Stand-ins that, like the real programs, write their output only when
+// their input is there; SoX reads only recordings that begin with "RIFF".
+const std::string kSoxThatReads =
+    "echo sox >> ran.txt\n"
+    "[ \"$(head -c 4 \"$1\")\" = RIFF ] && cp \"$1\" temp.wav\n"
+    "exit 0\n";
+const std::string kDemodulatorThatReads =
+    "echo Demodulator >> ran.txt\n"
+    "[ -e temp.wav ] && cp temp.wav raw_beacon_data.bin\n"
+    "exit 0\n";
+const std::string kDecoderThatReads =
+    "echo decoder_demo >> ran.txt\n"
+    "[ -e raw_beacon_data.bin ] && printf '%s\\r\\n' '" +
+    BeaconLine("00000001") +
+    "' > beacon.txt\n"
+    "exit 0\n";
+
+class WorkingFiles : public DecodingRun {
+ protected:
+  void SetUp() override {
+    AddProgram("sox", kSoxThatReads);
+    AddProgram("Demodulator", kDemodulatorThatReads);
+    AddProgram("decoder_demo", kDecoderThatReads);
+  }
+
+  // The log of a run refused before SoX.
+  static std::vector<std::string> RefusedLog(const std::string& recording) {
+    return {"blue: open " + recording, "red: error open file...", ""};
+  }
+};
+
+// A recording SoX cannot read, after a good one: no step finds the
+// earlier run's files, and nothing is shown.
+TEST_F(WorkingFiles, FailedStepNeverShowsAnEarlierRecordingsFrames) {
+  WriteAll("good.wav", "RIFF good");
+  Open(work_.Path("good.wav"));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+  WriteAll("corrupt.wav", std::string(3000, '\x5A'));
+  Open(work_.Path("corrupt.wav"));
+  std::vector<std::string> log = CleanLog(work_.Path("corrupt.wav"));
+  log.insert(log.end() - 1, "red: error open file...");
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
+  EXPECT_EQ(U8(window_.results.Text()), "");
+  EXPECT_FALSE(Exists("temp.wav") || Exists("raw_beacon_data.bin") || Exists("beacon.txt"));
+}
+
+// The recording is one of the working files, under its own name, another
+// spelling, or a link: the run is refused and nothing is touched.
+TEST_F(WorkingFiles, RecordingThatIsAWorkingFileIsRefused) {
+  WriteAll("temp.wav", "RIFF the user's recording");
+  WriteAll("beacon.txt", "RIFF another recording");
+  ASSERT_EQ(mkdir("sub", 0700), 0);
+  ASSERT_EQ(symlink("../temp.wav", "sub/link.wav"), 0);
+  ASSERT_EQ(link("beacon.txt", "sub/hard.wav"), 0);
+  for (const std::string& recording :
+       {work_.Path("temp.wav"), std::string("temp.wav"), work_.Path("sub/../temp.wav"),
+        work_.Path("sub/link.wav"), work_.Path("sub/hard.wav")}) {
+    Open(recording);
+    EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(recording))) << recording;
+  }
+  EXPECT_EQ(ReadAll("temp.wav"), "RIFF the user's recording");
+  EXPECT_EQ(ReadAll("beacon.txt"), "RIFF another recording");
+  EXPECT_FALSE(Exists("ran.txt"));
+}
+
+// A recording that only shares a working file's name is run as any other.
+TEST_F(WorkingFiles, RecordingNamedLikeAWorkingFileElsewhereRuns) {
+  const std::string recording = programs_.Path("temp.wav");
+  WriteAll(recording, "RIFF elsewhere");
+  WriteAll("temp.wav", "left by an earlier run");
+  Open(recording);
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog(recording)));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+  EXPECT_EQ(ReadAll(recording), "RIFF elsewhere");
+}
+
+// A folder named like a working file cannot be removed: the run ends before
+// SoX, and the other working files stay as they were.
+TEST_F(WorkingFiles, WorkingFileThatCannotBeRemovedEndsTheRun) {
+  WriteAll("good.wav", "RIFF good");
+  WriteAll("temp.wav", "left by an earlier run");
+  WriteAll("raw_beacon_data.bin", "left by an earlier run");
+  ASSERT_EQ(mkdir("beacon.txt", 0700), 0);
+  Open(work_.Path("good.wav"));
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(work_.Path("good.wav"))));
+  EXPECT_EQ(U8(window_.results.Text()), "");
+  EXPECT_EQ(ReadAll("temp.wav"), "left by an earlier run");
+  EXPECT_EQ(ReadAll("raw_beacon_data.bin"), "left by an earlier run");
+  EXPECT_FALSE(Exists("ran.txt"));
+}
+
+}  // namespace

@@ -19,8 +19,8 @@ constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
 // Sizes are given in twips, 15 to a pixel; every value divides evenly. The
 // process leaves scaling to the system (it declares no DPI awareness), so
 // these are pixels at 96 dots per inch on every monitor.
-constexpr int kClientWidth = 672;   // 10080 twips
-constexpr int kClientHeight = 268;  // 4020 twips
+constexpr int kClientWidth = 672;                 // 10080 twips
+constexpr int kClientHeight = 268;                // 4020 twips
 constexpr RECT kRichTextBox1Rect{0, 0, 673, 81};  // 10095 x 1215 twips at 0, 0
 constexpr RECT kText2Rect{0, 80, 673, 265};       // 10095 x 2775 twips at 0, 1200
 
@@ -54,9 +54,9 @@ void RegisterFormClass(HINSTANCE instance, HBRUSH background, WNDPROC procedure)
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
-  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK),
-                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                    GetSystemMetrics(SM_CYICON), 0));
+  windowClass.hIcon =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK),
                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                       GetSystemMetrics(SM_CYSMICON), 0));
@@ -81,9 +81,9 @@ HWND CreateForm(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
   RegisterFormClass(instance, background, procedure);
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, TRUE, 0);
-  const HWND form = CreateWindowExW(0, kClassName, L" Tarnwick", kFormStyle, 0, 0,
-                                    frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                    FormMenu(), instance, nullptr);
+  const HWND form =
+      CreateWindowExW(0, kClassName, L" Tarnwick", kFormStyle, 0, 0, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, FormMenu(), instance, nullptr);
   if (form == nullptr) return nullptr;
   // A menu bar that takes more than the one row it was sized for makes the
   // client area smaller; the window grows by what is missing.
@@ -113,7 +113,8 @@ HWND CreateBox(HWND form, const wchar_t* className, int id, const RECT& rect, HF
 }
 
 HWND CreateRichTextBox1(HWND form, HFONT font) {
-  const HWND box = CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id, kRichTextBox1Rect, font);
+  const HWND box =
+      CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id, kRichTextBox1Rect, font);
   SendMessageW(box, EM_SETBKGNDCOLOR, 0, kBackground);
   SendMessageW(box, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // RichEdit would take dropped text and files itself, as an OLE drop

@@ -33,8 +33,8 @@ std::u16string OpenFileDialog::ShowOpen(const std::u16string& fileName,
   dialog.nMaxFile = static_cast<DWORD>(name.size());
   // The working files belong in the folder Brannock was started in: the
   // dialog must not move the current folder to the recording's.
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                 OFN_NOCHANGEDIR;
+  dialog.Flags =
+      OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) return {};
   return FromWide(name.data());
 }

@@ -7,6 +7,7 @@
 // Ends with 0 once the key is written, 1 when no such console appeared.
 
 #include <windows.h>
+// After windows.h, on which it builds.
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -30,9 +31,9 @@ DWORD FindProcess(const wchar_t* name) {
 bool PressEnter(DWORD process) {
   FreeConsole();
   if (!AttachConsole(process)) return false;
-  const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+  const HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   bool written = false;
   if (input != INVALID_HANDLE_VALUE) {
     INPUT_RECORD keys[2]{};

@@ -32,7 +32,8 @@ bool ReadWhole(const wchar_t* path, Bytes* bytes) {
   if (file == nullptr) return false;
   std::uint8_t chunk[65536];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes->insert(bytes->end(), chunk, chunk + got);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   return !failed;

@@ -129,8 +129,9 @@ TEST(Form1Window, BoxesHaveTheirPlacesFontsAndColours) {
   const RECT resultRect = ChildRect(results);
   EXPECT_EQ(std::vector<LONG>({logRect.left, logRect.top, logRect.right, logRect.bottom}),
             std::vector<LONG>({0, 0, 673, 81}));
-  EXPECT_EQ(std::vector<LONG>({resultRect.left, resultRect.top, resultRect.right, resultRect.bottom}),
-            std::vector<LONG>({0, 80, 673, 265}));
+  EXPECT_EQ(
+      std::vector<LONG>({resultRect.left, resultRect.top, resultRect.right, resultRect.bottom}),
+      std::vector<LONG>({0, 80, 673, 265}));
   EXPECT_EQ(GetWindowLongPtrW(results, GWL_STYLE) & (ES_MULTILINE | WS_VSCROLL),
             ES_MULTILINE | WS_VSCROLL);
   for (const HWND box : {log, results}) {
@@ -151,9 +152,9 @@ TEST(Form1Window, BoxesHaveTheirPlacesFontsAndColours) {
   // Setting the background gives the one it replaces.
   EXPECT_EQ(SendMessageW(log, EM_SETBKGNDCOLOR, 0, RGB(0xE0, 0xE0, 0xE0)), RGB(0xE0, 0xE0, 0xE0));
   const HDC dc = CreateCompatibleDC(nullptr);
-  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-      window.form.Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-      reinterpret_cast<LPARAM>(results)));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window.form.Handle(), WM_CTLCOLOREDIT,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(results)));
   EXPECT_EQ(BrushColour(brush), RGB(0xE0, 0xE0, 0xE0));
   EXPECT_EQ(GetBkColor(dc), RGB(0xE0, 0xE0, 0xE0));
   DeleteDC(dc);
@@ -164,7 +165,8 @@ TEST(Form1Window, IconHasEveryImage) {
   const HMODULE program = LoadLibraryExW((ProgramFolder() + L"\\Brannock.exe").c_str(), nullptr,
                                          LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
-  const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  const HRSRC found =
+      FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
   ASSERT_NE(found, nullptr);
   const auto* const group = static_cast<const BYTE*>(LockResource(LoadResource(program, found)));
   const int count = group[4] | group[5] << 8;
@@ -173,8 +175,9 @@ TEST(Form1Window, IconHasEveryImage) {
     const BYTE* const entry = group + 6 + 14 * i;  // width, height, colours, -, planes, bits...
     images.push_back({entry[0], entry[1], entry[6] | entry[7] << 8});
   }
-  EXPECT_EQ(images, (std::vector<std::vector<int>>{
-                        {48, 48, 8}, {48, 48, 4}, {32, 32, 8}, {32, 32, 4}, {16, 16, 8}, {16, 16, 4}}));
+  EXPECT_EQ(images,
+            (std::vector<std::vector<int>>{
+                {48, 48, 8}, {48, 48, 4}, {32, 32, 8}, {32, 32, 4}, {16, 16, 8}, {16, 16, 4}}));
   FreeLibrary(program);
 }
 
@@ -286,7 +289,7 @@ TEST(OpenCommand, SystemDialogGivesTheChosenPath) {
         types.push_back(type);
       }
       selectedType = static_cast<int>(SendMessageW(typeList, CB_GETCURSEL, 0, 0));
-      HWND name = GetDlgItem(box, 0x47C);  // cmb13
+      HWND name = GetDlgItem(box, 0x47C);                  // cmb13
       if (name == nullptr) name = GetDlgItem(box, 0x480);  // edt1
       SetWindowTextW(name, chosen.c_str());
       PostMessageW(box, WM_COMMAND, cancelled ? IDCANCEL : IDOK, 0);
@@ -294,7 +297,8 @@ TEST(OpenCommand, SystemDialogGivesTheChosenPath) {
     });
     const std::u16string answer = dialog.ShowOpen(u"", kFilter, 1);
     EXPECT_EQ(answer, cancelled ? u"" : std::u16string(chosen.begin(), chosen.end()));
-    EXPECT_EQ(types, std::vector<std::wstring>({L"WAV Files (WAV Files (*.wav)", L"All Files (*.*)"}));
+    EXPECT_EQ(types,
+              std::vector<std::wstring>({L"WAV Files (WAV Files (*.wav)", L"All Files (*.*)"}));
     EXPECT_EQ(selectedType, 0);
     wchar_t current[MAX_PATH];
     EXPECT_EQ(std::wstring(current, GetCurrentDirectoryW(MAX_PATH, current)), folder.path());
@@ -392,8 +396,8 @@ TEST(WholeRun, ShowsOneLinePerFrameAndTheLogInBlue) {
                    "blue: ready ...", "blue: demodulator is processing ...", "blue: ready ...",
                    "blue: decoder_demo is processing ...", "blue: ready ...", ""}));
   std::string expected;
-  for (const char* numberAndOffset : {"00000001 | END0000000000", "00000002 | END0000000007",
-                                      "00000003 | END0000000014"}) {
+  for (const char* numberAndOffset :
+       {"00000001 | END0000000000", "00000002 | END0000000007", "00000003 | END0000000014"}) {
     expected += std::string(numberAndOffset) + " |       7 bytes | CRC-16 90DA | " +
                 "7E AA 92 01 02 03 7E" + std::string(15, ' ') + "\r\n";
   }

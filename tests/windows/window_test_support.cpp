@@ -103,7 +103,8 @@ std::string ReadText(const std::wstring& path) {
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
   std::string converted(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), size, converted.data(), length, nullptr, nullptr);
   return converted;
@@ -180,7 +181,8 @@ std::vector<std::string> LogLines(HWND log) {
 
 std::string ResultText(HWND results) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(results)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(results, text.data(), static_cast<int>(text.size()))));
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(results, text.data(), static_cast<int>(text.size()))));
   return Utf8(text);
 }
 

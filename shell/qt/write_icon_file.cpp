@@ -1,6 +1,6 @@
 // Writes Brannock's window icon as a Windows icon file, for the resource of
 // Brannock.exe (shell/win32/brannock.ico), from the drawing that the Qt
-// window shows:
+// window shows (shell/qt/window_icon.cpp):
 //
 //   write_icon_file FILE.ico
 //
@@ -46,9 +46,9 @@ Bytes IconImage(const QImage& drawing, int bits) {
   const int size = drawing.width();
   QImage opaque = drawing.convertToFormat(QImage::Format_RGB32);
   const QImage indexed =
-      bits == 8 ? opaque.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
-                : opaque.convertToFormat(QImage::Format_Indexed8, SixteenColours(),
-                                         Qt::ThresholdDither);
+      bits == 8
+          ? opaque.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+          : opaque.convertToFormat(QImage::Format_Indexed8, SixteenColours(), Qt::ThresholdDither);
   const int colourRow = (size * bits + 31) / 32 * 4;
   const int maskRow = (size + 31) / 32 * 4;
   const int paletteSize = 1 << bits;
@@ -105,10 +105,8 @@ int main(int argc, char* argv[]) {
     Bytes image;
   };
   std::vector<Entry> entries;
-  const QIcon icon = WindowIcon();
   for (const int size : {48, 32, 16}) {
-    const QImage drawing =
-        icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawing = WindowIconPixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
     for (const int bits : {8, 4}) entries.push_back({size, bits, IconImage(drawing, bits)});
   }
 
@@ -128,7 +126,8 @@ int main(int argc, char* argv[]) {
     Put32(file, offset);
     offset += entry.image.size();
   }
-  for (const Entry& entry : entries) file.insert(file.end(), entry.image.begin(), entry.image.end());
+  for (const Entry& entry : entries)
+    file.insert(file.end(), entry.image.begin(), entry.image.end());
 
   QFile out(QString::fromLocal8Bit(argv[1]));
   if (!out.open(QIODevice::WriteOnly) ||

@@ -1,6 +1,6 @@
 # make run   build everything and open Brannock on a sample recording
 # make test  install what is missing, build, run all tests, also sanitized
-# make bench time the demodulator against multimon-ng
+# make bench time the demodulator against multimon-ng, and Brannock under load
 # make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
 # make windows       cross-build Brannock.exe, Demodulator.exe and decoder_demo.exe into
 #                    dist/windows/, zipped as dist/beacon-decoder-windows-x64.zip
@@ -53,6 +53,7 @@ bench: deps
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)/bin
+	$(BUILD)/bin/brannock_load_bench
 
 package: build
 	rm -rf $(BUILD)/package

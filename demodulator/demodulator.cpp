@@ -112,6 +112,7 @@ int RunDemodulator(int argc, const platform::NameChar* const* argv) {
     PrintUsage();
     return -1;
   }
+  platform::PaceConsole(source);
   const platform::FileHandle target = platform::CreateTarget(targetName.c_str());
   if (target == platform::kNoFile) {
     platform::Close(source);

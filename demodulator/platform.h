@@ -34,6 +34,14 @@ void Close(FileHandle file);
 // The system's code for the last failed call.
 int LastError();
 
+// How console output of a run over `source` goes out from here on (call it
+// before the run's first output): in large pieces when reads of the source
+// never wait, as a file on disk does, so that the text costs few system
+// calls; otherwise each text at once, so that a person watching a live
+// source sees every block as it arrives. Pieces go out when full, before
+// every wait for a character and at exit.
+void PaceConsole(FileHandle source);
+
 // Formatted console output to standard output, printf conventions; "%s"
 // takes a NameChar string.
 void Print(const char* format, ...);

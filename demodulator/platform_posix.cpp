@@ -24,6 +24,9 @@ namespace {
 
 int lastError = 0;
 
+constexpr std::size_t kConsolePiece = 64 * 1024;
+bool eachTextAtOnce = false;
+
 FileHandle Fail(int fd) {
   lastError = errno;
   if (fd >= 0) close(fd);
@@ -87,14 +90,28 @@ void Close(FileHandle file) { close(static_cast<int>(file)); }
 
 int LastError() { return lastError; }
 
+void PaceConsole(FileHandle source) {
+  struct stat info;
+  if (fstat(static_cast<int>(source), &info) == 0 && S_ISREG(info.st_mode)) {
+    static char piece[kConsolePiece];
+    std::setvbuf(stdout, piece, _IOFBF, sizeof piece);
+  } else {
+    eachTextAtOnce = true;
+  }
+}
+
 void Print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   std::vfprintf(stdout, format, arguments);
   va_end(arguments);
+  if (eachTextAtOnce) std::fflush(stdout);
 }
 
-void Write(const char* text) { std::fputs(text, stdout); }
+void Write(const char* text) {
+  std::fputs(text, stdout);
+  if (eachTextAtOnce) std::fflush(stdout);
+}
 
 void ReadCharacter() {
   std::fflush(stdout);

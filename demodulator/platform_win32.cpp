@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "demodulator.h"
@@ -19,6 +20,31 @@ namespace platform {
 namespace {
 
 int lastError = 0;
+
+// Console text on its way out, as the text stream would hand it on (CR
+// added before each LF), in whole pieces of one WriteFile each: the text
+// stream itself would cut them into pieces of about a kilobyte.
+char piece[64 * 1024];
+std::size_t pieceUsed = 0;
+bool eachTextAtOnce = false;
+
+void FlushPiece() {
+  if (pieceUsed == 0) return;
+  DWORD written = 0;
+  // Text that nobody can take (a closed pipe) is dropped.
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), piece, static_cast<DWORD>(pieceUsed), &written,
+            nullptr);
+  pieceUsed = 0;
+}
+
+void AddToPiece(const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (pieceUsed + 2 > sizeof piece) FlushPiece();
+    if (*text == '\n') piece[pieceUsed++] = '\r';
+    piece[pieceUsed++] = *text;
+  }
+  if (eachTextAtOnce) FlushPiece();
+}
 
 HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
@@ -99,34 +125,38 @@ void Close(FileHandle file) { CloseHandle(AsHandle(file)); }
 
 int LastError() { return lastError; }
 
+void PaceConsole(FileHandle source) {
+  eachTextAtOnce = GetFileType(AsHandle(source)) != FILE_TYPE_DISK;
+}
+
 // Standard output is a text stream: each LF goes out as CR LF, so the
-// program's own CR LF line ends arrive as CR CR LF when redirected.
+// program's own CR LF line ends arrive as CR CR LF when redirected. A text
+// that names a file goes through the C runtime's stream, which turns the
+// name's UTF-16 into the console's characters; every other text is ASCII
+// and joins the piece.
 void Print(const char* format, ...) {
-  wchar_t wideFormat[kWideFormatSize];
-  WidenFormat(format, wideFormat);
   va_list arguments;
   va_start(arguments, format);
-  std::vfwprintf(stdout, wideFormat, arguments);
+  if (std::strstr(format, "%s") != nullptr) {
+    wchar_t wideFormat[kWideFormatSize];
+    WidenFormat(format, wideFormat);
+    FlushPiece();
+    std::vfwprintf(stdout, wideFormat, arguments);
+    std::fflush(stdout);
+  } else {
+    char text[kWideFormatSize];  // numbers only: within the size of the format
+    std::vsnprintf(text, sizeof text, format, arguments);
+    AddToPiece(text);
+  }
   va_end(arguments);
 }
 
-void Write(const char* text) {
-  // Widened a piece at a time, so that any length fits.
-  wchar_t wide[kWideFormatSize];
-  while (*text != '\0') {
-    std::size_t length = 0;
-    while (text[length] != '\0' && length + 1 < kWideFormatSize) {
-      wide[length] = static_cast<wchar_t>(static_cast<unsigned char>(text[length]));
-      ++length;
-    }
-    wide[length] = L'\0';
-    std::fputws(wide, stdout);
-    text += length;
-  }
-}
+void Write(const char* text) { AddToPiece(text); }
 
+// The wait is the last action on every path, so nothing is left in the
+// piece at exit.
 void ReadCharacter() {
-  std::fflush(stdout);
+  FlushPiece();
   std::getwchar();
 }
 

@@ -1,10 +1,14 @@
 // What is the Windows build's own: the command line as the system splits
 // it, UTF-16 names, share modes and the system's error codes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,48 @@ TEST(WindowsFiles, WriteFailureIsReportedWithTheSystemCode) {
   }
   EXPECT_EQ(reports, frame.size()) << "one report per byte";
   EXPECT_EQ(result.output.substr(result.output.size() - kEndPrompt.size()), kEndPrompt);
+}
+
+// Ten minutes of audio from a file on disk, standard output redirected: the
+// text stream's CR CR LF line ends, in few calls. Wine's relay trace lists
+// every call of WriteFile the program makes; with silence there are no
+// frame bytes among them.
+TEST(WindowsConsole, FileOnDiskGivesTheTextInLargePieces) {
+  TempFolder folder;
+  constexpr long kBlocks = 112500;
+  const int silence = open(folder.File("silence.raw").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(ftruncate(silence, kBlocks * 1024), 0);  // zeros that take no room on disk
+  close(silence);
+  std::string expected;
+  for (long n = 1; n <= kBlocks; ++n) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%4ld. Block: %4d Bytes (gesamt %6ld Bytes)\r\r\n", n, 1024,
+                  n * 1024);
+    expected += line;
+  }
+  expected += "\r\r\nZum Beenden Taste <ENTER> druecken!\r\r\n";
+
+  ASSERT_EQ(RunProgram({WINE_PATH, "reg", "add", "HKCU\\Software\\Wine\\Debug", "/v",
+                        "RelayInclude", "/d", "KERNEL32.WriteFile", "/f"})
+                .exitCode,
+            0);
+  const std::string wineDebug = std::getenv("WINEDEBUG") != nullptr ? std::getenv("WINEDEBUG") : "";
+  setenv("WINEDEBUG", "+relay", 1);
+  const ProgramResult result =
+      RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>trace.txt", WINE_PATH,
+                  std::getenv("DEMODULATOR_PROGRAM"), "silence.raw", "out.bin"},
+                 folder.path());
+  setenv("WINEDEBUG", wineDebug.c_str(), 1);
+
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.output == expected);
+  std::ifstream trace(folder.File("trace.txt"));
+  std::size_t writes = 0;
+  for (std::string line; std::getline(trace, line);) {
+    writes += line.find("Call KERNEL32.WriteFile(") != std::string::npos;
+  }
+  EXPECT_GE(writes, 1u);
+  EXPECT_LE(writes, expected.size() / 4096) << expected.size() << " bytes";
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <cstdint>
 #include <vector>
@@ -78,6 +80,19 @@ struct Window {
   QTextEdit& log;
   QPlainTextEdit& results;
 };
+
+// Stand-ins for the three programs: each notes its start in ran.txt,
+// writes <name>.started and waits for <name>.go, five seconds at most.
+void AddWaitingStandIns(const QTemporaryDir& programs) {
+  for (const QString name : {"sox", "Demodulator", "decoder_demo"}) {
+    const QString path = programs.filePath(name);
+    WriteAll(path, ("#!/bin/sh\necho " + name + " >> ran.txt\n: > " + name +
+                    ".started\nfor i in $(seq 250); do [ -e " + name +
+                    ".go ] && break; sleep 0.02; done\n")
+                       .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+}
 
 QStringList RefusedLog(const QString& recording) {
   return {"blue: open " + recording, "red: error open file...", ""};
@@ -151,6 +166,43 @@ class DecodingRunTest : public QObject {
     DropFile(*window.log.viewport(), work.Path("good.wav"));
     QCOMPARE(LogLines(window.log), RefusedLog(work.Path("good.wav")));
     QVERIFY(!QFile::exists("temp.wav"));
+  }
+
+  // Drops on both boxes and File, Open while SoX runs reach the handlers,
+  // which ignore them; closing the window while the demodulator runs ends
+  // the run there, and nothing shows afterwards.
+  void ChoicesAndCloseDuringARun() {
+    WorkFolder work;
+    QTemporaryDir programs;
+    AddWaitingStandIns(programs);
+    Window window({programs.path().toStdU16String()});
+    QAction* const open = window.form1.menuBar()->actions().first()->menu()->actions().first();
+    int choices = 0;
+    QStringList logAtClose;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (QFile::exists("Demodulator.started") && logAtClose.isEmpty()) {
+        window.form1.close();
+        logAtClose = LogLines(window.log);
+      } else if (QFile::exists("sox.started") && choices < 20) {
+        DropFile(*window.log.viewport(), work.Path("second.wav"));
+        DropFile(*window.results.viewport(), work.Path("third.wav"));
+        open->trigger();
+        if (++choices == 20) WriteAll("sox.go", {});
+      }
+    });
+    user.start(5);
+    DropFile(*window.log.viewport(), work.Path("first.wav"));
+    user.stop();
+    WriteAll("Demodulator.go", {});
+    QCOMPARE(choices, 20);
+    const QStringList log = {"blue: open " + work.Path("first.wav"),
+                             "blue: sox is processing ... please wait", "blue: ready ...",
+                             "blue: demodulator is processing ...", ""};
+    QCOMPARE(logAtClose, log);
+    QCOMPARE(LogLines(window.log), log);
+    QCOMPARE(window.results.toPlainText(), QString());
+    QCOMPARE(QString::fromLatin1(ReadAll("ran.txt")), QString("sox\nDemodulator\n"));
   }
 
   // Only SoX and the demodulator are to be found; the beacon.txt of an

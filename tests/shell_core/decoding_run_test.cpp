@@ -26,9 +26,6 @@ const std::string kDemodulator =
     "echo Demodulator >> ran.txt\n"
     ": > raw_beacon_data.bin\n";
 const std::string kDecoderWithoutOutput = "echo decoder_demo >> ran.txt\n";
-// Holds a stand-in until the test creates "go", for five seconds at most, so
-// that a run that fails to stop still ends.
-const std::string kWaitForGo = "for i in $(seq 250); do [ -e go ] && break; sleep 0.02; done\n";
 
 const std::vector<std::string> kSoxOptions = {"-t", "raw", "-c1", "-r48000",        "-L",      "-S",
                                               "-b", "32",  "-e",  "signed-integer", "temp.wav"};
@@ -191,60 +188,96 @@ TEST_F(DecodingRun, AwkwardPathReachesSoxAsOneArgument) {
   EXPECT_EQ(window_.log.Lines().front(), "blue: open " + recording);
 }
 
-// Drops and the Open command while SoX runs change nothing: one chain, one
-// recording.
-TEST_F(DecodingRun, SecondChoiceDuringARunIsIgnored) {
-  AddProgram("sox", "echo sox >> ran.txt\n" + kWaitForGo);
-  window_.whileWaiting = [this] {
-    if (!Exists("ran.txt")) return;
-    window_.whileWaiting = nullptr;
+const char* const kPrograms[] = {"sox", "Demodulator", "decoder_demo"};
+
+// A stand-in that notes its start, writes its process id to <name>.pid and
+// waits for <name>.go (five seconds at most, so that a run that fails to
+// stop still ends); the decoder writes one beacon line at its end.
+std::string WaitingStandIn(const std::string& name) {
+  std::string script = "echo " + name + " >> ran.txt\n" + "echo $$ > " + name + ".pid.new && mv " +
+                       name + ".pid.new " + name + ".pid\n" + "for i in $(seq 250); do [ -e " +
+                       name + ".go ] && break; sleep 0.02; done\n";
+  if (name == "decoder_demo") {
+    script += "printf '%s\\r\\n' '" + BeaconLine("00000001") + "' > beacon.txt\n";
+  }
+  return script;
+}
+
+// Drops on both boxes and the Open command, again and again while each of
+// the three programs runs, change nothing: every program runs once, for the
+// first recording.
+TEST_F(DecodingRun, ChoicesDuringEveryStepAreIgnored) {
+  for (const char* name : kPrograms) AddProgram(name, WaitingStandIn(name));
+  window_.dialog.answer = u"/r/fourth.wav";
+  int choicesInStep = 0;
+  std::size_t step = 0;
+  window_.whileWaiting = [&] {
     Text2_OLEDragDrop(form_, {u"/r/second.wav"});
     RichTextBox1_OLEDragDrop(form_, {u"/r/third.wav"});
-    window_.dialog.answer = u"/r/fourth.wav";
     MenuFileOpen_Click(form_);
-    WriteAll("go", "");
+    ++choicesInStep;
+    const std::string running = std::string(kPrograms[step]) + ".pid";
+    if (choicesInStep >= 20 && Exists(running)) {
+      WriteAll(std::string(kPrograms[step]) + ".go", "");
+      step = std::min<std::size_t>(step + 1, 2);
+      choicesInStep = 0;
+    }
   };
   RichTextBox1_OLEDragDrop(form_, {u"/r/first.wav"});
   EXPECT_EQ(U8(form_.selectedFile), "/r/first.wav");
   EXPECT_EQ(window_.dialog.shown, 0);
-  EXPECT_THAT(FileLines("ran.txt"), ElementsAre("sox"));
-  EXPECT_THAT(window_.log.Lines(),
-              ElementsAre("blue: open /r/first.wav", "blue: sox is processing ... please wait",
-                          "blue: ready ...", "blue: demodulator is processing ...",
-                          "red: error open file...", "blue: ready ...",
-                          "blue: decoder_demo is processing ...", "red: error open file...",
-                          "blue: ready ...", "red: error open file...", ""));
+  EXPECT_THAT(FileLines("ran.txt"), ElementsAre("sox", "Demodulator", "decoder_demo"));
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog("/r/first.wav")));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
   EXPECT_FALSE(form_.runInProgress);
 }
 
-// The run takes no further step, and SoX is left running.
-TEST_F(DecodingRun, ClosingDuringARunStopsIt) {
-  for (const bool exitCommand : {false, true}) {
-    SCOPED_TRACE(exitCommand ? "File, Exit" : "window closed");
-    WorkFolder work;
-    FakeWindow window;
-    Form1Context form(window, {U16(programs_.Path())});
-    AddProgram("sox", "echo $$ > sox.pid.new && mv sox.pid.new sox.pid\n" + kWaitForGo);
-    AddProgram("Demodulator", kDemodulator);
-    window.whileWaiting = [&] {
-      if (!Exists("sox.pid")) return;
-      window.whileWaiting = nullptr;
-      if (exitCommand) {
-        MenuFileExit_Click(form);
-      } else {
-        Form1_Unload(form);
+// Closing the window, or File, Exit, while any of the three programs runs:
+// the run takes no further step and shows nothing more, and the program is
+// left running.
+TEST_F(DecodingRun, ClosingDuringEveryStepStopsTheRun) {
+  for (const char* name : kPrograms) AddProgram(name, WaitingStandIn(name));
+  const std::vector<std::string> announcements = {"blue: sox is processing ... please wait",
+                                                  "blue: demodulator is processing ...",
+                                                  "blue: decoder_demo is processing ..."};
+  for (std::size_t step = 0; step < 3; ++step) {
+    for (const bool exitCommand : {false, true}) {
+      SCOPED_TRACE(std::string(kPrograms[step]) + (exitCommand ? ", File, Exit" : ", closed"));
+      WorkFolder work;
+      FakeWindow window;
+      Form1Context form(window, {U16(programs_.Path())});
+      for (std::size_t earlier = 0; earlier < step; ++earlier) {
+        WriteAll(std::string(kPrograms[earlier]) + ".go", "");
       }
-    };
-    window.dialog.answer = u"/r/a.wav";
-    MenuFileOpen_Click(form);
-    EXPECT_THAT(window.log.Lines(),
-                ElementsAre("blue: open /r/a.wav", "blue: sox is processing ... please wait", ""));
-    EXPECT_FALSE(Exists("ran.txt"));
-    const pid_t sox = std::stoi(ReadAll("sox.pid"));
-    int status = 0;
-    EXPECT_EQ(waitpid(sox, &status, WNOHANG), 0);
-    WriteAll("go", "");
-    EXPECT_EQ(waitpid(sox, &status, 0), sox);
+      const std::string running = std::string(kPrograms[step]) + ".pid";
+      std::vector<std::string> logAtClose;
+      window.whileWaiting = [&] {
+        if (!Exists(running) || form.windowClosed) return;
+        if (exitCommand) {
+          MenuFileExit_Click(form);
+        } else {
+          Form1_Unload(form);
+        }
+        logAtClose = window.log.Lines();
+      };
+      window.dialog.answer = u"/r/a.wav";
+      MenuFileOpen_Click(form);
+      std::vector<std::string> log = {"blue: open /r/a.wav"};
+      for (std::size_t shown = 0; shown <= step; ++shown) {
+        log.push_back(announcements[shown]);
+        if (shown < step) log.push_back("blue: ready ...");
+      }
+      log.push_back("");
+      EXPECT_THAT(window.log.Lines(), ElementsAreArray(log));
+      EXPECT_EQ(window.log.Lines(), logAtClose);
+      EXPECT_EQ(U8(window.results.Text()), "");
+      EXPECT_THAT(FileLines("ran.txt"), ElementsAreArray(kPrograms, step + 1));
+      const pid_t child = std::stoi(ReadAll(running));
+      int status = 0;
+      EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
+      WriteAll(std::string(kPrograms[step]) + ".go", "");
+      EXPECT_EQ(waitpid(child, &status, 0), child);
+    }
   }
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -160,6 +163,16 @@ TEST(SampleEncoding, WavIsMono16BitPcm) {
   EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
   EXPECT_EQ(LittleEndian(wav, 40, 4), 6u);
   EXPECT_EQ(Bytes(wav.begin() + 44, wav.end()), (Bytes{0xFF, 0x7F, 0x01, 0x80, 0x00, 0x40}));
+}
+
+// The same file as one encoded from the samples written out three times.
+TEST(SampleEncoding, RepeatedWavHoldsTheCopiesOneAfterAnother) {
+  const std::string path = ::testing::TempDir() + "repeated.wav";
+  ASSERT_TRUE(WriteRepeatedWav16(path, {1.0, -1.0, 0.5}, 44100, 3));
+  std::ifstream file(path, std::ios::binary);
+  const Bytes written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(written, EncodeWav16({1.0, -1.0, 0.5, 1.0, -1.0, 0.5, 1.0, -1.0, 0.5}, 44100));
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <limits>
 #include <vector>
 
 #include "tone_signal.h"
@@ -54,4 +56,25 @@ std::vector<std::uint8_t> EncodeWav16(const std::vector<double>& samples, double
     AppendLittleEndian(out, static_cast<std::uint64_t>(ToInteger(sample, INT16_MAX)), 2);
   }
   return out;
+}
+
+bool WriteRepeatedWav16(const std::string& path, const std::vector<double>& samples,
+                        double sampleRate, int times) {
+  constexpr std::size_t kHeaderBytes = 44;
+  std::vector<std::uint8_t> copy = EncodeWav16(samples, sampleRate);
+  const std::uint64_t dataBytes = (copy.size() - kHeaderBytes) * static_cast<std::uint64_t>(times);
+  if (times < 1 || dataBytes + 36 > std::numeric_limits<std::uint32_t>::max()) return false;
+  std::vector<std::uint8_t> header(copy.begin(), copy.begin() + kHeaderBytes);
+  for (int k = 0; k < 4; ++k) {
+    header[4 + k] = static_cast<std::uint8_t>((36 + dataBytes) >> (8 * k));
+    header[40 + k] = static_cast<std::uint8_t>(dataBytes >> (8 * k));
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes);
+  for (int copies = 0; copies < times; ++copies) {
+    file.write(reinterpret_cast<const char*>(copy.data() + kHeaderBytes),
+               static_cast<std::streamsize>(copy.size() - kHeaderBytes));
+  }
+  file.close();
+  return !file.fail();
 }

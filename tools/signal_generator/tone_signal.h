@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 // A phase-continuous two-tone test signal: each byte is sent least
@@ -38,3 +39,9 @@ std::vector<std::uint8_t> EncodeRawS32(const std::vector<double>& samples);
 
 // A mono 16-bit PCM WAV file.
 std::vector<std::uint8_t> EncodeWav16(const std::vector<double>& samples, double sampleRate);
+
+// Writes a mono 16-bit PCM WAV file that holds `samples` `times` over, one
+// copy after another: an hour of recording needs no more memory than one
+// copy. False when the file cannot be written or would exceed 4 GiB.
+bool WriteRepeatedWav16(const std::string& path, const std::vector<double>& samples,
+                        double sampleRate, int times);

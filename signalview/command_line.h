@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct SignalViewOptions {
+  enum class Mode { kWindow, kSummary, kJson, kReport };
+  Mode mode = Mode::kWindow;
+  bool raw = false;
+  std::string recording;   // empty: the window opens without one
+  std::string reportPath;  // for kReport
+};
+
+extern const char kSignalViewUsage[];
+
+// Empty when the arguments make no sense.
+std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* const* argv);

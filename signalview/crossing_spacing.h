@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// How far apart the zero-crossing detector's marks lie, counted over spans
+// of two spacings (one period of a tone, whatever a DC offset does to its
+// halves). Only spans in a steady tone count: both neighbouring spans lie
+// within two samples of it, which leaves out the spans across a change of
+// tone and the irregular spacing of noise.
+constexpr std::size_t kLongestSpan = 480;  // 100 Hz at 48 kHz
+
+struct CrossingSpacingState {
+  std::int64_t lastMark = -1;  // sample index of the newest mark
+  std::int64_t lastSpacing = 0;
+  std::int64_t spans[2] = {0, 0};                             // the two newest spans, older first
+  std::array<std::uint64_t, kLongestSpan + 1> steadySpans{};  // count by length
+};
+
+// marks: the detector's output for samples firstSample onwards.
+void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* marks,
+                           std::size_t count, std::int64_t firstSample);

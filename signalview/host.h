@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What SignalView needs of the operating system; host_posix.cpp holds it.
+namespace host {
+
+// A new folder that only this user may enter, in the system's folder for
+// temporary files; empty when none can be made.
+std::string MakePrivateFolder();
+
+// Removes a folder made by MakePrivateFolder with the files in it.
+void RemovePrivateFolder(const std::string& folder);
+
+// Runs SoX with these arguments, found beside this program or on PATH
+// (never in the current folder), with no standard input; reports the
+// percentages of its progress lines. On failure, `message` holds why.
+bool RunSox(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
+            std::string* message);
+
+}  // namespace host

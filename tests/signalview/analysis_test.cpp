@@ -1,0 +1,215 @@
+// The diagnostics on generated signals, and the stretches traced again from
+// the checkpoints against the pass.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "diagnostics.h"
+#include "recording_pass.h"
+#include "temp_folder.h"
+#include "tone_signal.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E};
+
+ToneSignalOptions Frames(int repetitions = 10) {
+  ToneSignalOptions options;
+  options.repetitions = repetitions;
+  options.gapBits = 16;
+  options.trailingSilence = 0.02;
+  return options;
+}
+
+struct Analysed {
+  RecordingAnalysis analysis;
+  Diagnostics diagnostics;
+};
+
+Analysed Analyse(const std::vector<double>& signal, bool raw = true) {
+  TempFolder folder;
+  WriteFile(folder.File("in.raw"), EncodeRawS32(signal));
+  SampleFile file;
+  EXPECT_TRUE(file.Open(folder.File("in.raw")));
+  Analysed result{AnalyseRecording(file), {}};
+  result.diagnostics = Diagnose(result.analysis, raw);
+  return result;
+}
+
+Analysed Analyse(const ToneSignalOptions& options) {
+  return Analyse(GenerateToneSignal(kFrame, options));
+}
+
+std::vector<std::string> Codes(const Diagnostics& diagnostics) {
+  std::vector<std::string> codes;
+  for (const Hint& hint : diagnostics.hints) codes.push_back(hint.code);
+  return codes;
+}
+
+bool Has(const Diagnostics& diagnostics, const std::string& code) {
+  const std::vector<std::string> codes = Codes(diagnostics);
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+TEST(Tones, SeenWithin10HzAcrossTuningOffsets) {
+  for (const double offset : {-300.0, -200.0, -100.0, -40.0, 0.0, 40.0, 100.0, 200.0, 300.0}) {
+    SCOPED_TRACE(offset);
+    ToneSignalOptions options = Frames();
+    options.oneFrequency = 1200 + offset;
+    options.zeroFrequency = 1800 + offset;
+    const Diagnostics d = Analyse(options).diagnostics;
+    ASSERT_EQ(d.tonesHz.size(), 2u);
+    EXPECT_NEAR(d.tonesHz[0], 1200 + offset, 10);
+    EXPECT_NEAR(d.tonesHz[1], 1800 + offset, 10);
+    EXPECT_EQ(Has(d, "tone_offset"), std::fabs(offset) >= 50);
+    EXPECT_FALSE(Has(d, "rate_mismatch"));
+  }
+}
+
+TEST(Tones, DcOffsetDoesNotMoveThem) {
+  ToneSignalOptions options = Frames();
+  options.dcOffset = 0.2;
+  const Diagnostics d = Analyse(options).diagnostics;
+  ASSERT_EQ(d.tonesHz.size(), 2u);
+  EXPECT_NEAR(d.tonesHz[0], 1200, 10);
+  EXPECT_NEAR(d.tonesHz[1], 1800, 10);
+}
+
+TEST(Tones, TunedHighNamesTheBoundary) {
+  ToneSignalOptions options = Frames();
+  options.oneFrequency = 1450;
+  options.zeroFrequency = 2050;
+  const Analysed a = Analyse(options);
+  EXPECT_TRUE(a.analysis.frames.empty());
+  ASSERT_TRUE(Has(a.diagnostics, "tone_offset"));
+  EXPECT_NE(a.diagnostics.hints.front().text.find("1440 Hz boundary"), std::string::npos);
+}
+
+TEST(Tones, SteadyToneIsOneTone) {
+  std::vector<double> tone(48000);
+  for (std::size_t k = 0; k < tone.size(); ++k) tone[k] = 0.5 * std::sin(0.3 + k * 2 * M_PI / 40);
+  const Diagnostics d = Analyse(tone).diagnostics;
+  ASSERT_EQ(d.tonesHz.size(), 1u);
+  EXPECT_NEAR(d.tonesHz[0], 1200, 10);
+}
+
+TEST(SignalToNoise, WithinThreeDecibels) {
+  for (const double snr : {8.0, 12.0, 16.0, 20.0, 25.0, 30.0}) {
+    SCOPED_TRACE(snr);
+    ToneSignalOptions options = Frames();
+    options.snrDb = snr;
+    options.seed = static_cast<std::uint32_t>(snr);
+    const Diagnostics d = Analyse(options).diagnostics;
+    ASSERT_TRUE(d.snrDb.has_value());
+    EXPECT_NEAR(*d.snrDb, snr, 3);
+    EXPECT_EQ(Has(d, "low_snr"), *d.snrDb < kNeededSnrDb);
+  }
+}
+
+TEST(Hints, CleanSignalHasNone) {
+  const Analysed a = Analyse(Frames());
+  EXPECT_EQ(a.analysis.frames.size(), 10u);
+  EXPECT_TRUE(a.diagnostics.hints.empty()) << a.diagnostics.hints.front().text;
+}
+
+TEST(Hints, SwappedTones) {
+  ToneSignalOptions options = Frames();
+  std::swap(options.oneFrequency, options.zeroFrequency);
+  const Analysed a = Analyse(options);
+  EXPECT_TRUE(a.analysis.frames.empty());
+  EXPECT_EQ(a.diagnostics.invertedSyncWords, 10u);
+  EXPECT_EQ(Codes(a.diagnostics), std::vector<std::string>{"tones_swapped"});
+}
+
+TEST(Hints, SilenceAndNoise) {
+  const Diagnostics silence = Analyse(std::vector<double>(96000, 0.0)).diagnostics;
+  EXPECT_EQ(Codes(silence), std::vector<std::string>{"no_tones"});
+  EXPECT_EQ(silence.zeroShare, 1.0);
+  EXPECT_FALSE(silence.snrDb.has_value());
+
+  ToneSignalOptions noiseOnly = Frames();
+  noiseOnly.amplitude = 0.3;
+  noiseOnly.snrDb = -40;  // noise alone, in effect
+  EXPECT_TRUE(Has(Analyse(noiseOnly).diagnostics, "no_tones"));
+}
+
+TEST(Hints, Clipping) {
+  ToneSignalOptions options = Frames();
+  options.amplitude = 3;
+  const Analysed a = Analyse(options);
+  EXPECT_GT(a.diagnostics.fullScaleShare, 0.5);
+  EXPECT_EQ(Codes(a.diagnostics), std::vector<std::string>{"clipping"});
+  EXPECT_EQ(a.analysis.frames.size(), 10u);  // signs alone still decode
+}
+
+TEST(Hints, RawFileAtAnotherRate) {
+  ToneSignalOptions options = Frames();
+  options.sampleRate = 44100;
+  const Analysed raw = Analyse(GenerateToneSignal(kFrame, options), true);
+  ASSERT_TRUE(Has(raw.diagnostics, "rate_mismatch"));
+  EXPECT_NE(raw.diagnostics.hints.front().text.find("44100"), std::string::npos);
+  EXPECT_FALSE(Has(raw.diagnostics, "tone_offset"));
+  // Converted input has its rate from the file: the same tones are a tuning.
+  EXPECT_FALSE(
+      Has(Analyse(GenerateToneSignal(kFrame, options), false).diagnostics, "rate_mismatch"));
+}
+
+TEST(Hints, RisesThroughExactZeros) {
+  // 1200/1800 Hz sampled in phase with their zeros: every rise passes 0.
+  ToneSignalOptions options = Frames();
+  options.startPhase = 0;
+  options.oneFrequency = 1200;
+  options.zeroFrequency = 1600;
+  std::vector<double> signal = GenerateToneSignal(kFrame, options);
+  for (double& sample : signal) sample = std::round(sample * 12) / 12;  // coarse steps
+  const Diagnostics d = Analyse(signal).diagnostics;
+  EXPECT_GT(d.risesThroughZeroShare, 0.3);
+  EXPECT_TRUE(Has(d, "exact_zeros"));
+}
+
+// Every stretch traced from its checkpoint gives the pass's bytes and bits,
+// so the detail views show what the demodulator computed.
+TEST(Checkpoints, TracesAgreeWithThePass) {
+  ToneSignalOptions options = Frames(40);
+  options.snrDb = 14;
+  const std::vector<double> signal = GenerateToneSignal(kFrame, options);
+  TempFolder folder;
+  WriteFile(folder.File("in.raw"), EncodeRawS32(signal));
+  SampleFile file;
+  ASSERT_TRUE(file.Open(folder.File("in.raw")));
+  const RecordingAnalysis analysis = AnalyseRecording(file);
+  ASSERT_GT(analysis.checkpoints.size(), 5u);
+
+  Bytes passBytes;
+  for (const Frame& frame : analysis.frames) {
+    passBytes.insert(passBytes.end(), frame.bytes.begin(), frame.bytes.end());
+  }
+  Bytes tracedBytes;
+  std::vector<std::int64_t> syncBits;
+  std::vector<std::int64_t> bitInstants;
+  std::vector<std::int32_t> samples(kCheckpointSamples);
+  for (std::size_t c = 0; c < analysis.checkpoints.size(); ++c) {
+    const TraceStart& start = analysis.checkpoints[c];
+    const std::size_t got = file.Read(start.firstSample, kCheckpointSamples, samples.data());
+    const StageTrace trace = TraceStretch(start, samples.data(), got);
+    if (c + 1 < analysis.checkpoints.size()) {
+      EXPECT_EQ(trace.bitsAfter, analysis.checkpoints[c + 1].bitsBefore);
+    }
+    for (const TracedByte& byte : trace.bytes) tracedBytes.push_back(byte.value);
+    for (const std::int64_t bit : trace.syncWords) syncBits.push_back(bit);
+    for (const TracedBit& bit : trace.bits) bitInstants.push_back(bit.sample);
+  }
+  EXPECT_EQ(tracedBytes, passBytes);
+  ASSERT_EQ(syncBits.size(), analysis.frames.size());
+  for (std::size_t f = 0; f < syncBits.size(); ++f) {
+    EXPECT_EQ(bitInstants[static_cast<std::size_t>(syncBits[f])], analysis.frames[f].startSample);
+  }
+}
+
+}  // namespace

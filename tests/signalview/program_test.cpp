@@ -1,0 +1,197 @@
+// SignalView run as scripts run it: its frames against the Demodulator's
+// target file, its sentences for recordings that do not decode, and what it
+// does with a file it cannot read.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "temp_folder.h"
+#include "tone_signal.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E};
+
+ToneSignalOptions Frames() {
+  ToneSignalOptions options;
+  options.repetitions = 5;
+  options.gapBits = 16;
+  options.trailingSilence = 0.02;
+  return options;
+}
+
+std::string Hex(const Bytes& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const std::uint8_t byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
+
+// The "bytes" of every frame that the JSON lists, one after another.
+std::string FrameBytes(const std::string& json) {
+  std::string all;
+  const std::string key = "\"bytes\": \"";
+  for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at)) {
+    at += key.size();
+    all += json.substr(at, json.find('"', at) - at);
+  }
+  return all;
+}
+
+// An unsigned 8-bit mono WAV file, rounded without dither.
+Bytes Wav8(const std::vector<double>& samples, std::uint32_t rate) {
+  Bytes out;
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k) out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+  };
+  const std::uint32_t size = static_cast<std::uint32_t>(samples.size());
+  for (const char* tag : {"RIFF"}) out.insert(out.end(), tag, tag + 4);
+  put(36 + size, 4);
+  for (const char* tag : {"WAVEfmt "}) out.insert(out.end(), tag, tag + 8);
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(rate, 4);
+  put(rate, 4);
+  put(1, 2);
+  put(8, 2);
+  for (const char* tag : {"data"}) out.insert(out.end(), tag, tag + 4);
+  put(size, 4);
+  for (const double sample : samples) {
+    out.push_back(
+        static_cast<std::uint8_t>(128 + std::lround(std::clamp(sample, -1.0, 1.0) * 127)));
+  }
+  return out;
+}
+
+TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
+  TempFolder folder;
+  ToneSignalOptions noisy = Frames();
+  noisy.snrDb = 11;
+  ToneSignalOptions cut = Frames();
+  cut.trailingSilence = 0;
+  std::mt19937 random(7);
+  Bytes randomBytes(200003);
+  for (std::uint8_t& byte : randomBytes) byte = static_cast<std::uint8_t>(random());
+  // Random samples of small size, whose signs flip slowly enough for bits.
+  Bytes slowRandom;
+  for (int k = 0; k < 50000; ++k) {
+    const std::int32_t sample = (random() % 23 == 0) ? 0 : ((random() >> 3) % 3 == 0 ? -1 : 1);
+    for (int b = 0; b < 4; ++b) slowRandom.push_back(static_cast<std::uint8_t>(sample >> (8 * b)));
+  }
+  const std::vector<Bytes> inputs = {
+      EncodeRawS32(GenerateToneSignal(kFrame, Frames())),
+      EncodeRawS32(GenerateToneSignal(kFrame, noisy)),
+      EncodeRawS32(GenerateToneSignal(kFrame, cut)),
+      randomBytes,
+      slowRandom,
+  };
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    SCOPED_TRACE(k);
+    WriteFile(folder.File("in.raw"), inputs[k]);
+    ASSERT_EQ(
+        RunProgram({DEMODULATOR_PATH, folder.File("in.raw"), folder.File("out.bin")}).exitCode, 0);
+    const ProgramResult json =
+        RunProgram({SIGNALVIEW_PATH, "--raw", "--json", folder.File("in.raw")});
+    ASSERT_EQ(json.exitCode, 0);
+    EXPECT_EQ(FrameBytes(json.output), Hex(ReadFile(folder.File("out.bin"))));
+  }
+}
+
+// One sentence each for recordings that give no frames, as SoX converts
+// them from WAV files.
+TEST(SignalViewProgram, SummaryExplainsWhyNothingDecodes) {
+  TempFolder folder;
+  ToneSignalOptions noisy = Frames();
+  noisy.snrDb = 10;
+  ToneSignalOptions swapped = Frames();
+  std::swap(swapped.oneFrequency, swapped.zeroFrequency);
+  ToneSignalOptions tunedHigh = Frames();
+  tunedHigh.oneFrequency += 250;
+  tunedHigh.zeroFrequency += 250;
+  ToneSignalOptions quiet = Frames();
+  quiet.amplitude = 0.1;
+  struct Case {
+    const char* name;
+    Bytes wav;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"noisy.wav", EncodeWav16(GenerateToneSignal(kFrame, noisy), 48000), "low_snr"},
+      {"swapped.wav", EncodeWav16(GenerateToneSignal(kFrame, swapped), 48000), "tones_swapped"},
+      {"high.wav", EncodeWav16(GenerateToneSignal(kFrame, tunedHigh), 48000), "tone_offset"},
+      {"quiet8.wav", Wav8(GenerateToneSignal(kFrame, quiet), 48000), "exact_zeros"},
+      {"silence.wav", EncodeWav16(std::vector<double>(48000, 0.0), 48000), "no_tones"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder.File(c.name), c.wav);
+    const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--summary", folder.File(c.name)});
+    ASSERT_EQ(result.exitCode, 0);
+    const std::size_t hint = result.output.find(std::string("  ") + c.code + ": ");
+    ASSERT_NE(hint, std::string::npos) << result.output;
+    const std::string sentence = result.output.substr(hint, result.output.find('\n', hint) - hint);
+    EXPECT_EQ(sentence.back(), '.');
+    EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;  // one sentence
+  }
+}
+
+TEST(SignalViewProgram, UnreadableFileExitsWith2AndWritesNothing) {
+  TempFolder work;
+  TempFolder temporary;
+  WriteFile(work.File("notes.wav"), Bytes{'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'});
+  setenv("TMPDIR", temporary.path().c_str(), 1);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{SIGNALVIEW_PATH, "--summary", "notes.wav"},
+        std::vector<std::string>{SIGNALVIEW_PATH, "--json", "missing.wav"},
+        std::vector<std::string>{SIGNALVIEW_PATH, "--raw", "--json", "."},
+        std::vector<std::string>{SIGNALVIEW_PATH, "--report", "out.png", "missing.wav"}}) {
+    SCOPED_TRACE(arguments[2]);
+    const ProgramResult result = RunProgram(arguments, work.path());
+    EXPECT_EQ(result.exitCode, 2);
+  }
+  unsetenv("TMPDIR");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+TEST(SignalViewProgram, ConversionLeavesNoFilesBehind) {
+  TempFolder work;
+  TempFolder temporary;
+  ToneSignalOptions options = Frames();
+  options.sampleRate = 44100;
+  WriteFile(work.File("frames.wav"), EncodeWav16(GenerateToneSignal(kFrame, options), 44100));
+  setenv("TMPDIR", temporary.path().c_str(), 1);
+  const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--json", "frames.wav"}, work.path());
+  unsetenv("TMPDIR");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(FrameBytes(result.output),
+            Hex(kFrame) + Hex(kFrame) + Hex(kFrame) + Hex(kFrame) + Hex(kFrame));
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+  EXPECT_FALSE(std::filesystem::exists(work.File("temp.wav")));
+}
+
+TEST(SignalViewProgram, BadArgumentsGiveTheUsage) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{SIGNALVIEW_PATH, "--json"},
+        std::vector<std::string>{SIGNALVIEW_PATH, "--bogus", "a.wav"},
+        std::vector<std::string>{SIGNALVIEW_PATH, "--json", "--summary", "a.wav"}}) {
+    EXPECT_EQ(RunProgram(arguments).exitCode, 2);
+  }
+}
+
+}  // namespace

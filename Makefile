@@ -2,7 +2,8 @@
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng, and Brannock under load
 # make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
-# make windows       cross-build Demodulator.exe and decoder_demo.exe into dist/windows/
+# make windows       cross-build Brannock.exe, Demodulator.exe and decoder_demo.exe into
+#                    dist/windows/, zipped as dist/beacon-decoder-windows-x64.zip
 # make test-windows  run the Windows programs' tests under Wine
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
 
@@ -12,7 +13,9 @@ JOBS := $(shell nproc)
 SAMPLE_FOLDER := work
 WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64
+WINDOWS_ZIP := dist/beacon-decoder-windows-x64.zip
+WINDOWS_PROGRAMS := Brannock.exe Demodulator.exe decoder_demo.exe
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -49,7 +52,7 @@ bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
-	bench/compare_multimon.sh $(BUILD)/bin
+	bench/compare_multimon.sh $(BUILD)
 	$(BUILD)/bin/brannock_load_bench
 
 package: build
@@ -68,9 +71,13 @@ windows: windows-deps
 	cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
 	  -DBUILD_TESTS=OFF -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Demodulator decoder_demo brannock_core
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Brannock Demodulator decoder_demo
+	rm -rf $(WINDOWS_DIST) $(WINDOWS_ZIP)
 	mkdir -p $(WINDOWS_DIST)
-	cp $(WINDOWS_BUILD)/bin/Demodulator.exe $(WINDOWS_BUILD)/bin/decoder_demo.exe $(WINDOWS_DIST)/
+	cd $(WINDOWS_BUILD)/bin && cp $(WINDOWS_PROGRAMS) $(CURDIR)/$(WINDOWS_DIST)/
+	sed 's/$$/\r/' packaging/windows/README.txt > $(WINDOWS_DIST)/README.txt
+	cd $(WINDOWS_DIST) && cmake -E tar cf $(CURDIR)/$(WINDOWS_ZIP) --format=zip \
+	  $(WINDOWS_PROGRAMS) README.txt
 
 # The Windows side of the tests comes from the cross build; a Linux build
 # inside it runs them under Wine.

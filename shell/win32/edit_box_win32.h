@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+#include "window_port.h"
+
+// Text2 over a multi-line EDIT control.
+class EditBox final : public TextBox {
+ public:
+  explicit EditBox(HWND control) : control_(control) {}
+
+  void SetText(const std::u16string& text) override;
+  void SetSelText(const std::u16string& text) override;
+
+ private:
+  HWND control_;
+};

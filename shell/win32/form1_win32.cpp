@@ -1,0 +1,264 @@
+#include "form1_win32.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+#include <richedit.h>
+#include <shellapi.h>
+
+#include <utility>
+
+#include "form1_handlers.h"
+#include "resource_ids.h"
+#include "wide_text.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"BrannockForm1";
+constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
+
+// Sizes are given in twips, 15 to a pixel; every value divides evenly. The
+// process leaves scaling to the system (it declares no DPI awareness), so
+// these are pixels at 96 dots per inch on every monitor.
+constexpr int kClientWidth = 672;                 // 10080 twips
+constexpr int kClientHeight = 268;                // 4020 twips
+constexpr RECT kRichTextBox1Rect{0, 0, 673, 81};  // 10095 x 1215 twips at 0, 0
+constexpr RECT kText2Rect{0, 80, 673, 265};       // 10095 x 2775 twips at 0, 1200
+
+// A fixed single border: a caption with the system menu, nothing to size
+// the window with, no minimise or maximise box.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kBoxStyle =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
+// Both boxes take file drops; the window, not the box, handles them.
+constexpr DWORD kBoxExStyle = WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES;
+
+// Courier New at a size in hundredths of a point.
+HFONT BoxFont(int hundredths) {
+  const HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(hundredths, GetDeviceCaps(screen, LOGPIXELSY), 7200);
+  ReleaseDC(nullptr, screen);
+  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     FIXED_PITCH | FF_MODERN, L"Courier New");
+}
+
+// Msftedit's RichEdit, or RichEdit 2.0 on a system without it.
+const wchar_t* RichEditClass() {
+  if (LoadLibraryW(L"Msftedit.dll") != nullptr) return MSFTEDIT_CLASS;
+  LoadLibraryW(L"Riched20.dll");
+  return RICHEDIT_CLASSW;
+}
+
+void RegisterFormClass(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
+}
+
+HMENU FormMenu() {
+  const HMENU mnuFile = CreatePopupMenu();
+  AppendMenuW(mnuFile, MF_STRING, Form1::kMenuFileOpenId, L"Open");
+  AppendMenuW(mnuFile, MF_STRING, Form1::kMenuFileExitId, L"Exit");
+  const HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(mnuFile), L"File");
+  return bar;
+}
+
+// The window, sized so that its client area is exactly the given one and
+// centred in the work area of the primary monitor.
+HWND CreateForm(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
+  RegisterFormClass(instance, background, procedure);
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kFormStyle, TRUE, 0);
+  const HWND form =
+      CreateWindowExW(0, kClassName, L" Tarnwick", kFormStyle, 0, 0, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, FormMenu(), instance, nullptr);
+  if (form == nullptr) return nullptr;
+  // A menu bar that takes more than the one row it was sized for makes the
+  // client area smaller; the window grows by what is missing.
+  RECT client;
+  GetClientRect(form, &client);
+  RECT window;
+  GetWindowRect(form, &window);
+  const int width = window.right - window.left + kClientWidth - client.right;
+  const int height = window.bottom - window.top + kClientHeight - client.bottom;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  SetWindowPos(form, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return form;
+}
+
+HWND CreateBox(HWND form, const wchar_t* className, int id, const RECT& rect, HFONT font) {
+  const HWND box = CreateWindowExW(
+      kBoxExStyle, className, L"", kBoxStyle, rect.left, rect.top, rect.right - rect.left,
+      rect.bottom - rect.top, form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE)), nullptr);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return box;
+}
+
+HWND CreateRichTextBox1(HWND form, HFONT font) {
+  const HWND box =
+      CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id, kRichTextBox1Rect, font);
+  SendMessageW(box, EM_SETBKGNDCOLOR, 0, kBackground);
+  SendMessageW(box, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  // RichEdit would take dropped text and files itself, as an OLE drop
+  // target; without one, a drop reaches the box as WM_DROPFILES.
+  RevokeDragDrop(box);
+  return box;
+}
+
+HWND CreateText2(HWND form, HFONT font) {
+  const HWND box = CreateBox(form, L"EDIT", Form1::kText2Id, kText2Rect, font);
+  SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+  return box;
+}
+
+std::vector<std::u16string> DroppedNames(HDROP drop) {
+  std::vector<std::u16string> names;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+    names.push_back(FromWide(name));
+  }
+  return names;
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1,
+             std::vector<std::u16string> programFolders)
+    : background_(CreateSolidBrush(kBackground)),
+      logFont_(BoxFont(900)),
+      resultFont_(BoxFont(825)),
+      form_(CreateForm(instance, background_, WindowProcedure)),
+      richTextBox1Window_(CreateRichTextBox1(form_, logFont_)),
+      text2Window_(CreateText2(form_, resultFont_)),
+      richTextBox1_(richTextBox1Window_),
+      text2_(text2Window_),
+      commonDialog1_(commonDialog1),
+      context_(*this, std::move(programFolders)) {
+  SetWindowLongPtrW(form_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  for (const HWND box : {richTextBox1Window_, text2Window_}) {
+    SetWindowSubclass(box, BoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
+  Form1_Load(context_);
+}
+
+Form1::~Form1() {
+  if (IsWindow(form_)) DestroyWindow(form_);
+  DeleteObject(resultFont_);
+  DeleteObject(logFont_);
+  DeleteObject(background_);
+}
+
+void Form1::Show(int showCommand) {
+  ShowWindow(form_, showCommand);
+  UpdateWindow(form_);
+  SetFocus(richTextBox1Window_);
+}
+
+int Form1::RunMessageLoop() {
+  MSG message;
+  while (!ended_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+void Form1::HandleWindowEvents(std::chrono::milliseconds slice) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(slice.count());
+  for (;;) {
+    MSG message;
+    while (!ended_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // for the outer loop
+        return;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (ended_ || now >= deadline) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+}
+
+void Form1::Exit() { End(); }
+
+void Form1::End() {
+  ended_ = true;
+  DestroyWindow(form_);
+}
+
+LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* const form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return form->Handle(message, wParam, lParam);
+}
+
+LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam == 0 && LOWORD(wParam) == kMenuFileOpenId) {
+        MenuFileOpen_Click(context_);
+        return 0;
+      }
+      if (lParam == 0 && LOWORD(wParam) == kMenuFileExitId) {
+        MenuFileExit_Click(context_);
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT: {
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, kBackground);
+      return reinterpret_cast<LRESULT>(background_);
+    }
+    case WM_CLOSE:
+      Form1_Unload(context_);
+      End();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(form_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1::BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR /*subclass*/, DWORD_PTR form) {
+  if (message == WM_DROPFILES) {
+    reinterpret_cast<Form1*>(form)->Dropped(box, reinterpret_cast<HDROP>(wParam));
+    return 0;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
+void Form1::Dropped(HWND box, HDROP drop) {
+  // The names are taken and the drop let go of before the handler runs,
+  // which may be a whole decoding run.
+  const std::vector<std::u16string> names = DroppedNames(drop);
+  DragFinish(drop);
+  if (box == richTextBox1Window_) {
+    RichTextBox1_OLEDragDrop(context_, names);
+  } else {
+    Text2_OLEDragDrop(context_, names);
+  }
+}

@@ -1,0 +1,57 @@
+#include "rich_edit_box_win32.h"
+
+#include <richedit.h>
+
+#include "wide_text.h"
+
+namespace {
+
+void Select(HWND control, LONG first, LONG last) {
+  CHARRANGE range{first, last};
+  SendMessageW(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+void ReplaceSelection(HWND control, const wchar_t* text) {
+  SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+}
+
+}  // namespace
+
+std::int32_t RichEditBox::SelStart() const {
+  CHARRANGE range{};
+  SendMessageW(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  return range.cpMin < range.cpMax ? range.cpMin : range.cpMax;
+}
+
+void RichEditBox::SetSelStart(std::int32_t start) { Select(control_, start, start); }
+
+void RichEditBox::SetSelLength(std::int32_t length) {
+  const std::int32_t start = SelStart();
+  Select(control_, start, start + length);
+}
+
+void RichEditBox::SetSelText(const std::u16string& text) {
+  const std::wstring wide = Wide(text);
+  // RichEdit reads a text that begins with "{\rtf" as RTF. The first
+  // character alone is never RTF, nor is the rest after it, so the text is
+  // inserted in two parts whenever it could be taken for markup.
+  if (wide.size() > 1 && wide.front() == L'{') {
+    ReplaceSelection(control_, wide.substr(0, 1).c_str());
+    ReplaceSelection(control_, wide.c_str() + 1);
+    return;
+  }
+  ReplaceSelection(control_, wide.c_str());
+}
+
+void RichEditBox::SetSelColor(TColor color) {
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  format.dwMask = CFM_COLOR;
+  format.crTextColor = color;  // a COLORREF has red in its low byte too
+  SendMessageW(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+}
+
+void RichEditBox::SetText(const std::u16string& text) {
+  SetWindowTextW(control_, L"");
+  SetSelText(text);
+}

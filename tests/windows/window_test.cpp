@@ -1,0 +1,407 @@
+// Brannock's Win32 window, created for real and driven as the system
+// drives it: its layout, the start-up lines and their colours, AddText
+// beside the user's selection, drops, the Open command, choices and the
+// window's end during a run, and a whole run with the real Demodulator and
+// decoder and a stand-in for SoX.
+
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <string>
+#include <vector>
+
+#include "add_text.h"
+#include "open_dialog_win32.h"
+#include "tone_signal.h"
+#include "window_test_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char16_t kFilter[] = u"WAV Files (WAV Files (*.wav)|*.wav|All Files (*.*)|*.*";
+
+const Lines kStartUpLines = {"black: Tarnwick Rel. Jun 16, 2008", "black: " + std::string(64, '='),
+                             "", ""};
+
+// The log of a run in which no program could be started.
+Lines RunWithoutPrograms(const std::wstring& recording) {
+  return {"blue: open " + Utf8(recording),
+          "blue: sox is processing ... please wait",
+          "red: error open file...",
+          "blue: ready ...",
+          "blue: demodulator is processing ...",
+          "red: error open file...",
+          "blue: ready ...",
+          "blue: decoder_demo is processing ...",
+          "red: error open file...",
+          "blue: ready ...",
+          "red: error open file...",  // no beacon.txt
+          ""};
+}
+
+RECT ChildRect(HWND child) {
+  RECT rect;
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64];
+  return std::wstring(name, GetClassNameW(window, name, 64));
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+COLORREF BrushColour(HBRUSH brush) {
+  LOGBRUSH description{};
+  GetObjectW(brush, sizeof description, &description);
+  return description.lbColor;
+}
+
+std::wstring MenuText(HMENU menu, int position) {
+  wchar_t text[64];
+  return std::wstring(text, GetMenuStringW(menu, position, text, 64, MF_BYPOSITION));
+}
+
+CHARRANGE Selection(HWND log) {
+  CHARRANGE range{};
+  SendMessageW(log, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  return range;
+}
+
+void Select(HWND log, LONG first, LONG last) {
+  CHARRANGE range{first, last};
+  SendMessageW(log, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(Form1Window, IsLaidOutAsTheFixedWindow) {
+  TestWindow window;
+  const HWND form = window.form.Handle();
+  wchar_t caption[32];
+  EXPECT_EQ(std::wstring(caption, GetWindowTextW(form, caption, 32)), L" Tarnwick");
+  const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  RECT client;
+  GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 672);
+  EXPECT_EQ(client.bottom, 268);
+
+  RECT frame;
+  GetWindowRect(form, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  EXPECT_NEAR(frame.left + frame.right, monitor.rcWork.left + monitor.rcWork.right, 1);
+  EXPECT_NEAR(frame.top + frame.bottom, monitor.rcWork.top + monitor.rcWork.bottom, 1);
+  EXPECT_EQ(BrushColour(reinterpret_cast<HBRUSH>(GetClassLongPtrW(form, GCLP_HBRBACKGROUND))),
+            RGB(0xE0, 0xE0, 0xE0));
+  EXPECT_NE(GetClassLongPtrW(form, GCLP_HICON), 0);
+
+  const HMENU bar = GetMenu(form);
+  ASSERT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_EQ(MenuText(bar, 0), L"File");
+  const HMENU file = GetSubMenu(bar, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 2);
+  EXPECT_EQ(MenuText(file, 0), L"Open");
+  EXPECT_EQ(MenuText(file, 1), L"Exit");
+  EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(Form1::kMenuFileOpenId));
+  EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(Form1::kMenuFileExitId));
+}
+
+TEST(Form1Window, BoxesHaveTheirPlacesFontsAndColours) {
+  TestWindow window;
+  const HWND log = window.log();
+  const HWND results = window.results();
+  EXPECT_EQ(_wcsicmp(ClassName(log).c_str(), L"RichEdit50W"), 0) << Utf8(ClassName(log));
+  EXPECT_EQ(ClassName(results), L"Edit");
+  const RECT logRect = ChildRect(log);
+  const RECT resultRect = ChildRect(results);
+  EXPECT_EQ(std::vector<LONG>({logRect.left, logRect.top, logRect.right, logRect.bottom}),
+            std::vector<LONG>({0, 0, 673, 81}));
+  EXPECT_EQ(
+      std::vector<LONG>({resultRect.left, resultRect.top, resultRect.right, resultRect.bottom}),
+      std::vector<LONG>({0, 80, 673, 265}));
+  EXPECT_EQ(GetWindowLongPtrW(results, GWL_STYLE) & (ES_MULTILINE | WS_VSCROLL),
+            ES_MULTILINE | WS_VSCROLL);
+  for (const HWND box : {log, results}) {
+    EXPECT_NE(GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+  }
+
+  CHARFORMAT2W logFormat{};
+  logFormat.cbSize = sizeof logFormat;
+  SendMessageW(log, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&logFormat));
+  EXPECT_EQ(std::wstring(logFormat.szFaceName), L"Courier New");
+  EXPECT_EQ(logFormat.yHeight, 180);  // 9 points, in twips
+  EXPECT_EQ(logFormat.dwEffects & CFE_BOLD, 0u);
+  const LOGFONTW resultFont = FontOf(results);
+  EXPECT_EQ(std::wstring(resultFont.lfFaceName), L"Courier New");
+  EXPECT_EQ(resultFont.lfHeight, -11);  // 8.25 points at 96 dots per inch
+  EXPECT_EQ(resultFont.lfWeight, FW_NORMAL);
+
+  // Setting the background gives the one it replaces.
+  EXPECT_EQ(SendMessageW(log, EM_SETBKGNDCOLOR, 0, RGB(0xE0, 0xE0, 0xE0)), RGB(0xE0, 0xE0, 0xE0));
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window.form.Handle(), WM_CTLCOLOREDIT,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(results)));
+  EXPECT_EQ(BrushColour(brush), RGB(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(GetBkColor(dc), RGB(0xE0, 0xE0, 0xE0));
+  DeleteDC(dc);
+}
+
+// Brannock.exe's icon: 48, 32 and 16 pixels, each in 256 and in 16 colours.
+TEST(Form1Window, IconHasEveryImage) {
+  const HMODULE program = LoadLibraryExW((ProgramFolder() + L"\\Brannock.exe").c_str(), nullptr,
+                                         LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  const HRSRC found =
+      FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  ASSERT_NE(found, nullptr);
+  const auto* const group = static_cast<const BYTE*>(LockResource(LoadResource(program, found)));
+  const int count = group[4] | group[5] << 8;
+  std::vector<std::vector<int>> images;
+  for (int i = 0; i < count; ++i) {
+    const BYTE* const entry = group + 6 + 14 * i;  // width, height, colours, -, planes, bits...
+    images.push_back({entry[0], entry[1], entry[6] | entry[7] << 8});
+  }
+  EXPECT_EQ(images,
+            (std::vector<std::vector<int>>{
+                {48, 48, 8}, {48, 48, 4}, {32, 32, 8}, {32, 32, 4}, {16, 16, 8}, {16, 16, 4}}));
+  FreeLibrary(program);
+}
+
+TEST(Form1Window, OpensWithTheTitleAndTheRuleInBlack) {
+  TestWindow window;
+  EXPECT_EQ(LogLines(window.log()), kStartUpLines);
+  const CHARRANGE selection = Selection(window.log());
+  const LONG length = GetWindowTextLengthW(window.log());
+  // The title, the rule and the empty line, each with its one line break.
+  EXPECT_EQ(selection.cpMin, 26 + 1 + 64 + 1 + 1);
+  EXPECT_EQ(selection.cpMax, selection.cpMin);
+  EXPECT_GE(length, selection.cpMin);
+  EXPECT_EQ(ResultText(window.results()), "");
+}
+
+TEST(AddTextInTheWindow, GoesInBeforeTheUserSelectionInItsColour) {
+  TestWindow window;
+  Select(window.log(), 0, 8);  // the user selects "Tarnwick"
+  AddText(window.form.RichTextBox1(), u"new\r\n", kRed);
+  Lines expected = kStartUpLines;
+  expected.insert(expected.begin(), "red: new");
+  EXPECT_EQ(LogLines(window.log()), expected);
+  EXPECT_EQ(Selection(window.log()).cpMin, 4);
+  EXPECT_EQ(Selection(window.log()).cpMax, 4);
+
+  AddText(window.form.RichTextBox1(), u"", kBlue);
+  EXPECT_EQ(LogLines(window.log()), expected);
+  EXPECT_EQ(Selection(window.log()).cpMin, 4);
+  EXPECT_EQ(Selection(window.log()).cpMax, 4);
+}
+
+// RichEdit would read a text that begins like RTF as markup.
+TEST(AddTextInTheWindow, TextThatLooksLikeRtfStaysText) {
+  TestWindow window;
+  window.form.RichTextBox1().SetText(u"");
+  AddText(window.form.RichTextBox1(), u"{\\rtf1 {\\b bold}}\r\n", kBlue);
+  EXPECT_EQ(LogLines(window.log()), Lines({"blue: {\\rtf1 {\\b bold}}", ""}));
+}
+
+TEST(Drops, FollowTheDropRuleOnBothBoxes) {
+  WorkFolder folder;
+  struct Case {
+    std::vector<std::wstring> names;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{L"a.Wav"}, true},
+      {{L"a.WAV"}, true},
+      {{L"recordingwav"}, true},
+      {{L"x.wav", L"y.mp3", L"z.txt"}, true},
+      {{L"a.mp3"}, false},
+      {{L"a.wave"}, false},
+      {{}, false},
+      {{L"x.mp3", L"y.wav", L"z.wav"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::wstring> paths;
+    for (const std::wstring& name : c.names) paths.push_back(folder.File(name));
+    const std::string what = paths.empty() ? "no files" : Utf8(paths.front());
+    for (const bool onLog : {true, false}) {
+      TestWindow window;
+      DropFiles(onLog ? window.log() : window.results(), paths);
+      const Lines log = LogLines(window.log());
+      if (c.accepted) {
+        EXPECT_EQ(log, RunWithoutPrograms(paths.front())) << what << (onLog ? " on the log" : "");
+      } else {
+        EXPECT_EQ(log, kStartUpLines) << what << (onLog ? " on the log" : "");
+      }
+      EXPECT_EQ(ResultText(window.results()), "") << what;
+    }
+  }
+}
+
+TEST(OpenCommand, ShowsTheDialogAndRunsWhatWasChosen) {
+  WorkFolder folder;
+  for (const bool cancelled : {false, true}) {
+    TestWindow window;
+    const std::wstring chosen = folder.File(L"notes.txt");
+    window.dialog.answer = cancelled ? u"" : std::u16string(chosen.begin(), chosen.end());
+    ChooseMenuCommand(window.form, Form1::kMenuFileOpenId);
+    ASSERT_EQ(window.dialog.calls.size(), 1u);
+    EXPECT_EQ(window.dialog.calls[0].fileName, u"");
+    EXPECT_EQ(window.dialog.calls[0].filter, kFilter);
+    EXPECT_EQ(window.dialog.calls[0].filterIndex, 1);
+    EXPECT_EQ(LogLines(window.log()), cancelled ? kStartUpLines : RunWithoutPrograms(chosen));
+  }
+}
+
+// The system's own dialog, answered from within its modal loop: it lists
+// the two file types with the first selected and gives the full path of
+// the chosen file, or "" when cancelled; the current folder stays.
+TEST(OpenCommand, SystemDialogGivesTheChosenPath) {
+  WorkFolder folder;
+  const std::wstring chosen = folder.File(L"chosen.wav");
+  WriteBytes(chosen, {0});
+  TestWindow window;
+  for (const bool cancelled : {false, true}) {
+    OpenFileDialog dialog;
+    dialog.SetOwner(window.form.Handle());
+    std::vector<std::wstring> types;
+    int selectedType = -1;
+    RepeatDuringEvents([&] {
+      const HWND box = FindWindowW(L"#32770", L"Open");
+      if (box == nullptr) return false;
+      const HWND typeList = GetDlgItem(box, 0x470);  // cmb1
+      for (LRESULT i = 0; i < SendMessageW(typeList, CB_GETCOUNT, 0, 0); ++i) {
+        wchar_t type[128] = {};
+        SendMessageW(typeList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type));
+        types.push_back(type);
+      }
+      selectedType = static_cast<int>(SendMessageW(typeList, CB_GETCURSEL, 0, 0));
+      HWND name = GetDlgItem(box, 0x47C);                  // cmb13
+      if (name == nullptr) name = GetDlgItem(box, 0x480);  // edt1
+      SetWindowTextW(name, chosen.c_str());
+      PostMessageW(box, WM_COMMAND, cancelled ? IDCANCEL : IDOK, 0);
+      return true;
+    });
+    const std::u16string answer = dialog.ShowOpen(u"", kFilter, 1);
+    EXPECT_EQ(answer, cancelled ? u"" : std::u16string(chosen.begin(), chosen.end()));
+    EXPECT_EQ(types,
+              std::vector<std::wstring>({L"WAV Files (WAV Files (*.wav)", L"All Files (*.*)"}));
+    EXPECT_EQ(selectedType, 0);
+    wchar_t current[MAX_PATH];
+    EXPECT_EQ(std::wstring(current, GetCurrentDirectoryW(MAX_PATH, current)), folder.path());
+  }
+}
+
+// While the first run waits for SoX, a drop and the Open command change
+// nothing: the one run goes on and every program runs once.
+TEST(DuringARun, FurtherChoicesAreIgnored) {
+  WorkFolder folder;
+  PutStandIns(folder.File(L"programs"));
+  TestWindow window({folder.File(L"programs")});
+  window.dialog.answer = u"Z:\\other.wav";
+  bool chosen = false;
+  RepeatDuringEvents([&] {
+    if (!Contains(ReadText(L"ran.txt"), "sox started")) return false;
+    DropFiles(window.results(), {folder.File(L"second.wav")});
+    DropFiles(window.log(), {folder.File(L"third.wav")});
+    ChooseMenuCommand(window.form, Form1::kMenuFileOpenId);
+    chosen = true;
+    WriteBytes(L"go", {});
+    return true;
+  });
+  DropFiles(window.log(), {folder.File(L"first.wav")});
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(window.dialog.calls.empty());
+  EXPECT_EQ(ReadText(L"ran.txt"),
+            "sox started\nsox ended\nDemodulator started\nDemodulator ended\n"
+            "decoder_demo started\ndecoder_demo ended\n");
+  EXPECT_EQ(LogLines(window.log()),
+            Lines({"blue: open " + Utf8(folder.File(L"first.wav")),
+                   "blue: sox is processing ... please wait", "blue: ready ...",
+                   "blue: demodulator is processing ...", "blue: ready ...",
+                   "blue: decoder_demo is processing ...", "blue: ready ...",
+                   "red: error open file...", ""}));
+}
+
+// Closing the window or File, Exit while the run waits for SoX: the wait
+// ends, no further program starts, and SoX is left to finish on its own.
+TEST(DuringARun, EndingTheProgramEndsTheWaitAndLeavesTheChild) {
+  for (const bool byMenu : {false, true}) {
+    WorkFolder folder;
+    PutStandIns(folder.File(L"programs"));
+    TestWindow window({folder.File(L"programs")});
+    RepeatDuringEvents([&] {
+      if (!Contains(ReadText(L"ran.txt"), "sox started")) return false;
+      if (byMenu) {
+        ChooseMenuCommand(window.form, Form1::kMenuFileExitId);
+      } else {
+        PostMessageW(window.form.Handle(), WM_CLOSE, 0, 0);
+        HandlePendingEvents();
+      }
+      return true;
+    });
+    DropFiles(window.log(), {folder.File(L"first.wav")});
+    EXPECT_TRUE(window.form.Ended());
+    EXPECT_FALSE(IsWindow(window.form.Handle()));
+    EXPECT_EQ(ReadText(L"ran.txt"), "sox started\n") << (byMenu ? "Exit" : "close");
+    WriteBytes(L"go", {});
+    for (int i = 0; i < 1000 && !Contains(ReadText(L"ran.txt"), "ended"); ++i) Sleep(10);
+    EXPECT_EQ(ReadText(L"ran.txt"), "sox started\nsox ended\n") << (byMenu ? "Exit" : "close");
+  }
+}
+
+// A recording of three frames through the real Demodulator and decoder,
+// and the SoX stand-in, all beside this program; Enter is pressed in the
+// Demodulator's console window as a user would.
+TEST(WholeRun, ShowsOneLinePerFrameAndTheLogInBlue) {
+  WorkFolder folder;
+  ToneSignalOptions options;
+  options.repetitions = 3;
+  options.gapBits = 16;
+  const std::vector<std::uint8_t> frame = {0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x7E};
+  const std::wstring recording = folder.File(L"three frames.wav");
+  WriteBytes(recording, EncodeWav16(GenerateToneSignal(frame, options), 48000));
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION presser{};
+  std::wstring commandLine = L"press_enter.exe Demodulator.exe";
+  ASSERT_TRUE(CreateProcessW((ProgramFolder() + L"\\press_enter.exe").c_str(), commandLine.data(),
+                             nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                             &presser));
+  TestWindow window({ProgramFolder()});
+  DropFiles(window.log(), {recording});
+  WaitForSingleObject(presser.hProcess, 60000);
+  DWORD pressed = 1;
+  GetExitCodeProcess(presser.hProcess, &pressed);
+  CloseHandle(presser.hThread);
+  CloseHandle(presser.hProcess);
+  EXPECT_EQ(pressed, 0u);
+
+  EXPECT_EQ(LogLines(window.log()),
+            Lines({"blue: open " + Utf8(recording), "blue: sox is processing ... please wait",
+                   "blue: ready ...", "blue: demodulator is processing ...", "blue: ready ...",
+                   "blue: decoder_demo is processing ...", "blue: ready ...", ""}));
+  std::string expected;
+  for (const char* numberAndOffset :
+       {"00000001 | END0000000000", "00000002 | END0000000007", "00000003 | END0000000014"}) {
+    expected += std::string(numberAndOffset) + " |       7 bytes | CRC-16 90DA | " +
+                "7E AA 92 01 02 03 7E" + std::string(15, ' ') + "\r\n";
+  }
+  EXPECT_EQ(ResultText(window.results()), expected);
+}
+
+}  // namespace

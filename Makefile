@@ -52,7 +52,7 @@ bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
-	bench/compare_multimon.sh $(BUILD)/bin
+	bench/compare_multimon.sh $(BUILD)
 	$(BUILD)/bin/brannock_load_bench
 
 package: build

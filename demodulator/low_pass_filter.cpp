@@ -1,7 +1,5 @@
 #include "low_pass_filter.h"
 
-#include "low_pass_filter_bits.h"
-
 // The taps as published, rounded to 13 significant digits: these decimal
 // values, not the window formula they came from, define the filter.
 const double kFilterCoefficients[kFilterTaps] = {

@@ -3,32 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "low_pass_filter_state.h"
+
 // A 102-tap linear-phase FIR low-pass (cutoff 1500 Hz at 48 kHz) over the
 // gate's 0/1 output, scaled by 1024 and truncated to an integer level, and
 // the slicer that turns each level into a tone decision.
 
-constexpr std::size_t kFilterTaps = 102;
-constexpr std::uint32_t kFilterRingSize = 128;
 constexpr double kFilterScale = 1024.0;
 constexpr std::int32_t kSlicingLevel = 300;
 
 extern const double kFilterCoefficients[kFilterTaps];
-
-// history[(writeIndex + j) & 127] is the input j samples before the newest,
-// for every j from ringBehind on.
-struct LowPassFilterState {
-  double history[kFilterRingSize];
-  std::uint32_t writeIndex;
-  // LowPassFilterDecisions keeps the newest 128 inputs as bits instead, in
-  // time order (bit 0 of recentBits[0] the oldest, bit 63 of recentBits[1]
-  // the newest), and leaves the newest `ringBehind` of them out of the ring
-  // until LowPassFilter needs them.
-  std::uint64_t recentBits[2];
-  std::uint32_t ringBehind;
-  // Inputs still to come until no value other than 0 and 1 is among the
-  // newest 101, which an output reads.
-  std::uint32_t otherValuesLeft;
-};
 
 // Each output is the sum of h[j] * x[n - j] formed tap by tap for j = 0 to
 // 101, each product and each sum rounded to double, times 1024, truncated

@@ -13,9 +13,3 @@
 // state's bits and leaves the ring behind until LowPassFilter needs it.
 void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, std::size_t count,
                             BlockMask& decisions);
-
-// Gives the ring the inputs that only the bits hold.
-void BringRingUpToDate(LowPassFilterState& state);
-
-// Takes the bits and otherValuesLeft from the ring.
-void TakeBitsFromRing(LowPassFilterState& state);

@@ -9,8 +9,8 @@
 // What the window's handlers and the decoding run share: the window, the
 // window-level state, and the folders in which programs are looked for.
 struct Form1Context {
-  Form1Context(WindowPort& form, std::vector<std::u16string> folders)
-      : window(form), programFolders(std::move(folders)) {}
+  Form1Context(WindowPort& port, std::vector<std::u16string> folders)
+      : window(port), programFolders(std::move(folders)) {}
 
   WindowPort& window;
   std::vector<std::u16string> programFolders;

@@ -1,5 +1,6 @@
-// Whole decoding runs through the real window, with the real SoX,
-// demodulator and decoder, found as Brannock finds them.
+// Decoding runs through the real window: whole runs with the real SoX,
+// demodulator and decoder, found as Brannock finds them, and one with
+// stand-ins that wait while the test drops, opens and closes.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kRule = QString(64, u'=');
-
 void Select(QTextEdit& box, int from, int to) {
   QTextCursor cursor = box.textCursor();
   cursor.setPosition(from);

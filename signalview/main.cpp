@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <string>
 
@@ -5,13 +7,16 @@
 #include "diagnostics.h"
 #include "recording_pass.h"
 #include "recording_source.h"
+#include "report_image.h"
 #include "report_text.h"
+#include "signal_view_window.h"
 
 namespace {
 
 constexpr int kCannotRead = 2;
+constexpr int kCannotWrite = 1;
 
-int PrintText(const SignalViewOptions& options) {
+int Analyse(const SignalViewOptions& options, int argc, char** argv) {
   RecordingSource source;
   std::string message;
   if (!source.Open(options.recording, options.raw, {}, &message)) {
@@ -20,6 +25,20 @@ int PrintText(const SignalViewOptions& options) {
   }
   const RecordingAnalysis analysis = AnalyseRecording(source.samples());
   const Diagnostics diagnostics = Diagnose(analysis, options.raw);
+  if (options.mode == SignalViewOptions::Mode::kReport) {
+    // Drawing needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    DetailCache cache(source.samples(), analysis);
+    const QImage image =
+        RenderReport(analysis, cache, diagnostics,
+                     QFileInfo(QString::fromStdString(options.recording)).fileName());
+    if (!image.save(QString::fromStdString(options.reportPath), "PNG")) {
+      std::fprintf(stderr, "SignalView: cannot write %s\n", options.reportPath.c_str());
+      return kCannotWrite;
+    }
+    return 0;
+  }
   const std::string text = options.mode == SignalViewOptions::Mode::kJson
                                ? JsonText(diagnostics, analysis.frames)
                                : SummaryText(diagnostics, analysis.frames);
@@ -35,5 +54,12 @@ int main(int argc, char** argv) {
     std::fputs(kSignalViewUsage, stderr);
     return kCannotRead;
   }
-  return PrintText(*options);
+  if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
+  QApplication application(argc, argv);
+  SignalViewWindow window(options->raw);
+  window.show();
+  if (!options->recording.empty()) {
+    window.OpenRecording(QString::fromStdString(options->recording), options->raw);
+  }
+  return application.exec();
 }

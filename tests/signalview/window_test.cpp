@@ -1,0 +1,174 @@
+// The window on Qt's offscreen platform: zoom, pan, the frame list, the
+// frame keys and drops; and the --report picture.
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QtTest>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "report_image.h"
+#include "signal_view_window.h"
+#include "tone_signal.h"
+
+namespace {
+
+const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23,
+                                          0x45, 0x67, 0x89, 0xAB, 0x7E};
+
+void WriteRaw(const QString& path, int repetitions) {
+  ToneSignalOptions options;
+  options.repetitions = repetitions;
+  options.gapBits = 16;
+  options.trailingSilence = 0.02;
+  const std::vector<std::uint8_t> bytes = EncodeRawS32(GenerateToneSignal(kFrame, options));
+  std::ofstream(path.toStdString(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// Whether the picture's rectangle holds more than one colour.
+int Colours(const QImage& image, const QRect& rect) {
+  QSet<QRgb> colours;
+  for (int y = rect.top(); y <= rect.bottom(); y += 2) {
+    for (int x = rect.left(); x <= rect.right(); x += 2) colours.insert(image.pixel(x, y));
+  }
+  return static_cast<int>(colours.size());
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    longRecording_ = folder_.filePath(QStringLiteral("forty.raw"));
+    shortRecording_ = folder_.filePath(QStringLiteral("three.raw"));
+    WriteRaw(longRecording_, 40);
+    WriteRaw(shortRecording_, 3);
+  }
+
+  void init() {
+    window_ = std::make_unique<SignalViewWindow>(true);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->OpenRecording(longRecording_, true);
+    QTRY_VERIFY(!window_->loading());
+    QVERIFY(window_->analysis() != nullptr);
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{40});
+  }
+
+  void cleanup() { window_.reset(); }
+
+  void OpensOnTheFirstFrame() {
+    const Frame& first = window_->analysis()->frames.front();
+    QVERIFY(window_->view().start <= first.startSample);
+    QVERIFY(window_->view().end() >=
+            first.startSample + static_cast<std::int64_t>(first.bytes.size()) * 8 * 40);
+    auto* const list = window_->findChild<QTreeWidget*>(QStringLiteral("frames"));
+    QCOMPARE(list->topLevelItemCount(), 40);
+    QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("7EAA920123456789AB7E"));
+  }
+
+  void WheelZoomsAboutThePointer() {
+    DetailWidget& detail = window_->detail();
+    const ViewRange before = window_->view();
+    const QPoint at(detail.width() / 2, detail.height() / 2);
+    QWheelEvent in(at, detail.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&detail, &in);
+    const ViewRange zoomed = window_->view();
+    QVERIFY(zoomed.span < before.span);
+    QVERIFY(zoomed.start > before.start);
+    QWheelEvent out(at, detail.mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&detail, &out);
+    QVERIFY(window_->view().span > before.span);
+  }
+
+  void DragPans() {
+    DetailWidget& detail = window_->detail();
+    const ViewRange before = window_->view();
+    QTest::mousePress(&detail, Qt::LeftButton, Qt::NoModifier, QPoint(600, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(400, 200), detail.mapToGlobal(QPointF(400, 200)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&detail, &move);
+    QTest::mouseRelease(&detail, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+    QCOMPARE(window_->view().span, before.span);
+    QVERIFY(window_->view().start > before.start);  // dragged left: later samples
+  }
+
+  void FrameListAndKeysMoveTheViews() {
+    auto* const list = window_->findChild<QTreeWidget*>(QStringLiteral("frames"));
+    const std::vector<Frame>& frames = window_->analysis()->frames;
+    const auto showing = [&](std::size_t k) {
+      const std::int64_t start = frames[k].startSample;
+      return window_->view().start < start && start < window_->view().end() &&
+             (k == 0 || window_->view().start > frames[k - 1].startSample);
+    };
+    list->setCurrentItem(list->topLevelItem(5));
+    QVERIFY(showing(5));
+    QTest::keyClick(window_.get(), Qt::Key_PageDown);
+    QVERIFY(showing(6));
+    QCOMPARE(list->currentItem(), list->topLevelItem(6));
+    QTest::keyClick(window_.get(), Qt::Key_PageUp);
+    QTest::keyClick(window_.get(), Qt::Key_PageUp);
+    QVERIFY(showing(4));
+    QTest::keyClick(window_.get(), Qt::Key_Home);
+    QCOMPARE(window_->view().span, window_->analysis()->sampleCount);
+  }
+
+  void BothViewsPaintAtEveryWidth() {
+    for (const bool whole : {false, true}) {
+      if (whole) window_->ShowWholeRecording();  // wider than the traced stretches
+      const QImage detail = window_->detail().grab().toImage();
+      QVERIFY(Colours(detail, QRect(120, 20, detail.width() - 130, detail.height() / 4)) > 2);
+    }
+  }
+
+  void DropOpensTheFirstFile() {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(shortRecording_), QUrl::fromLocalFile(longRecording_)});
+    // Onto the detail view, as a user drops it; the window takes it.
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_->detail(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_->detail(), &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_VERIFY(!window_->loading());
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+  }
+
+  void ReportIsAPictureOfTheStatedSize() {
+    const QString png = folder_.filePath(QStringLiteral("report.png"));
+    QProcess program;
+    program.start(QStringLiteral(SIGNALVIEW_PATH),
+                  {QStringLiteral("--raw"), QStringLiteral("--report"), png, longRecording_});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    const QImage image(png);
+    QCOMPARE(image.size(), QSize(kReportWidth, kReportHeight));
+    QVERIFY(Colours(image, QRect(120, 30, 1000, kReportOverviewHeight - 40)) > 2);
+    QVERIFY(Colours(image, QRect(120, kReportOverviewHeight + 20, 1000, kReportDetailHeight - 40)) >
+            5);
+    QVERIFY(Colours(image, QRect(0, kReportOverviewHeight + kReportDetailHeight + 4, 600, 60)) > 1);
+  }
+
+ private:
+  QTemporaryDir folder_;
+  QString longRecording_;
+  QString shortRecording_;
+  std::unique_ptr<SignalViewWindow> window_;
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

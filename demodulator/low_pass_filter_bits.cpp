@@ -5,6 +5,10 @@
 
 #include "lane_masks.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // Why the fast decisions are exact.
 //
 // With inputs of 0 and 1 each product h[j] * x is h[j] or a zero, exactly,
@@ -17,8 +21,11 @@
 //
 // The fast path forms the exact level in fixed point instead, from tables
 // that hold the scaled taps of eight inputs at a time, each entry rounded
-// once to 1/16 of a level: 14 entries are off by at most 7/16 (and the
-// entries' own forming adds far less). Where the fixed-point level lies at
+// once to 1/16 of a level: 13 entries are off by at most 13/32. The byte
+// 13 bytes back reaches only the taps 97 to 101, which add less than 0.05/16
+// to any output; it is left out, as an entry rounded to zero would be, so
+// the level is off by less than 7/16 in all (and the entries' own forming
+// adds far less). Where the fixed-point level lies at
 // least kMargin sixteenths from 300, the double sum lies on the same side of
 // 300. Elsewhere it is formed the ordinary way.
 
@@ -29,10 +36,11 @@ constexpr std::int16_t kLimit = kSlicingLevel << kFractionBits;
 constexpr std::int16_t kMargin = 8;
 
 // An output reaches back 101 inputs before its own: 13 bytes before the
-// byte that holds it. The state keeps 128.
+// byte that holds it, of which the last adds too little to count (above).
+// The state keeps 128.
 constexpr std::size_t kHistoryWords = 2;
 constexpr std::size_t kHistoryBytes = 8 * kHistoryWords;
-constexpr std::size_t kLags = 14;
+constexpr std::size_t kLags = 13;
 
 // entry[byte][lag][r]: what the eight inputs of one byte add to output r of
 // the group of eight outputs `lag` bytes later, in sixteenths of a level.
@@ -44,20 +52,24 @@ struct LagTable {
   Int16Lanes entry[256][kLagRow];
 };
 
+// What the eight inputs of `byte` add to an output for which input 0 of the
+// byte lies under tap `firstTap`, in sixteenths of a level, rounded once.
+std::int16_t ScaledTaps(std::size_t byte, long firstTap) {
+  double sum = 0.0;
+  for (long t = 0; t < 8; ++t) {
+    const long tap = firstTap - t;
+    if (((byte >> t) & 1) == 0 || tap < 0 || tap >= static_cast<long>(kFilterTaps)) continue;
+    sum += kFilterCoefficients[tap] * (kFilterScale * (1 << kFractionBits));
+  }
+  return static_cast<std::int16_t>(std::lround(sum));
+}
+
 LagTable BuildLagTable() {
   LagTable table{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
     for (std::size_t lag = 0; lag < kLags; ++lag) {
       for (std::size_t r = 0; r < 8; ++r) {
-        double sum = 0.0;
-        for (std::size_t t = 0; t < 8; ++t) {
-          if (((byte >> t) & 1) == 0) continue;
-          // Input t of the byte lies this many samples before output r.
-          const long tap = static_cast<long>(8 * lag + r) - static_cast<long>(t);
-          if (tap < 0 || tap >= static_cast<long>(kFilterTaps)) continue;
-          sum += kFilterCoefficients[tap] * (kFilterScale * (1 << kFractionBits));
-        }
-        table.entry[byte][lag][r] = static_cast<std::int16_t>(std::lround(sum));
+        table.entry[byte][lag][r] = ScaledTaps(byte, static_cast<long>(8 * lag + r));
       }
     }
   }
@@ -80,8 +92,7 @@ bool AnyLane(Int16Lanes lanes) {
 class InputStream {
  public:
   InputStream(const LowPassFilterState& state, const BlockMask& input)
-      : lags_(Lags()),
-        words_{
+      : words_{
             state.recentBits[0], state.recentBits[1], input[0], input[1], input[2], input[3], 0} {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     std::memcpy(bytes_, words_, sizeof bytes_);  // the bytes of a word, lowest first
@@ -93,13 +104,16 @@ class InputStream {
   }
 
   // The fixed-point levels of outputs 8 * group to 8 * group + 7.
-  Int16Lanes Levels(std::size_t group) const {
+  Int16Lanes Levels(const LagTable& lags, std::size_t group) const {
     Int16Lanes sum = {};
     for (std::size_t lag = 0; lag < kLags; ++lag) {
-      sum += lags_.entry[bytes_[kHistoryBytes + group - lag]][lag];
+      sum += lags.entry[bytes_[kHistoryBytes + group - lag]][lag];
     }
     return sum;
   }
+
+  // Byte i of the stream: inputs 8 * i to 8 * i + 7, the first lowest.
+  std::uint8_t Byte(std::size_t i) const { return bytes_[i]; }
 
   // The level of output k, summed tap by tap in the filter's own order over
   // the inputs that are 1.
@@ -130,7 +144,6 @@ class InputStream {
   }
 
  private:
-  const LagTable& lags_;
   std::uint64_t words_[kHistoryWords + kBlockSamples / 64 + 1];  // a word of zeros to shift in
   std::uint8_t bytes_[8 * (kHistoryWords + kBlockSamples / 64)];
 };
@@ -148,18 +161,75 @@ void DecisionsFromOrdinarySum(LowPassFilterState& state, const BlockMask& input,
   }
 }
 
-}  // namespace
+#if defined(__x86_64__)
+#define FILTER_HAS_SIXTEEN_LANES 1
 
-void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, std::size_t count,
-                            BlockMask& decisions) {
-  if (state.otherValuesLeft != 0) {
-    DecisionsFromOrdinarySum(state, input, count, decisions);
-    return;
+// Sixteen outputs at a time in the AVX2 lanes of processors that have them:
+// the same fixed-point levels from a table of sixteen outputs per byte, 14
+// lookups per sixteen outputs instead of 26. Each output still takes at most
+// 13 rounded entries (the others hold no tap and are exactly zero) and
+// leaves out only the taps 97 to 101, so the same margin holds.
+constexpr std::size_t kWideLags = 14;
+struct WideLagTable {
+  alignas(32) std::int16_t entry[256][kLagRow][16];
+};
+
+WideLagTable BuildWideLagTable() {
+  WideLagTable table{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    for (std::size_t lag = 0; lag < kWideLags; ++lag) {
+      for (std::size_t r = 0; r < 16; ++r) {
+        // The byte lies `lag` bytes before the second byte of the group.
+        table.entry[byte][lag][r] = ScaledTaps(byte, static_cast<long>(8 * lag + r) - 8);
+      }
+    }
   }
-  const InputStream stream(state, input);
-  decisions = {};
+  return table;
+}
+
+const WideLagTable& WideLags() {
+  static const WideLagTable table = BuildWideLagTable();
+  return table;
+}
+
+__attribute__((target("avx2"))) void SixteenLaneDecisions(const InputStream& stream,
+                                                          std::size_t count, BlockMask& decisions) {
+  const WideLagTable& lags = WideLags();
+  const __m256i limit = _mm256_set1_epi16(kLimit);
+  const __m256i belowMargin = _mm256_set1_epi16(-kMargin);
+  const __m256i margin = _mm256_set1_epi16(kMargin);
+  for (std::size_t group = 0; 16 * group < count; ++group) {
+    __m256i level = _mm256_setzero_si256();
+    const std::size_t second = kHistoryBytes + 2 * group + 1;
+    for (std::size_t lag = 0; lag < kWideLags; ++lag) {
+      level = _mm256_add_epi16(level, _mm256_load_si256(reinterpret_cast<const __m256i*>(
+                                          lags.entry[stream.Byte(second - lag)][lag])));
+    }
+    const __m256i distance = _mm256_sub_epi16(level, limit);
+    const __m256i near = _mm256_and_si256(_mm256_cmpgt_epi16(distance, belowMargin),
+                                          _mm256_cmpgt_epi16(margin, distance));
+    std::uint64_t below = 0;
+    if (!_mm256_testz_si256(near, near)) {
+      for (std::size_t r = 0; r < 16; ++r) {
+        below |= std::uint64_t{stream.OrderedLevel(16 * group + r) < kSlicingLevel} << r;
+      }
+    } else {
+      // Packed within each 128-bit half: bytes 0-7 hold lanes 0-7, bytes
+      // 16-23 lanes 8-15.
+      const auto signs =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(distance, distance)));
+      below = (signs & 0xFF) | (signs >> 8 & 0xFF00);
+    }
+    decisions[group / 4] |= below << (16 * (group % 4));
+  }
+}
+
+#endif
+
+void EightLaneDecisions(const InputStream& stream, std::size_t count, BlockMask& decisions) {
+  const LagTable& lags = Lags();
   for (std::size_t group = 0; 8 * group < count; ++group) {
-    const Int16Lanes distance = stream.Levels(group) - kLimit;
+    const Int16Lanes distance = stream.Levels(lags, group) - kLimit;
     std::uint64_t below;
     if (AnyLane((distance > -kMargin) & (distance < kMargin))) {
       below = 0;
@@ -171,6 +241,43 @@ void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, s
     }
     decisions[group / 8] |= below << (8 * (group % 8));
   }
+}
+
+}  // namespace
+
+bool ProcessorHasSixteenLanes() {
+#if defined(FILTER_HAS_SIXTEEN_LANES)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+void LowPassFilterDecisions(LowPassFilterState& state, const BlockMask& input, std::size_t count,
+                            BlockMask& decisions) {
+  LowPassFilterDecisionsIn(ProcessorHasSixteenLanes() ? FilterLanes::kSixteen : FilterLanes::kEight,
+                           state, input, count, decisions);
+}
+
+void LowPassFilterDecisionsIn(FilterLanes lanes, LowPassFilterState& state, const BlockMask& input,
+                              std::size_t count, BlockMask& decisions) {
+  if (state.otherValuesLeft != 0) {
+    DecisionsFromOrdinarySum(state, input, count, decisions);
+    return;
+  }
+  const InputStream stream(state, input);
+  decisions = {};
+#if defined(FILTER_HAS_SIXTEEN_LANES)
+  if (lanes == FilterLanes::kSixteen) {
+    SixteenLaneDecisions(stream, count, decisions);
+  } else {
+    EightLaneDecisions(stream, count, decisions);
+  }
+#else
+  (void)lanes;
+  EightLaneDecisions(stream, count, decisions);
+#endif
   ClearFrom(decisions, count);
   stream.Keep(state, count);
 }

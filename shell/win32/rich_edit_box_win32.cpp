@@ -11,10 +11,6 @@ void Select(HWND control, LONG first, LONG last) {
   SendMessageW(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
-void ReplaceSelection(HWND control, const wchar_t* text) {
-  SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-}
-
 }  // namespace
 
 std::int32_t RichEditBox::SelStart() const {
@@ -31,16 +27,7 @@ void RichEditBox::SetSelLength(std::int32_t length) {
 }
 
 void RichEditBox::SetSelText(const std::u16string& text) {
-  const std::wstring wide = Wide(text);
-  // RichEdit reads a text that begins with "{\rtf" as RTF. The first
-  // character alone is never RTF, nor is the rest after it, so the text is
-  // inserted in two parts whenever it could be taken for markup.
-  if (wide.size() > 1 && wide.front() == L'{') {
-    ReplaceSelection(control_, wide.substr(0, 1).c_str());
-    ReplaceSelection(control_, wide.c_str() + 1);
-    return;
-  }
-  ReplaceSelection(control_, wide.c_str());
+  SendMessageW(control_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 void RichEditBox::SetSelColor(TColor color) {

@@ -94,24 +94,34 @@ Samples GateOutput(const Samples& samples) {
   return values;
 }
 
-// The filter and slicer over bits in random calls, against the ordinary sum
-// over the whole stream, sliced.
+// The filter's lanes that this processor has: the sixteen-lane form can
+// only be tried where the processor has AVX2.
+std::vector<FilterLanes> AvailableLanes() {
+  std::vector<FilterLanes> lanes{FilterLanes::kEight};
+  if (ProcessorHasSixteenLanes()) lanes.push_back(FilterLanes::kSixteen);
+  return lanes;
+}
+
+// The filter and slicer over bits in random calls, in each form of lanes,
+// against the ordinary sum over the whole stream, sliced.
 void ExpectDecisionsMatchTheOrdinarySum(const Samples& input, std::mt19937& random) {
   LowPassFilterState referenceState{};
   Samples expected(input.size());
   LowPassFilter(referenceState, input.data(), expected.data(), input.size());
   Slicer(expected.data(), expected.size());
-  LowPassFilterState state{};
-  Samples decisions;
-  for (std::size_t at = 0; at < input.size();) {
-    const std::size_t count = std::min(CallSize(random), input.size() - at);
-    BlockMask mask;
-    LowPassFilterDecisions(state, ToMask(input.data() + at, count), count, mask);
-    const Samples part = FromMask(mask, count);
-    decisions.insert(decisions.end(), part.begin(), part.end());
-    at += count;
+  for (const FilterLanes lanes : AvailableLanes()) {
+    LowPassFilterState state{};
+    Samples decisions;
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t count = std::min(CallSize(random), input.size() - at);
+      BlockMask mask;
+      LowPassFilterDecisionsIn(lanes, state, ToMask(input.data() + at, count), count, mask);
+      const Samples part = FromMask(mask, count);
+      decisions.insert(decisions.end(), part.begin(), part.end());
+      at += count;
+    }
+    EXPECT_TRUE(SameSequence(expected, decisions)) << "lanes " << static_cast<int>(lanes);
   }
-  EXPECT_TRUE(SameSequence(expected, decisions));
 }
 
 TEST(LaneMasks, AgreeWithTheValueByValueForms) {
@@ -206,34 +216,36 @@ TEST(FastFilter, DecidesAsTheOrdinarySumNextToTheSlicingLevel) {
 // Blocks with other values go through the ordinary sum, the rest through
 // the bits, on one state: the decisions are those of the ordinary sum.
 TEST(FastFilter, TakesTurnsWithTheOrdinarySum) {
-  std::mt19937 random(8);
-  Samples input = RandomBinary(random, 60000, 30);
-  std::uniform_int_distribution<std::size_t> position(0, input.size() - 1);
-  for (int i = 0; i < 30; ++i) input[position(random)] = i % 3 == 0 ? -1 : i % 3 == 1 ? 2 : 70000;
-  LowPassFilterState referenceState{};
-  Samples expected(input.size());
-  LowPassFilter(referenceState, input.data(), expected.data(), input.size());
-  Slicer(expected.data(), expected.size());
+  for (const FilterLanes lanes : AvailableLanes()) {
+    std::mt19937 random(8);
+    Samples input = RandomBinary(random, 60000, 30);
+    std::uniform_int_distribution<std::size_t> position(0, input.size() - 1);
+    for (int i = 0; i < 30; ++i) input[position(random)] = i % 3 == 0 ? -1 : i % 3 == 1 ? 2 : 70000;
+    LowPassFilterState referenceState{};
+    Samples expected(input.size());
+    LowPassFilter(referenceState, input.data(), expected.data(), input.size());
+    Slicer(expected.data(), expected.size());
 
-  LowPassFilterState state{};
-  std::bernoulli_distribution useOrdinarySum(0.3);
-  for (std::size_t at = 0; at < input.size();) {
-    const std::size_t count = std::min(CallSize(random), input.size() - at);
-    const bool binary = std::all_of(input.begin() + at, input.begin() + at + count,
-                                    [](std::int32_t x) { return x == 0 || x == 1; });
-    Samples decisions(input.begin() + at, input.begin() + at + count);
-    if (!binary || useOrdinarySum(random)) {
-      LowPassFilter(state, decisions.data(), decisions.data(), count);
-      Slicer(decisions.data(), count);
-    } else {
-      BlockMask mask;
-      LowPassFilterDecisions(state, ToMask(decisions.data(), count), count, mask);
-      decisions = FromMask(mask, count);
+    LowPassFilterState state{};
+    std::bernoulli_distribution useOrdinarySum(0.3);
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t count = std::min(CallSize(random), input.size() - at);
+      const bool binary = std::all_of(input.begin() + at, input.begin() + at + count,
+                                      [](std::int32_t x) { return x == 0 || x == 1; });
+      Samples decisions(input.begin() + at, input.begin() + at + count);
+      if (!binary || useOrdinarySum(random)) {
+        LowPassFilter(state, decisions.data(), decisions.data(), count);
+        Slicer(decisions.data(), count);
+      } else {
+        BlockMask mask;
+        LowPassFilterDecisionsIn(lanes, state, ToMask(decisions.data(), count), count, mask);
+        decisions = FromMask(mask, count);
+      }
+      ASSERT_TRUE(
+          SameSequence(Samples(expected.begin() + at, expected.begin() + at + count), decisions))
+          << "at " << at << ", lanes " << static_cast<int>(lanes);
+      at += count;
     }
-    ASSERT_TRUE(
-        SameSequence(Samples(expected.begin() + at, expected.begin() + at + count), decisions))
-        << "at " << at;
-    at += count;
   }
 }
 

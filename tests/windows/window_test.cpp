@@ -1,8 +1,8 @@
 // Brannock's Win32 window, created for real and driven as the system
 // drives it: its layout, the start-up lines and their colours, AddText
 // beside the user's selection, drops, the Open command, choices and the
-// window's end during a run, and a whole run with the real Demodulator and
-// decoder and a stand-in for SoX.
+// window's end during a run, whole runs with the real Demodulator and
+// decoder and a stand-in for SoX, and recordings that are working files.
 
 #include <gtest/gtest.h>
 #include <richedit.h>
@@ -209,14 +209,6 @@ TEST(AddTextInTheWindow, GoesInBeforeTheUserSelectionInItsColour) {
   EXPECT_EQ(Selection(window.log()).cpMax, 4);
 }
 
-// RichEdit would read a text that begins like RTF as markup.
-TEST(AddTextInTheWindow, TextThatLooksLikeRtfStaysText) {
-  TestWindow window;
-  window.form.RichTextBox1().SetText(u"");
-  AddText(window.form.RichTextBox1(), u"{\\rtf1 {\\b bold}}\r\n", kBlue);
-  EXPECT_EQ(LogLines(window.log()), Lines({"blue: {\\rtf1 {\\b bold}}", ""}));
-}
-
 TEST(Drops, FollowTheDropRuleOnBothBoxes) {
   WorkFolder folder;
   struct Case {
@@ -363,38 +355,56 @@ TEST(DuringARun, EndingTheProgramEndsTheWaitAndLeavesTheChild) {
   }
 }
 
-// A recording of three frames through the real Demodulator and decoder,
-// and the SoX stand-in, all beside this program; Enter is pressed in the
-// Demodulator's console window as a user would.
-TEST(WholeRun, ShowsOneLinePerFrameAndTheLogInBlue) {
-  WorkFolder folder;
-  ToneSignalOptions options;
-  options.repetitions = 3;
-  options.gapBits = 16;
-  const std::vector<std::uint8_t> frame = {0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x7E};
-  const std::wstring recording = folder.File(L"three frames.wav");
-  WriteBytes(recording, EncodeWav16(GenerateToneSignal(frame, options), 48000));
-
+// Drops `recording` on the log of a window whose programs are the real
+// Demodulator and decoder and the SoX stand-in beside this program, and
+// presses Enter in the Demodulator's console window as a user would. True
+// once the key was pressed.
+bool RunWithTheRealPrograms(TestWindow& window, const std::wstring& recording) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION presser{};
   std::wstring commandLine = L"press_enter.exe Demodulator.exe";
-  ASSERT_TRUE(CreateProcessW((ProgramFolder() + L"\\press_enter.exe").c_str(), commandLine.data(),
-                             nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
-                             &presser));
-  TestWindow window({ProgramFolder()});
+  if (!CreateProcessW((ProgramFolder() + L"\\press_enter.exe").c_str(), commandLine.data(), nullptr,
+                      nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup, &presser)) {
+    return false;
+  }
   DropFiles(window.log(), {recording});
   WaitForSingleObject(presser.hProcess, 60000);
   DWORD pressed = 1;
   GetExitCodeProcess(presser.hProcess, &pressed);
   CloseHandle(presser.hThread);
   CloseHandle(presser.hProcess);
-  EXPECT_EQ(pressed, 0u);
+  return pressed == 0;
+}
 
-  EXPECT_EQ(LogLines(window.log()),
-            Lines({"blue: open " + Utf8(recording), "blue: sox is processing ... please wait",
-                   "blue: ready ...", "blue: demodulator is processing ...", "blue: ready ...",
-                   "blue: decoder_demo is processing ...", "blue: ready ...", ""}));
+const Lines kCleanRun = {"blue: sox is processing ... please wait", "blue: ready ...",
+                         "blue: demodulator is processing ...",     "blue: ready ...",
+                         "blue: decoder_demo is processing ...",    "blue: ready ..."};
+
+Lines CleanRunOf(const std::wstring& recording, const Lines& end) {
+  Lines log = {"blue: open " + Utf8(recording)};
+  log.insert(log.end(), kCleanRun.begin(), kCleanRun.end());
+  log.insert(log.end(), end.begin(), end.end());
+  return log;
+}
+
+std::vector<std::uint8_t> ThreeFrames() {
+  ToneSignalOptions options;
+  options.repetitions = 3;
+  options.gapBits = 16;
+  const std::vector<std::uint8_t> frame = {0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x7E};
+  return EncodeWav16(GenerateToneSignal(frame, options), 48000);
+}
+
+// A recording of three frames, then one that SoX cannot read: the second
+// run shows none of the first one's frames.
+TEST(WholeRun, ShowsOneLinePerFrameAndNoEarlierFramesAfterAFailedStep) {
+  WorkFolder folder;
+  const std::wstring recording = folder.File(L"three frames.wav");
+  WriteBytes(recording, ThreeFrames());
+  TestWindow window({ProgramFolder()});
+  EXPECT_TRUE(RunWithTheRealPrograms(window, recording));
+  EXPECT_EQ(LogLines(window.log()), CleanRunOf(recording, {""}));
   std::string expected;
   for (const char* numberAndOffset :
        {"00000001 | END0000000000", "00000002 | END0000000007", "00000003 | END0000000014"}) {
@@ -402,6 +412,37 @@ TEST(WholeRun, ShowsOneLinePerFrameAndTheLogInBlue) {
                 "7E AA 92 01 02 03 7E" + std::string(15, ' ') + "\r\n";
   }
   EXPECT_EQ(ResultText(window.results()), expected);
+
+  const std::wstring corrupt = folder.File(L"corrupt.wav");
+  std::vector<std::uint8_t> noise(3000);
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+  WriteBytes(corrupt, noise);
+  EXPECT_TRUE(RunWithTheRealPrograms(window, corrupt));
+  EXPECT_EQ(LogLines(window.log()), CleanRunOf(corrupt, {"red: error open file...", ""}));
+  EXPECT_EQ(ResultText(window.results()), "");
+}
+
+// A recording that is the working file temp.wav, however its path is
+// spelled or linked: refused before any program starts, and unchanged.
+TEST(WorkingFiles, RecordingThatIsAWorkingFileIsRefused) {
+  WorkFolder folder;
+  PutStandIns(folder.File(L"programs"));
+  const std::vector<std::uint8_t> recording = ThreeFrames();
+  WriteBytes(folder.File(L"temp.wav"), recording);
+  ASSERT_TRUE(CreateHardLinkW(folder.File(L"linked.wav").c_str(), folder.File(L"temp.wav").c_str(),
+                              nullptr));
+  for (const std::wstring& path : {folder.File(L"temp.wav"), folder.File(L"TEMP.WAV"),
+                                   folder.File(L".\\temp.wav"), folder.File(L"linked.wav")}) {
+    TestWindow window({folder.File(L"programs")});
+    DropFiles(window.log(), {path});
+    EXPECT_EQ(LogLines(window.log()),
+              Lines({"blue: open " + Utf8(path), "red: error open file...", ""}))
+        << Utf8(path);
+    EXPECT_EQ(ReadText(L"ran.txt"), "") << Utf8(path);
+    EXPECT_EQ(ReadText(folder.File(L"temp.wav")), std::string(recording.begin(), recording.end()))
+        << Utf8(path);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ dpkg-deb --field "$deb" Package Version Depends
 for dependency in sox fonts-liberation2 qt6-qpa-plugins libqt6widgets6; do
   dpkg-deb --field "$deb" Depends | grep -q "\\b$dependency\\b" || fail "$dependency not among the dependencies"
 done
-lintian --fail-on error "$deb" || fail "lintian finds errors"
+lintian --fail-on error,warning "$deb" || fail "lintian finds errors or warnings"
 
 # An empty root with an empty dpkg database.
 root=$scratch/root

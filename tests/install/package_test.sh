@@ -33,7 +33,8 @@ for dependency in sox fonts-liberation2 qt6-qpa-plugins libqt6widgets6; do
 done
 lintian --fail-on error,warning "$deb" || fail "lintian finds errors or warnings"
 
-# An empty root with an empty dpkg database.
+# An empty root with an empty dpkg database. The package's dependencies are
+# the host's, which that database does not know: dpkg is told to go on.
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 : >"$root/var/lib/dpkg/status"
@@ -46,7 +47,7 @@ usr=$root/usr
 
 # The programs, each with its manual page, and nothing else in bin/.
 [ "$(LC_ALL=C ls "$usr/bin")" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ] ||
-  fail "bin/ holds $(ls "$usr/bin" | tr '\n' ' ')"
+  fail "bin/ holds $(cd "$usr/bin" && echo *)"
 for program in "$@"; do
   [ -f "$usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
 done

@@ -1,6 +1,7 @@
 # make run   build everything and open Brannock on a sample recording
+# make signalview    the same sample recording in SignalView
 # make test  install what is missing, build, run all tests, also sanitized
-# make bench time the demodulator against multimon-ng, and Brannock under load
+# make bench time the demodulator against multimon-ng, Brannock under load, SignalView
 # make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
 # make windows       cross-build Brannock.exe, Demodulator.exe and decoder_demo.exe into
 #                    dist/windows/, zipped as dist/beacon-decoder-windows-x64.zip
@@ -20,7 +21,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps build test run bench clean package
+.PHONY: deps build test run signalview sample bench clean package
 .PHONY: windows-deps windows test-windows
 .PHONY: fuzz-deps fuzz-build fuzz test-fuzz
 
@@ -41,11 +42,16 @@ test: deps
 	$(MAKE) test-fuzz
 	$(MAKE) test-windows
 
-run: build
+sample: build
 	mkdir -p $(SAMPLE_FOLDER)
 	$(BUILD)/bin/tonegen --format wav --rate 44100 --repeat 5 --gap-bits 16 \
 	  --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o $(SAMPLE_FOLDER)/sample.wav
+
+run: sample
 	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock
+
+signalview: sample
+	$(BUILD)/bin/SignalView $(SAMPLE_FOLDER)/sample.wav
 
 bench: deps
 	tools/install-deps.sh multimon-ng
@@ -54,6 +60,8 @@ bench: deps
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)
 	$(BUILD)/bin/brannock_load_bench
+	$(BUILD)/bin/signalview_repaint_bench
+	bench/signalview_open.sh $(BUILD)/bin
 
 package: build
 	rm -rf $(BUILD)/package

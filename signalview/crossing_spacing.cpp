@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::int64_t kSteadyTolerance = 2;
 
-bool Near(std::int64_t a, std::int64_t b) { return std::llabs(a - b) <= kSteadyTolerance; }
+bool Near(std::int64_t a, std::int64_t b, std::int64_t tolerance = kSteadyTolerance) {
+  return std::llabs(a - b) <= tolerance;
+}
 
 }  // namespace
 
@@ -29,6 +31,9 @@ void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* mark
     if (state.spans[0] != 0 && middle != 0 && span != 0 && Near(middle, state.spans[0]) &&
         Near(middle, span) && middle <= static_cast<std::int64_t>(kLongestSpan)) {
       ++state.steadySpans[static_cast<std::size_t>(middle)];
+      if (Near(middle, state.spans[0], 1) && Near(middle, span, 1)) {
+        ++state.closeSpans[static_cast<std::size_t>(middle)];
+      }
     }
     state.spans[0] = middle;
     state.spans[1] = span;

@@ -7,7 +7,7 @@
 // How far apart the zero-crossing detector's marks lie, counted over spans
 // of two spacings (one period of a tone, whatever a DC offset does to its
 // halves). Only spans in a steady tone count: both neighbouring spans lie
-// within two samples of it, which leaves out the spans across a change of
+// within one sample of it, which leaves out the spans across a change of
 // tone and the irregular spacing of noise.
 constexpr std::size_t kLongestSpan = 480;  // 100 Hz at 48 kHz
 
@@ -16,6 +16,7 @@ struct CrossingSpacingState {
   std::int64_t lastSpacing = 0;
   std::int64_t spans[2] = {0, 0};                             // the two newest spans, older first
   std::array<std::uint64_t, kLongestSpan + 1> steadySpans{};  // count by length
+  std::array<std::uint64_t, kLongestSpan + 1> closeSpans{};   // the closer ones
 };
 
 // marks: the detector's output for samples firstSample onwards.

@@ -28,25 +28,35 @@ std::string Format(const char* format, double a, double b = 0, double c = 0, dou
   return text;
 }
 
+// A group of steady spans: how many, and the mean of its commonest length
+// and the more common of that length's neighbours (a tone's period, free of
+// the stray spans at the changes of tone).
 struct SpanClass {
   double count = 0;
-  double mean = 0;
-  double concentration = 0;
+  double period = 0;
+  double concentration = 0;  // share of the group near that length
 };
 
 SpanClass Summarise(const std::array<std::uint64_t, kLongestSpan + 1>& spans, std::size_t first,
                     std::size_t end) {
   SpanClass span;
-  double sum = 0;
+  std::size_t commonest = first;
   for (std::size_t s = first; s < end; ++s) {
     span.count += static_cast<double>(spans[s]);
-    sum += static_cast<double>(spans[s]) * static_cast<double>(s);
+    if (spans[s] > spans[commonest]) commonest = s;
   }
   if (span.count == 0) return span;
-  span.mean = sum / span.count;
+  // A period of p samples gives spans of its two neighbouring whole lengths.
+  const std::size_t next =
+      commonest + 1 < end && (commonest == first || spans[commonest + 1] >= spans[commonest - 1])
+          ? commonest + 1
+          : commonest - 1;
+  span.period = (static_cast<double>(spans[commonest]) * static_cast<double>(commonest) +
+                 static_cast<double>(spans[next]) * static_cast<double>(next)) /
+                static_cast<double>(spans[commonest] + spans[next]);
   double near = 0;
   for (std::size_t s = first; s < end; ++s) {
-    if (std::fabs(static_cast<double>(s) - span.mean) <= kSpanSpread) {
+    if (std::fabs(static_cast<double>(s) - static_cast<double>(commonest)) <= kSpanSpread) {
       near += static_cast<double>(spans[s]);
     }
   }
@@ -57,12 +67,23 @@ SpanClass Summarise(const std::array<std::uint64_t, kLongestSpan + 1>& spans, st
 bool IsTone(const SpanClass& span, double all) {
   return span.count >= static_cast<double>(kFewestSpans) && span.count >= 0.03 * all &&
          span.concentration >= kConcentration &&
-         span.mean >= static_cast<double>(kShortestSpan) + kSpanSpread;
+         span.period >= static_cast<double>(kShortestSpan) + kSpanSpread;
 }
 
 // The one or two tones whose periods the steady spans cluster around,
 // split where the two groups lie furthest apart (Otsu's threshold).
-std::vector<double> FindTones(const std::array<std::uint64_t, kLongestSpan + 1>& spans) {
+using SpanCounts = std::array<std::uint64_t, kLongestSpan + 1>;
+
+// A tone's frequency from the closest spans of its group where there are
+// enough of them.
+double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
+                 std::size_t end) {
+  const SpanClass closer = Summarise(close, first, end);
+  return kSampleRate /
+         (closer.count >= static_cast<double>(kFewestSpans) ? closer.period : group.period);
+}
+
+std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
   const std::size_t end = spans.size();
   const SpanClass all = Summarise(spans, kShortestSpan, end);
   if (all.count < static_cast<double>(kFewestSpans)) return {};
@@ -70,7 +91,10 @@ std::vector<double> FindTones(const std::array<std::uint64_t, kLongestSpan + 1>&
   double bestSpread = -1;
   double countBelow = 0;
   double sumBelow = 0;
-  const double sumAll = all.mean * all.count;
+  double sumAll = 0;
+  for (std::size_t s = kShortestSpan; s < end; ++s) {
+    sumAll += static_cast<double>(spans[s]) * static_cast<double>(s);
+  }
   for (std::size_t split = kShortestSpan + 1; split < end; ++split) {
     countBelow += static_cast<double>(spans[split - 1]);
     sumBelow += static_cast<double>(spans[split - 1]) * static_cast<double>(split - 1);
@@ -84,19 +108,20 @@ std::vector<double> FindTones(const std::array<std::uint64_t, kLongestSpan + 1>&
     }
   }
   if (best == 0)
-    return IsTone(all, all.count) ? std::vector<double>{kSampleRate / all.mean}
+    return IsTone(all, all.count) ? std::vector<double>{kSampleRate / all.period}
                                   : std::vector<double>{};
   const SpanClass shorter = Summarise(spans, kShortestSpan, best);
   const SpanClass longer = Summarise(spans, best, end);
   if (IsTone(shorter, all.count) && IsTone(longer, all.count) &&
-      longer.mean - shorter.mean >= kSameTone) {
-    return {kSampleRate / longer.mean, kSampleRate / shorter.mean};
+      longer.period - shorter.period >= kSameTone) {
+    return {Frequency(longer, close, best, end), Frequency(shorter, close, kShortestSpan, best)};
   }
-  if (IsTone(all, all.count)) return {kSampleRate / all.mean};
-  for (const SpanClass& span : {shorter, longer}) {
-    if (IsTone(span, all.count) && span.count >= 0.5 * all.count) {
-      return {kSampleRate / span.mean};
-    }
+  if (IsTone(all, all.count)) return {Frequency(all, close, kShortestSpan, end)};
+  if (IsTone(shorter, all.count) && shorter.count >= 0.5 * all.count) {
+    return {Frequency(shorter, close, kShortestSpan, best)};
+  }
+  if (IsTone(longer, all.count) && longer.count >= 0.5 * all.count) {
+    return {Frequency(longer, close, best, end)};
   }
   return {};
 }
@@ -160,7 +185,7 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, bool rawInput) {
   Diagnostics d;
   d.samples = analysis.sampleCount;
   d.durationS = static_cast<double>(d.samples) / kSampleRate;
-  d.tonesHz = FindTones(analysis.spacing.steadySpans);
+  d.tonesHz = FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans);
   const NoiseMeterState& noise = analysis.noise;
   if (!d.tonesHz.empty() && noise.signalBlocks > 0 && noise.noiseEnergy > 0) {
     d.snrDb = 10 * std::log10(noise.signalEnergy / noise.noiseEnergy);

@@ -21,7 +21,7 @@ struct RecentBlock {
 };
 
 // The sampling instant of bit `bitIndex`, which the block `newest` or one of
-// the blocks before it took.
+// the blocks before it took: that block alone is traced again.
 std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newest,
                         std::size_t available, std::int64_t bitIndex) {
   std::size_t back = 0;
@@ -29,17 +29,12 @@ std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newe
          recent[(newest - back) % kRecentBlocks].start.bitsBefore > bitIndex) {
     ++back;
   }
-  std::vector<std::int32_t> samples;
-  for (std::size_t b = back + 1; b-- > 0;) {
-    const RecentBlock& block = recent[(newest - b) % kRecentBlocks];
-    samples.insert(samples.end(), block.samples, block.samples + block.count);
-  }
-  const StageTrace trace =
-      TraceStretch(recent[(newest - back) % kRecentBlocks].start, samples.data(), samples.size());
+  const RecentBlock& block = recent[(newest - back) % kRecentBlocks];
+  const StageTrace trace = TraceStretch(block.start, block.samples, block.count);
   for (const TracedBit& bit : trace.bits) {
     if (bit.index == bitIndex) return bit.sample;
   }
-  return trace.firstSample;  // not reached: the block holds the bit
+  return trace.firstSample;  // not reached: the block took the bit
 }
 
 }  // namespace

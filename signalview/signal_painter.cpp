@@ -168,16 +168,27 @@ void DrawEnvelope(QPainter& painter, const QRect& lane, const QRect& plot, const
   }
 }
 
+// One mark per column at most, and numbers where they have room: an hour
+// holds tens of thousands of frames.
 void DrawFrameMarks(QPainter& painter, const QRect& lane, const QRect& plot, const ViewRange& view,
                     const RecordingAnalysis& analysis, bool numbered) {
-  for (std::size_t k = 0; k < analysis.frames.size(); ++k) {
-    const Frame& frame = analysis.frames[k];
-    const double x = XOf(plot, view, static_cast<double>(frame.startSample));
-    if (x < plot.left() || x > plot.right()) continue;
-    painter.setPen(QPen(frame.ended ? kEndColour : kCutColour, 2));
+  const std::vector<Frame>& frames = analysis.frames;
+  const auto first = std::lower_bound(
+      frames.begin(), frames.end(), view.start,
+      [](const Frame& frame, std::int64_t sample) { return frame.startSample < sample; });
+  int lastColumn = -1;
+  double lastLabel = -1e9;
+  for (auto frame = first; frame != frames.end() && frame->startSample < view.end(); ++frame) {
+    const double x = XOf(plot, view, static_cast<double>(frame->startSample));
+    const int column = static_cast<int>(x);
+    if (column == lastColumn) continue;
+    lastColumn = column;
+    painter.setPen(QPen(frame->ended ? kEndColour : kCutColour, 2));
     painter.drawLine(QPointF(x, lane.top()), QPointF(x, lane.bottom()));
-    if (numbered) {
-      painter.drawText(QPointF(x + 3, lane.top() + 11), QString::number(k + 1));
+    if (numbered && x - lastLabel >= 40) {
+      painter.drawText(QPointF(x + 3, lane.top() + 11),
+                       QString::number(frame - frames.begin() + 1));
+      lastLabel = x;
     }
   }
 }

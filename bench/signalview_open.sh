@@ -1,0 +1,46 @@
+#!/bin/sh
+# Opening a one-hour 44.1 kHz recording in SignalView, against SoX and the
+# Demodulator on the same file, with the peak memory of each:
+#
+#   bench/signalview_open.sh build/bin
+#
+# The window is timed in an X server of its own, from its start until it
+# shows the recording's frames; its peak memory is the kernel's high-water
+# mark of the process.
+set -eu
+
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder"
+
+# A minute of frames with idle bits between them, sixty times over.
+"$bin/tonegen" --format wav --rate 44100 --repeat 500 --gap-bits 40 --snr 20 --trail 3 \
+  --bytes "7E AA 92 01 23 45 67 89 AB CD EF 7E" -o minute.wav
+sox minute.wav hour.wav repeat 59
+sox --i -d hour.wav
+
+measure() {  # label, command...
+  label=$1
+  shift
+  /usr/bin/time -f "$label: %e s, peak %M KB" "$@"
+}
+
+measure "SoX" sox hour.wav -t raw -c1 -r48000 -L -b 32 -e signed-integer temp.wav
+measure "Demodulator" sh -c "'$bin/Demodulator' temp.wav raw_beacon_data.bin </dev/null >/dev/null"
+rm -f temp.wav raw_beacon_data.bin
+measure "SignalView --summary" sh -c "'$bin/SignalView' --summary hour.wav >summary.txt"
+sed -n '1,3p;$p' summary.txt
+
+cat >window.sh <<'WINDOW'
+start=$(date +%s.%N)
+"$1/SignalView" hour.wav 2>/dev/null &
+viewer=$!
+until xdotool search --name "SignalView - hour.wav" >/dev/null 2>&1; do sleep 0.05; done
+end=$(date +%s.%N)
+peak=$(awk '/VmHWM/ {print $2}' "/proc/$viewer/status")
+echo "SignalView window: $(echo "$end - $start" | bc) s until the frames show, peak $peak KB"
+kill "$viewer"
+WINDOW
+"$here/../tests/windows/with_xvfb.sh" sh window.sh "$bin"

@@ -51,7 +51,6 @@ DetailWidget::DetailWidget(const ViewedRecording& viewed,
                            std::function<void(const ViewRange&)> show)
     : viewed_(viewed), show_(std::move(show)) {
   setMinimumHeight(300);
-  setAcceptDrops(false);
   setObjectName(QStringLiteral("detail"));
 }
 

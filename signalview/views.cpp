@@ -1,6 +1,5 @@
 #include "views.h"
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -55,15 +54,12 @@ DetailWidget::DetailWidget(const ViewedRecording& viewed,
 }
 
 void DetailWidget::paintEvent(QPaintEvent*) {
-  QElapsedTimer timer;
-  timer.start();
   QPainter painter(this);
   if (viewed_.analysis == nullptr) {
     PaintPlaceholder(painter, rect(), kNothingOpen);
   } else {
     PaintDetail(painter, rect(), *viewed_.analysis, *viewed_.cache, viewed_.view);
   }
-  lastPaintMs_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 void DetailWidget::wheelEvent(QWheelEvent* event) {

@@ -209,6 +209,18 @@ TEST(AddTextInTheWindow, GoesInBeforeTheUserSelectionInItsColour) {
   EXPECT_EQ(Selection(window.log()).cpMax, 4);
 }
 
+// An EDIT control holds 30 000 characters unless told otherwise; the
+// result box takes a long beacon.txt whole.
+TEST(ResultBox, HoldsTenThousandLines) {
+  TestWindow window;
+  std::u16string lines;
+  for (int i = 0; i < 10000; ++i) lines += std::u16string(92, u'0' + i % 10) + u"\r\n";
+  window.form.Text2().SetText(u"");
+  window.form.Text2().SetSelText(lines);
+  EXPECT_EQ(GetWindowTextLengthW(window.results()), 10000 * 94);
+  EXPECT_EQ(SendMessageW(window.results(), EM_GETLINECOUNT, 0, 0), 10001);
+}
+
 TEST(Drops, FollowTheDropRuleOnBothBoxes) {
   WorkFolder folder;
   struct Case {

@@ -32,13 +32,14 @@ class OutputFile final : public ByteSink {
   platform::FileHandle handle_;
 };
 
-// The samples of `count` * 4 bytes, little-endian.
-void DecodeSamples(const std::uint8_t* bytes, std::size_t count, std::int32_t* samples) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(samples, bytes, 4 * count);  // the layout of the file already
-#else
+// The first `count` samples of a block read as bytes, turned from the file's
+// little-endian order into the host's, in place.
+void DecodeSamples([[maybe_unused]] std::int32_t* samples, [[maybe_unused]] std::size_t count) {
+  // On a little-endian host the bytes are the samples already.
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
   for (std::size_t k = 0; k < count; ++k) {
-    const std::uint8_t* sample = bytes + 4 * k;
+    std::uint8_t sample[4];
+    std::memcpy(sample, samples + k, 4);
     samples[k] =
         static_cast<std::int32_t>(std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
                                   std::uint32_t{sample[2]} << 16 | std::uint32_t{sample[3]} << 24);
@@ -52,8 +53,9 @@ void DecodeSamples(const std::uint8_t* bytes, std::size_t count, std::int32_t* s
 // sample at the very end is dropped.
 void RunBlocks(platform::FileHandle source, OutputFile& output) {
   DemodulatorState state{};
-  std::uint8_t bytes[kBlockBytes];
+  // Read straight into the samples; only whole ones are decoded.
   std::int32_t samples[kBlockSamples];
+  std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(samples);
   std::size_t carried = 0;
   std::uint64_t blockNumber = 0;
   std::uint64_t total = 0;
@@ -70,10 +72,10 @@ void RunBlocks(platform::FileHandle source, OutputFile& output) {
     platform::Write(FormatProgressLine(progress, blockNumber, bytesRead, total));
     const std::size_t available = carried + bytesRead;
     const std::size_t count = available / 4;
-    DecodeSamples(bytes, count, samples);
+    DecodeSamples(samples, count);
+    ProcessBlock(state, samples, count, output);
     carried = available % 4;
     std::memmove(bytes, bytes + 4 * count, carried);
-    ProcessBlock(state, samples, count, output);
   }
 }
 

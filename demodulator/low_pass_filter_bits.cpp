@@ -127,6 +127,18 @@ class InputStream {
     return static_cast<std::int32_t>(sum * kFilterScale);
   }
 
+  // `below` (bit r: output first + r below the slicing level) with the
+  // outputs of `undecided` decided by their ordered sums instead.
+  std::uint64_t DecidedByOrderedSums(std::uint64_t below, std::uint64_t undecided,
+                                     std::size_t first) const {
+    for (std::size_t r = 0; undecided >> r != 0; ++r) {
+      if (((undecided >> r) & 1) == 0) continue;
+      const std::uint64_t bit = std::uint64_t{1} << r;
+      below = OrderedLevel(first + r) < kSlicingLevel ? below | bit : below & ~bit;
+    }
+    return below;
+  }
+
   // Leaves the newest 128 inputs, stream bits count to count + 127, in the
   // state; the ring falls behind by `count`.
   void Keep(LowPassFilterState& state, std::size_t count) const {
@@ -192,6 +204,15 @@ const WideLagTable& WideLags() {
   return table;
 }
 
+// The sign bits of sixteen 16-bit lanes, lane 0 lowest. Packed to bytes
+// within each 128-bit half, bytes 0-7 hold lanes 0-7 and bytes 16-23 lanes
+// 8-15.
+__attribute__((target("avx2"))) std::uint64_t SixteenSignBits(__m256i lanes) {
+  const auto signs =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(lanes, lanes)));
+  return (signs & 0xFF) | (signs >> 8 & 0xFF00);
+}
+
 __attribute__((target("avx2"))) void SixteenLaneDecisions(const InputStream& stream,
                                                           std::size_t count, BlockMask& decisions) {
   const WideLagTable& lags = WideLags();
@@ -208,17 +229,9 @@ __attribute__((target("avx2"))) void SixteenLaneDecisions(const InputStream& str
     const __m256i distance = _mm256_sub_epi16(level, limit);
     const __m256i near = _mm256_and_si256(_mm256_cmpgt_epi16(distance, belowMargin),
                                           _mm256_cmpgt_epi16(margin, distance));
-    std::uint64_t below = 0;
+    std::uint64_t below = SixteenSignBits(distance);
     if (!_mm256_testz_si256(near, near)) {
-      for (std::size_t r = 0; r < 16; ++r) {
-        below |= std::uint64_t{stream.OrderedLevel(16 * group + r) < kSlicingLevel} << r;
-      }
-    } else {
-      // Packed within each 128-bit half: bytes 0-7 hold lanes 0-7, bytes
-      // 16-23 lanes 8-15.
-      const auto signs =
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(distance, distance)));
-      below = (signs & 0xFF) | (signs >> 8 & 0xFF00);
+      below = stream.DecidedByOrderedSums(below, SixteenSignBits(near), 16 * group);
     }
     decisions[group / 4] |= below << (16 * (group % 4));
   }
@@ -230,15 +243,9 @@ void EightLaneDecisions(const InputStream& stream, std::size_t count, BlockMask&
   const LagTable& lags = Lags();
   for (std::size_t group = 0; 8 * group < count; ++group) {
     const Int16Lanes distance = stream.Levels(lags, group) - kLimit;
-    std::uint64_t below;
-    if (AnyLane((distance > -kMargin) & (distance < kMargin))) {
-      below = 0;
-      for (std::size_t r = 0; r < 8; ++r) {
-        below |= std::uint64_t{stream.OrderedLevel(8 * group + r) < kSlicingLevel} << r;
-      }
-    } else {
-      below = SignBits(distance);
-    }
+    const Int16Lanes near = (distance > -kMargin) & (distance < kMargin);
+    std::uint64_t below = SignBits(distance);
+    if (AnyLane(near)) below = stream.DecidedByOrderedSums(below, SignBits(near), 8 * group);
     decisions[group / 8] |= below << (8 * (group % 8));
   }
 }

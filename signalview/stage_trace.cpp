@@ -68,7 +68,6 @@ StageTrace TraceStretch(const TraceStart& start, const std::int32_t* samples, st
                                        written.bytes[b], last && before.inFrame && !after.inFrame});
     }
   }
-  trace.endState = state;
   trace.bitsAfter = bits;
   return trace;
 }

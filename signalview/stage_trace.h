@@ -39,7 +39,6 @@ struct StageTrace {
   std::vector<TracedBit> bits;
   std::vector<std::int64_t> syncWords;  // index of each sync word's first bit
   std::vector<TracedByte> bytes;
-  DemodulatorState endState;  // the state after the last sample
   std::int64_t bitsAfter = 0;
 };
 

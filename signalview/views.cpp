@@ -1,6 +1,5 @@
 #include "views.h"
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -51,20 +50,16 @@ DetailWidget::DetailWidget(const ViewedRecording& viewed,
                            std::function<void(const ViewRange&)> show)
     : viewed_(viewed), show_(std::move(show)) {
   setMinimumHeight(300);
-  setAcceptDrops(false);
   setObjectName(QStringLiteral("detail"));
 }
 
 void DetailWidget::paintEvent(QPaintEvent*) {
-  QElapsedTimer timer;
-  timer.start();
   QPainter painter(this);
   if (viewed_.analysis == nullptr) {
     PaintPlaceholder(painter, rect(), kNothingOpen);
   } else {
     PaintDetail(painter, rect(), *viewed_.analysis, *viewed_.cache, viewed_.view);
   }
-  lastPaintMs_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 void DetailWidget::wheelEvent(QWheelEvent* event) {

@@ -38,9 +38,6 @@ class DetailWidget : public QWidget {
  public:
   DetailWidget(const ViewedRecording& viewed, std::function<void(const ViewRange&)> show);
 
-  // Milliseconds of the last repaint.
-  double lastPaintMs() const { return lastPaintMs_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -52,5 +49,4 @@ class DetailWidget : public QWidget {
   std::function<void(const ViewRange&)> show_;
   int dragX_ = 0;
   ViewRange dragStart_;
-  double lastPaintMs_ = 0;
 };

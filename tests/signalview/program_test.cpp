@@ -85,19 +85,25 @@ TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
   std::mt19937 random(7);
   Bytes randomBytes(200003);
   for (std::uint8_t& byte : randomBytes) byte = static_cast<std::uint8_t>(random());
-  // Random samples of small size, whose signs flip slowly enough for bits.
-  Bytes slowRandom;
-  for (int k = 0; k < 50000; ++k) {
-    const std::int32_t sample = (random() % 23 == 0) ? 0 : ((random() >> 3) % 3 == 0 ? -1 : 1);
-    for (int b = 0; b < 4; ++b) slowRandom.push_back(static_cast<std::uint8_t>(sample >> (8 * b)));
+  // Frames of random bytes and lengths through noise: they end wherever six
+  // 1 bits happen to come, some are damaged, the last one is cut off.
+  Bytes randomFrames;
+  for (int frame = 0; frame < 60; ++frame) {
+    randomFrames.insert(randomFrames.end(), {0xFF, 0x7E, 0xAA, 0x92});
+    for (unsigned k = random() % 12; k > 0; --k)
+      randomFrames.push_back(static_cast<std::uint8_t>(random()));
   }
+  ToneSignalOptions noisyRandom;
+  noisyRandom.snrDb = 13;
+  noisyRandom.trailingSilence = 0;
   const std::vector<Bytes> inputs = {
       EncodeRawS32(GenerateToneSignal(kFrame, Frames())),
       EncodeRawS32(GenerateToneSignal(kFrame, noisy)),
       EncodeRawS32(GenerateToneSignal(kFrame, cut)),
+      EncodeRawS32(GenerateToneSignal(randomFrames, noisyRandom)),
       randomBytes,
-      slowRandom,
   };
+  std::size_t found = 0;
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     SCOPED_TRACE(k);
     WriteFile(folder.File("in.raw"), inputs[k]);
@@ -106,8 +112,11 @@ TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
     const ProgramResult json =
         RunProgram({SIGNALVIEW_PATH, "--raw", "--json", folder.File("in.raw")});
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_EQ(FrameBytes(json.output), Hex(ReadFile(folder.File("out.bin"))));
+    const Bytes target = ReadFile(folder.File("out.bin"));
+    EXPECT_EQ(FrameBytes(json.output), Hex(target));
+    found += target.size();
   }
+  EXPECT_GT(found, 300u);
 }
 
 // One sentence each for recordings that give no frames, as SoX converts

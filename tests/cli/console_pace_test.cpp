@@ -57,6 +57,7 @@ class Terminal {
  public:
   Terminal() {
     near_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (near_ < 0) return;
     grantpt(near_);
     unlockpt(near_);
     far_ = open(ptsname(near_), O_RDWR | O_NOCTTY);
@@ -66,9 +67,11 @@ class Terminal {
     tcsetattr(far_, TCSANOW, &mode);
   }
   ~Terminal() {
-    close(near_);
+    if (near_ >= 0) close(near_);
     if (far_ >= 0) close(far_);
   }
+
+  bool available() const { return near_ >= 0; }
 
   bool Run(const std::vector<std::string>& arguments) {
     pid_ = Start(arguments, far_, far_);
@@ -123,6 +126,7 @@ TEST(ConsolePace, LiveSourceShowsEveryBlockAsItArrives) {
   const std::string fifo = folder.File("live");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Terminal terminal;
+  if (!terminal.available()) GTEST_SKIP() << "no pseudo-terminals here";
   ASSERT_TRUE(terminal.Run({fifo, folder.File("out.bin")}));
   const int feed = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(feed, 0);
@@ -157,6 +161,7 @@ TEST(ConsolePace, WholeTextIsShownBeforeTheWait) {
   };
   for (const Case& c : cases) {
     Terminal terminal;
+    if (!terminal.available()) GTEST_SKIP() << "no pseudo-terminals here";
     ASSERT_TRUE(terminal.Run(c.arguments));
     EXPECT_TRUE(terminal.Shows(c.text)) << c.text;
     EXPECT_EQ(terminal.shown(), c.text);

@@ -54,16 +54,16 @@ void RegisterFormClass(HINSTANCE instance, HBRUSH background, WNDPROC procedure)
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
-  windowClass.hIcon =
-      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK), IMAGE_ICON,
-                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK),
+                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                    GetSystemMetrics(SM_CYICON), LR_SHARED));
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRANNOCK),
                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
+  RegisterClassExW(&windowClass);
 }
 
 HMENU FormMenu() {
@@ -144,7 +144,8 @@ std::vector<std::u16string> DroppedNames(HDROP drop) {
 
 Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1,
              std::vector<std::u16string> programFolders)
-    : background_(CreateSolidBrush(kBackground)),
+    : instance_(instance),
+      background_(CreateSolidBrush(kBackground)),
       logFont_(BoxFont(900)),
       resultFont_(BoxFont(825)),
       form_(CreateForm(instance, background_, WindowProcedure)),
@@ -163,6 +164,9 @@ Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1,
 
 Form1::~Form1() {
   if (IsWindow(form_)) DestroyWindow(form_);
+  // The class goes with its window, so that no later window's class holds
+  // the brush that goes now.
+  UnregisterClassW(kClassName, instance_);
   DeleteObject(resultFont_);
   DeleteObject(logFont_);
   DeleteObject(background_);
@@ -212,10 +216,10 @@ void Form1::End() {
 LRESULT CALLBACK Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* const form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return form->Handle(message, wParam, lParam);
+  return form->OnMessage(message, wParam, lParam);
 }
 
-LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Form1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (lParam == 0 && LOWORD(wParam) == kMenuFileOpenId) {

@@ -50,7 +50,7 @@ class Form1 final : public WindowPort {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR subclass, DWORD_PTR form);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Dropped(HWND box, HDROP drop);
   void End();
 
@@ -62,6 +62,7 @@ class Form1 final : public WindowPort {
   };
 
   OleSession ole_;
+  HINSTANCE instance_;
   HBRUSH background_;
   HFONT logFont_;
   HFONT resultFont_;

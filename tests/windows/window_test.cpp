@@ -84,7 +84,10 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Checked on a second window, after an earlier one has come and gone with
+// its brush.
 TEST(Form1Window, IsLaidOutAsTheFixedWindow) {
+  { TestWindow earlier; }
   TestWindow window;
   const HWND form = window.form.Handle();
   wchar_t caption[32];

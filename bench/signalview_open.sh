@@ -40,7 +40,7 @@ viewer=$!
 until xdotool search --name "SignalView - hour.wav" >/dev/null 2>&1; do sleep 0.05; done
 end=$(date +%s.%N)
 peak=$(awk '/VmHWM/ {print $2}' "/proc/$viewer/status")
-echo "SignalView window: $(echo "$end - $start" | bc) s until the frames show, peak $peak KB"
+awk -v s="$start" -v e="$end" -v p="$peak" 'BEGIN { printf "SignalView window: %.2f s until the frames show, peak %d KB\n", e - s, p }'
 kill "$viewer"
 WINDOW
 "$here/../tests/windows/with_xvfb.sh" sh window.sh "$bin"

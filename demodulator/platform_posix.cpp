@@ -90,6 +90,7 @@ void Close(FileHandle file) { close(static_cast<int>(file)); }
 
 int LastError() { return lastError; }
 
+// The C library's stream holds the pieces; what is left goes out at exit.
 void PaceConsole(FileHandle source) {
   struct stat info;
   if (fstat(static_cast<int>(source), &info) == 0 && S_ISREG(info.st_mode)) {

@@ -23,7 +23,12 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  const RecordingAnalysis analysis = AnalyseRecording(source.samples());
+  const RecordingAnalysis analysis = AnalyseRecording(
+      source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); });
+  if (!source.Finish(&message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotRead;
+  }
   const Diagnostics diagnostics = Diagnose(analysis, options.raw);
   if (options.mode == SignalViewOptions::Mode::kReport) {
     // Drawing needs fonts, not a screen.

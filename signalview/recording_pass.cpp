@@ -39,11 +39,9 @@ std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newe
 
 }  // namespace
 
-RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress) {
+RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
+                                   const SamplesAvailable& available) {
   RecordingAnalysis analysis;
-  const std::int64_t total = file.sampleCount();
-  analysis.envelope.reserve(static_cast<std::size_t>(total / kBlockSamples + 1));
-  analysis.checkpoints.reserve(static_cast<std::size_t>(total / kCheckpointSamples + 1));
   DemodulatorState state{};
   std::vector<RecentBlock> recent(kRecentBlocks);
   std::vector<std::int32_t> chunk(kCheckpointSamples);
@@ -51,9 +49,13 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   ZeroCrossingState crossings{};
   std::size_t blockNumber = 0;
   bool frameOpen = false;  // the last frame still takes bytes
-  for (std::int64_t at = 0; at < total; at += static_cast<std::int64_t>(kCheckpointSamples)) {
+  const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
+  for (std::int64_t at = 0;; at += chunkSamples) {
+    const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();
+    if (at >= total) break;
     if (progress && !progress(static_cast<double>(at) / static_cast<double>(total))) break;
-    const std::size_t got = file.Read(at, kCheckpointSamples, chunk.data());
+    const std::size_t wanted = static_cast<std::size_t>(std::min(chunkSamples, total - at));
+    const std::size_t got = file.Read(at, wanted, chunk.data());
     if (got == 0) break;
     analysis.checkpoints.push_back(TraceStart{state, at, analysis.bits});
     for (std::size_t offset = 0; offset < got; offset += kBlockSamples, ++blockNumber) {

@@ -47,6 +47,12 @@ struct RecordingAnalysis {
 // the pass stops and the analysis covers what was read so far.
 using PassProgress = std::function<bool(double)>;
 
+// How many samples the input holds once at least `wanted` are there (fewer
+// only at its end): a file that SoX is still writing grows while the pass
+// reads it. Without it, the file's length at the start.
+using SamplesAvailable = std::function<std::int64_t(std::int64_t wanted)>;
+
 // One pass over the whole file through the demodulator's own block loop
 // stages, with the diagnostics' counts gathered on the way.
-RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress = {});
+RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress = {},
+                                   const SamplesAvailable& available = {});

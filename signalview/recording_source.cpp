@@ -1,5 +1,6 @@
 #include "recording_source.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -15,15 +16,21 @@ std::vector<std::string> SoxArguments(const std::string& recording, const std::s
 }
 
 RecordingSource::~RecordingSource() {
+  if (sox_.joinable()) sox_.join();
   if (!privateFolder_.empty()) host::RemovePrivateFolder(privateFolder_);
 }
 
 bool RecordingSource::Open(const std::string& recording, bool raw,
                            const std::function<void(double)>& progress, std::string* message) {
   raw_ = raw;
+  recording_ = recording;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(recording, error)) {
+  if (!std::filesystem::exists(recording, error)) {
     *message = "cannot read " + recording + ": no such file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(recording, error)) {
+    *message = "cannot read " + recording + ": not a file";
     return false;
   }
   if (raw) {
@@ -37,13 +44,34 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     return false;
   }
   const std::string target = privateFolder_ + "/samples.raw";
-  std::string soxMessage;
-  if (!host::RunSox(SoxArguments(recording, target), progress, &soxMessage)) {
-    *message = "cannot read " + recording + " with SoX" +
-               (soxMessage.empty() ? std::string() : ": " + soxMessage);
-    return false;
+  sox_ = std::thread([this, arguments = SoxArguments(recording, target), progress] {
+    soxSucceeded_ = host::RunSox(arguments, progress, &soxMessage_);
+    soxEnded_ = true;
+  });
+  // SoX makes its output file once it has read the recording's header.
+  while (!soxEnded_ && !std::filesystem::exists(target, error)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  if (soxEnded_ && !Finish(message)) return false;
   if (samples_.Open(target)) return true;
   *message = "cannot read the samples that SoX wrote";
+  return false;
+}
+
+std::int64_t RecordingSource::Available(std::int64_t wanted) {
+  if (raw_) return samples_.sampleCount();
+  for (;;) {
+    const bool ended = soxEnded_;
+    samples_.Refresh();
+    if (samples_.sampleCount() >= wanted || ended) return samples_.sampleCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool RecordingSource::Finish(std::string* message) {
+  if (sox_.joinable()) sox_.join();
+  if (soxSucceeded_) return true;
+  *message = "cannot read " + recording_ + " with SoX" +
+             (soxMessage_.empty() ? std::string() : ": " + soxMessage_);
   return false;
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "sample_file.h"
 
 // The samples of a recording as the demodulator would get them: a raw file
 // as it stands, or any other recording converted by SoX with the options
-// Brannock gives it, into a private folder that goes when this goes.
+// Brannock gives it, into a private folder that goes when this goes. SoX
+// runs on a thread of its own, so that the samples can be read while it
+// writes them.
 class RecordingSource {
  public:
   RecordingSource() = default;
@@ -16,8 +22,17 @@ class RecordingSource {
   RecordingSource& operator=(const RecordingSource&) = delete;
 
   // False, with the reason in `message`, when the recording cannot be read.
+  // `progress` gets SoX's share done, on SoX's thread.
   bool Open(const std::string& recording, bool raw, const std::function<void(double)>& progress,
             std::string* message);
+
+  // How many samples there are once at least `wanted` are (fewer only when
+  // SoX has ended): the pass's SamplesAvailable.
+  std::int64_t Available(std::int64_t wanted);
+
+  // Waits for SoX; false, with the reason, when it failed, and then the
+  // samples read so far are not the recording's.
+  bool Finish(std::string* message);
 
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
@@ -25,7 +40,12 @@ class RecordingSource {
  private:
   SampleFile samples_;
   std::string privateFolder_;
+  std::string recording_;
   bool raw_ = false;
+  std::thread sox_;
+  std::atomic<bool> soxEnded_{false};
+  bool soxSucceeded_ = true;
+  std::string soxMessage_;
 };
 
 // SoX's arguments for converting `recording` into `target`.

@@ -11,8 +11,15 @@ bool SampleFile::Open(const std::string& path) {
   if (error) return false;
   file_.open(path, std::ios::binary);
   if (!file_) return false;
+  path_ = path;
   sampleCount_ = static_cast<std::int64_t>(size / 4);
   return true;
+}
+
+void SampleFile::Refresh() {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path_, error);
+  if (!error) sampleCount_ = static_cast<std::int64_t>(size / 4);
 }
 
 std::size_t SampleFile::Read(std::int64_t first, std::size_t count, std::int32_t* samples) {

@@ -14,10 +14,14 @@ class SampleFile {
 
   std::int64_t sampleCount() const { return sampleCount_; }
 
+  // Takes the file's length again, for a file that another program writes.
+  void Refresh();
+
   // Reads up to `count` samples from sample `first` on; returns how many.
   std::size_t Read(std::int64_t first, std::size_t count, std::int32_t* samples);
 
  private:
+  std::string path_;
   std::ifstream file_;
   std::int64_t sampleCount_ = 0;
 };

@@ -121,20 +121,22 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
   auto loaded = std::make_shared<Loaded>();
   const std::string file = path.toStdString();
   worker_ = std::thread([this, loaded, file, raw] {
-    // Converting is the first half of the work, the pass the second.
-    const double passStart = raw ? 0.0 : 0.5;
+    // The pass follows SoX as it writes, so SoX's progress is the whole's.
     const auto report = [this](double fraction) {
       QMetaObject::invokeMethod(
           this, [this, fraction] { progress_->setValue(static_cast<int>(fraction * 1000)); },
           Qt::QueuedConnection);
     };
-    if (loaded->source->Open(
-            file, raw, [&](double done) { report(done * passStart); }, &loaded->message)) {
-      loaded->analysis = std::make_unique<RecordingAnalysis>(
-          AnalyseRecording(loaded->source->samples(), [&](double done) {
-            report(passStart + done * (1 - passStart));
+    RecordingSource& source = *loaded->source;
+    if (source.Open(file, raw, report, &loaded->message)) {
+      auto analysis = std::make_unique<RecordingAnalysis>(AnalyseRecording(
+          source.samples(),
+          [&](double done) {
+            if (raw) report(done);
             return !stop_;
-          }));
+          },
+          [&source](std::int64_t wanted) { return source.Available(wanted); }));
+      if (source.Finish(&loaded->message) && !stop_) loaded->analysis = std::move(analysis);
     }
     QMetaObject::invokeMethod(
         this, [this, loaded] { Finish(loaded); }, Qt::QueuedConnection);

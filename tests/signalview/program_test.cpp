@@ -178,18 +178,21 @@ TEST(SignalViewProgram, UnreadableFileExitsWith2AndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
-TEST(SignalViewProgram, ConversionLeavesNoFilesBehind) {
+// Long enough that the pass reads SoX's file while SoX still writes it.
+TEST(SignalViewProgram, ConversionIsWholeAndLeavesNoFilesBehind) {
   TempFolder work;
   TempFolder temporary;
   ToneSignalOptions options = Frames();
+  options.repetitions = 150;
   options.sampleRate = 44100;
   WriteFile(work.File("frames.wav"), EncodeWav16(GenerateToneSignal(kFrame, options), 44100));
   setenv("TMPDIR", temporary.path().c_str(), 1);
   const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--json", "frames.wav"}, work.path());
   unsetenv("TMPDIR");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(FrameBytes(result.output),
-            Hex(kFrame) + Hex(kFrame) + Hex(kFrame) + Hex(kFrame) + Hex(kFrame));
+  std::string frames;
+  for (int k = 0; k < options.repetitions; ++k) frames += Hex(kFrame);
+  EXPECT_EQ(FrameBytes(result.output), frames);
   EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   EXPECT_FALSE(std::filesystem::exists(work.File("temp.wav")));
 }

@@ -107,6 +107,8 @@ done
 for program in "$@"; do
   [ "$program" = SignalView ] || continue
   "$usr/bin/SignalView" --summary run/sample.wav >/dev/null || fail "SignalView --summary"
+  "$usr/bin/SignalView" --report run/report.png run/sample.wav || fail "SignalView --report"
+  file run/report.png | grep -q "PNG image data, 1200 x 900" || fail "SignalView's report"
   status=0
   "$usr/bin/SignalView" --summary run/missing.wav >/dev/null 2>&1 || status=$?
   [ "$status" -eq 2 ] || fail "SignalView: $status for a missing file"

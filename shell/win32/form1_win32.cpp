@@ -42,10 +42,13 @@ HFONT BoxFont(int hundredths) {
                      FIXED_PITCH | FF_MODERN, L"Courier New");
 }
 
-// Msftedit's RichEdit, or RichEdit 2.0 on a system without it.
+// Msftedit's RichEdit, or RichEdit 2.0 on a system without it; the
+// system's own, never a file of that name in the working folder.
 const wchar_t* RichEditClass() {
-  if (LoadLibraryW(L"Msftedit.dll") != nullptr) return MSFTEDIT_CLASS;
-  LoadLibraryW(L"Riched20.dll");
+  if (LoadLibraryExW(L"Msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32) != nullptr) {
+    return MSFTEDIT_CLASS;
+  }
+  LoadLibraryExW(L"Riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return RICHEDIT_CLASSW;
 }
 

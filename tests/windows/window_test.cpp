@@ -278,7 +278,10 @@ TEST(OpenCommand, ShowsTheDialogAndRunsWhatWasChosen) {
 // the chosen file, or "" when cancelled; the current folder stays.
 TEST(OpenCommand, SystemDialogGivesTheChosenPath) {
   WorkFolder folder;
-  const std::wstring chosen = folder.File(L"chosen.wav");
+  // In a folder of its own, where the dialog must not take the current
+  // folder along.
+  CreateDirectoryW(folder.File(L"recordings").c_str(), nullptr);
+  const std::wstring chosen = folder.File(L"recordings\\chosen.wav");
   WriteBytes(chosen, {0});
   TestWindow window;
   for (const bool cancelled : {false, true}) {

@@ -28,8 +28,8 @@ colours() {
 }
 # How many pixels of a colour the part holds.
 pixels() {
-  convert "$folder/screen.png" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage txt:- |
-    grep -ci "$5" || true
+  convert "$folder/screen.png" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage \
+    -fill black +opaque "$5" -fill white -opaque "$5" -format '%[fx:round(mean*w*h)]' info:
 }
 
 fail() {

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "program_folders.h"
+#include "wide_text.h"
 
 namespace {
-
-std::u16string FromWide(const std::wstring& text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 // The folder of this program's own file; "" when the system does not say.
 std::wstring OwnFolder() {

@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "wide_text.h"
 #include "working_files.h"
 
 namespace working_files {
 
 namespace {
-
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;

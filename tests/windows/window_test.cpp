@@ -13,6 +13,7 @@
 #include "add_text.h"
 #include "open_dialog_win32.h"
 #include "tone_signal.h"
+#include "wide_text.h"
 #include "window_test_support.h"
 
 namespace {
@@ -263,7 +264,7 @@ TEST(OpenCommand, ShowsTheDialogAndRunsWhatWasChosen) {
   for (const bool cancelled : {false, true}) {
     TestWindow window;
     const std::wstring chosen = folder.File(L"notes.txt");
-    window.dialog.answer = cancelled ? u"" : std::u16string(chosen.begin(), chosen.end());
+    window.dialog.answer = cancelled ? u"" : FromWide(chosen);
     ChooseMenuCommand(window.form, Form1::kMenuFileOpenId);
     ASSERT_EQ(window.dialog.calls.size(), 1u);
     EXPECT_EQ(window.dialog.calls[0].fileName, u"");
@@ -306,7 +307,7 @@ TEST(OpenCommand, SystemDialogGivesTheChosenPath) {
       return true;
     });
     const std::u16string answer = dialog.ShowOpen(u"", kFilter, 1);
-    EXPECT_EQ(answer, cancelled ? u"" : std::u16string(chosen.begin(), chosen.end()));
+    EXPECT_EQ(answer, cancelled ? u"" : FromWide(chosen));
     EXPECT_EQ(types,
               std::vector<std::wstring>({L"WAV Files (WAV Files (*.wav)", L"All Files (*.*)"}));
     EXPECT_EQ(selectedType, 0);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "wide_text.h"
+
 namespace {
 
 void RemoveAll(const std::wstring& folder) {
@@ -30,7 +32,7 @@ void RemoveAll(const std::wstring& folder) {
 
 std::vector<std::u16string> Folders(const std::vector<std::wstring>& folders) {
   std::vector<std::u16string> converted;
-  for (const std::wstring& folder : folders) converted.emplace_back(folder.begin(), folder.end());
+  for (const std::wstring& folder : folders) converted.push_back(FromWide(folder));
   return converted;
 }
 

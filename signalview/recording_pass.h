@@ -17,7 +17,8 @@
 // can be traced again from the checkpoint before it.
 constexpr std::size_t kCheckpointBlocks = 64;
 constexpr std::size_t kCheckpointSamples = kCheckpointBlocks * kBlockSamples;
-constexpr double kSampleRate = 48000.0;  // what the demodulator's timing presumes
+constexpr double kSampleRate = 48000.0;      // what the demodulator's timing presumes
+constexpr std::int64_t kSamplesPerBit = 40;  // at 1200 bit/s
 
 struct Frame {
   std::int64_t startSample;         // sampling instant of the sync word's first bit

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kLabelWidth = 110;
 constexpr int kTimeAxisHeight = 16;
-constexpr std::int64_t kSamplesPerBit = 40;
 constexpr int kLowestLevel = -80;
 constexpr int kHighestLevel = 1102;
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::int64_t kSamplesPerBit = 40;
-
 ViewRange Clamp(ViewRange view, std::int64_t total) {
   const std::int64_t longest = std::max<std::int64_t>(total, kNarrowestSpan);
   view.span = std::clamp(view.span, kNarrowestSpan, longest);

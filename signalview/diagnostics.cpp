@@ -156,26 +156,26 @@ double MismatchedRate(double low, double high) {
   return rate;
 }
 
+// Whether the detector can still tell tones at `low` and `high` apart.
+const char* ToneVerdict(double low, double high) {
+  if (low >= kLowestWavering) {
+    return "the lower tone is on or too near the 1440 Hz boundary, so the detector cannot tell it "
+           "from the upper one";
+  }
+  if (high <= kHighestWavering) {
+    return "the upper tone is on or too near the 1440 Hz boundary, so the detector cannot tell it "
+           "from the lower one";
+  }
+  return "the detector still tells them apart, with less margin";
+}
+
 std::string ToneOffsetText(double low, double high) {
   const double shift = ((low - kOneToneHz) + (high - kZeroToneHz)) / 2;
   const char* direction = shift > 0 ? "above" : "below";
   const char* retune = shift > 0 ? "lower" : "higher";
   const double size = std::fabs(shift);
-  if (low >= kLowestWavering) {
-    return Format("The tones lie at %.0f and %.0f Hz, %.0f Hz ", low, high, size) + direction +
-           " 1200 and 1800 Hz: the lower tone is on or too near the 1440 Hz boundary, so the "
-           "detector cannot tell it from the upper one; tune the receiver " +
-           Format("%.0f Hz ", size) + retune + ".";
-  }
-  if (high <= kHighestWavering) {
-    return Format("The tones lie at %.0f and %.0f Hz, %.0f Hz ", low, high, size) + direction +
-           " 1200 and 1800 Hz: the upper tone is on or too near the 1440 Hz boundary, so the "
-           "detector cannot tell it from the lower one; tune the receiver " +
-           Format("%.0f Hz ", size) + retune + ".";
-  }
   return Format("The tones lie at %.0f and %.0f Hz, %.0f Hz ", low, high, size) + direction +
-         " 1200 and 1800 Hz: the detector still tells them apart, with less margin; tune the "
-         "receiver " +
+         " 1200 and 1800 Hz: " + ToneVerdict(low, high) + "; tune the receiver " +
          Format("%.0f Hz ", size) + retune + ".";
 }
 

@@ -76,13 +76,6 @@ TEST(CommandLine, UncreatableTargetIsReportedWithoutCode) {
   EXPECT_EQ(ReadFile(source), sourceBytes) << "the source named again as target stays as it was";
 }
 
-std::string ProgressLine(int block, int bytes, int total) {
-  char line[80];
-  std::snprintf(line, sizeof line, "%4d. Block: %4d Bytes (gesamt %6d Bytes)\r\n", block, bytes,
-                total);
-  return line;
-}
-
 TEST(BlockLoop, OneProgressLinePerBlock) {
   struct Case {
     std::size_t sourceBytes;

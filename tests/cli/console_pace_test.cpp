@@ -22,21 +22,9 @@
 
 namespace {
 
-std::string ProgressLine(int block, int bytes, long total) {
-  char line[80];
-  std::snprintf(line, sizeof line, "%4d. Block: %4d Bytes (gesamt %6ld Bytes)\r\n", block, bytes,
-                total);
-  return line;
-}
-
-std::string DemodulatorPath() {
-  const char* program = std::getenv("DEMODULATOR_PROGRAM");
-  return program != nullptr ? program : DEMODULATOR_PATH;
-}
-
 // Starts the demodulator with standard input and output on the given files.
 pid_t Start(const std::vector<std::string>& arguments, int input, int output) {
-  std::vector<std::string> command{DemodulatorPath()};
+  std::vector<std::string> command{DemodulatorProgram()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());

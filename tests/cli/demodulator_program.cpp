@@ -1,5 +1,6 @@
 #include "demodulator_program.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -19,15 +20,23 @@ const std::string kUsageText =
 
 const std::string kEndPrompt = "\r\nZum Beenden Taste <ENTER> druecken!\r\n";
 
-ProgramResult RunDemodulator(const std::vector<std::string>& arguments) {
-  const char* launcher = std::getenv("DEMODULATOR_LAUNCHER");
+std::string DemodulatorProgram() {
   const char* program = std::getenv("DEMODULATOR_PROGRAM");
-  const char* textStream = std::getenv("DEMODULATOR_TEXT_STREAM");
+  return program != nullptr ? program : DEMODULATOR_PATH;
+}
+
+std::vector<std::string> DemodulatorCommand(const std::vector<std::string>& arguments) {
+  const char* launcher = std::getenv("DEMODULATOR_LAUNCHER");
   std::vector<std::string> command;
   if (launcher != nullptr) command.push_back(launcher);
-  command.push_back(program != nullptr ? program : DEMODULATOR_PATH);
+  command.push_back(DemodulatorProgram());
   command.insert(command.end(), arguments.begin(), arguments.end());
-  ProgramResult result = RunProgram(command);
+  return command;
+}
+
+ProgramResult RunDemodulator(const std::vector<std::string>& arguments) {
+  const char* textStream = std::getenv("DEMODULATOR_TEXT_STREAM");
+  ProgramResult result = RunProgram(DemodulatorCommand(arguments));
   if (textStream != nullptr && std::string(textStream) == "windows") {
     result.output = FromWindowsTextStream(result.output);
   }
@@ -41,4 +50,11 @@ std::string FromWindowsTextStream(const std::string& output) {
     if (!addedByStream) written += output[i];
   }
   return written;
+}
+
+std::string ProgressLine(int block, int bytes, long total) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%4d. Block: %4d Bytes (gesamt %6ld Bytes)\r\n", block, bytes,
+                total);
+  return line;
 }

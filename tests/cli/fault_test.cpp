@@ -90,10 +90,9 @@ TEST_F(ManyFrames, DeviceThatFillsUpLosesTheBytesBeyondIt) {
       "code=$?\n"
       "cp \"$1/out.bin\" \"$4\"\n"
       "exit $code\n";
-  const char* program = std::getenv("DEMODULATOR_PROGRAM");
   const ProgramResult result =
       RunProgram({"/usr/bin/unshare", geteuid() == 0 ? "-m" : "-rm", "/bin/sh", "-c", script, "sh",
-                  mountPoint, program != nullptr ? program : DEMODULATOR_PATH, source_, kept});
+                  mountPoint, DemodulatorProgram(), source_, kept});
   if (result.exitCode == 99 || result.exitCode == 1) {
     GTEST_SKIP() << "this system does not let the test mount a file system";
   }
@@ -129,12 +128,7 @@ TEST_F(ManyFrames, ConsoleThatNobodyReadsIsDropped) {
   posix_spawn_file_actions_adddup2(&actions, console[1], 1);
   posix_spawn_file_actions_addclose(&actions, console[0]);
   posix_spawn_file_actions_addclose(&actions, console[1]);
-  const char* launcher = std::getenv("DEMODULATOR_LAUNCHER");
-  const char* program = std::getenv("DEMODULATOR_PROGRAM");
-  std::vector<std::string> command;
-  if (launcher != nullptr) command.push_back(launcher);
-  command.push_back(program != nullptr ? program : DEMODULATOR_PATH);
-  command.insert(command.end(), {source_, folder_.File("out.bin")});
+  std::vector<std::string> command = DemodulatorCommand({source_, folder_.File("out.bin")});
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
   argv.push_back(nullptr);

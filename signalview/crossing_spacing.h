@@ -7,8 +7,8 @@
 // How far apart the zero-crossing detector's marks lie, counted over spans
 // of two spacings (one period of a tone, whatever a DC offset does to its
 // halves). Only spans in a steady tone count: both neighbouring spans lie
-// within one sample of it, which leaves out the spans across a change of
-// tone and the irregular spacing of noise.
+// within two samples of it (within one for the closer count), which leaves
+// out the spans across a change of tone and the irregular spacing of noise.
 constexpr std::size_t kLongestSpan = 480;  // 100 Hz at 48 kHz
 
 struct CrossingSpacingState {

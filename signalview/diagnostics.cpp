@@ -28,6 +28,9 @@ std::string Format(const char* format, double a, double b = 0, double c = 0, dou
   return text;
 }
 
+// Steady spans counted by length.
+using SpanCounts = std::array<std::uint64_t, kLongestSpan + 1>;
+
 // A group of steady spans: how many, and the mean of its commonest length
 // and the more common of that length's neighbours (a tone's period, free of
 // the stray spans at the changes of tone).
@@ -37,8 +40,7 @@ struct SpanClass {
   double concentration = 0;  // share of the group near that length
 };
 
-SpanClass Summarise(const std::array<std::uint64_t, kLongestSpan + 1>& spans, std::size_t first,
-                    std::size_t end) {
+SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
   SpanClass span;
   std::size_t commonest = first;
   for (std::size_t s = first; s < end; ++s) {
@@ -70,10 +72,6 @@ bool IsTone(const SpanClass& span, double all) {
          span.period >= static_cast<double>(kShortestSpan) + kSpanSpread;
 }
 
-// The one or two tones whose periods the steady spans cluster around,
-// split where the two groups lie furthest apart (Otsu's threshold).
-using SpanCounts = std::array<std::uint64_t, kLongestSpan + 1>;
-
 // A tone's frequency from the closest spans of its group where there are
 // enough of them.
 double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
@@ -83,6 +81,8 @@ double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t fi
          (closer.count >= static_cast<double>(kFewestSpans) ? closer.period : group.period);
 }
 
+// The one or two tones whose periods the steady spans cluster around,
+// split where the two groups lie furthest apart (Otsu's threshold).
 std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
   const std::size_t end = spans.size();
   const SpanClass all = Summarise(spans, kShortestSpan, end);

@@ -72,7 +72,7 @@ struct Columns {
 };
 
 // A trace drawn column by column from its lowest to its highest value,
-// joined to the column before; `value(sample)` maps into the lane.
+// joined to the column before; `valueAt(sample)` maps into the lane.
 template <typename ValueAt>
 void DrawColumns(QPainter& painter, const QRect& lane, const Columns& columns, std::int64_t limit,
                  const QColor& colour, ValueAt valueAt) {

@@ -1,9 +1,10 @@
 #include "diagnostics.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
+
+#include "number_text.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ constexpr double kLowestWavering = 1410.0;
 constexpr double kHighestWavering = 1500.0;
 constexpr double kRisesThroughZeroWorthNoting = 0.05;
 constexpr double kClippedShare = 0.01;
-
-std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, a, b, c, d);
-  return text;
-}
 
 // Steady spans counted by length.
 using SpanCounts = std::array<std::uint64_t, kLongestSpan + 1>;

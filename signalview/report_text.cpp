@@ -3,13 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+#include "number_text.h"
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+namespace {
 
 std::string Signed(double value) { return Format("%+.1f", value); }
 

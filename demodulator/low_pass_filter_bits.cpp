@@ -259,8 +259,7 @@ void EightLaneDecisions(const InputStream& stream, std::size_t count, BlockMask&
 
 bool ProcessorHasSixteenLanes() {
 #if defined(FILTER_HAS_SIXTEEN_LANES)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return ProcessorHasAvx2();
 #else
   return false;
 #endif

@@ -117,7 +117,7 @@ class DriverPlugin final : public QGenericPlugin {
  public:
   // Called while the application object is made; the window follows, so
   // the driver starts once the event loop runs.
-  QObject* create(const QString& /*key*/, const QString& /*specification*/) override {
+  QObject* create(const QString& /*key*/, const QString& /*parameters*/) override {
     auto* const driver = new QObject;
     QTimer::singleShot(0, driver, &Drive);
     return driver;

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 
 #include "form1.h"
 #include "program_folders.h"
@@ -55,6 +56,9 @@ class LoadTest : public QObject {
   // as a user would. All 10 000 frames then show, one line each.
   void EventsAreServicedDuringEveryStep() {
     WorkFolder work;
+    // The recording and SoX's raw samples of it take about 1 GB.
+    if (std::filesystem::space(work.Path(".").toStdString()).available < (std::uintmax_t{2} << 30))
+      QSKIP("less than 2 GB free for the one-hour recording");
     ToneSignalOptions options;
     options.sampleRate = 44100;
     options.repetitions = 1000;  // six minutes, written ten times over

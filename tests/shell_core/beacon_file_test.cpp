@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "work_folder.h"
+#include "temp_folder.h"
 
 using ::testing::ElementsAre;
 
@@ -47,7 +47,7 @@ TEST(BeaconFile, LineEnds) {
   };
   WorkFolder work;
   for (const LineEndCase& c : cases) {
-    WriteAll("beacon.txt", c.content);
+    WriteText("beacon.txt", c.content);
     EXPECT_EQ(ReadLines(), c.lines) << c.name;
   }
 }
@@ -60,7 +60,7 @@ TEST(BeaconFile, BinaryBytesAreOneColumnEach) {
   for (int byte = 0; byte < 256; ++byte) {
     if (byte != '\r' && byte != '\n') bytes += static_cast<char>(byte);
   }
-  WriteAll("beacon.txt", bytes);
+  WriteText("beacon.txt", bytes);
   const std::vector<std::u16string> lines = ReadLines();
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].size(), 254u);

@@ -10,7 +10,7 @@
 #include "fake_window.h"
 #include "form1_context.h"
 #include "form1_handlers.h"
-#include "work_folder.h"
+#include "temp_folder.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -64,7 +64,7 @@ std::vector<std::string> CleanLog(const std::string& recording) {
 
 std::vector<std::string> FileLines(const std::string& path) {
   std::vector<std::string> lines;
-  const std::string text = ReadAll(path);
+  const std::string text = ReadText(path);
   std::size_t begin = 0;
   while (begin < text.size()) {
     const std::size_t end = std::min(text.find('\n', begin), text.size());
@@ -88,8 +88,8 @@ class DecodingRun : public ::testing::Test {
   }
 
   void AddProgram(const std::string& name, const std::string& script) {
-    const std::string path = programs_.Path(name);
-    WriteAll(path, "#!/bin/sh\n" + script);
+    const std::string path = programs_.File(name);
+    WriteText(path, "#!/bin/sh\n" + script);
     ASSERT_EQ(chmod(path.c_str(), 0700), 0);
   }
 
@@ -101,14 +101,14 @@ class DecodingRun : public ::testing::Test {
   WorkFolder work_;
   TempFolder programs_;
   FakeWindow window_;
-  Form1Context form_{window_, {U16(programs_.Path())}};
+  Form1Context form_{window_, {U16(programs_.path())}};
 };
 
 // Only the stand-in folder is searched, so the system's sox stays unseen.
 TEST_F(DecodingRun, SoxMissing) {
   AddProgram("Demodulator", kDemodulator);
   AddProgram("decoder_demo", DecoderWriting(BeaconLine("00000001")));
-  const std::string recording = work_.Path("a.wav");
+  const std::string recording = work_.File("a.wav");
   RichTextBox1_OLEDragDrop(form_, {U16(recording)});
   EXPECT_THAT(window_.log.Lines(),
               ElementsAre("blue: open " + recording, "blue: sox is processing ... please wait",
@@ -124,8 +124,8 @@ TEST_F(DecodingRun, SoxMissing) {
 TEST_F(DecodingRun, DecoderMissingShowsNoOldResults) {
   AddProgram("sox", kSox);
   AddProgram("Demodulator", kDemodulator);
-  WriteAll("beacon.txt", BeaconLine("00000007") + "\r\n" + BeaconLine("00000008") + "\r\n");
-  const std::string recording = work_.Path("b.WAV");
+  WriteText("beacon.txt", BeaconLine("00000007") + "\r\n" + BeaconLine("00000008") + "\r\n");
+  const std::string recording = work_.File("b.WAV");
   Text2_OLEDragDrop(form_, {U16(recording)});
   std::vector<std::string> log = CleanLog(recording);
   log.insert(log.begin() + 6, "red: error open file...");
@@ -150,9 +150,9 @@ TEST_F(DecodingRun, ManyLongAndBinaryLinesAreShown) {
               : i % 1000 == 2 ? binary + "\n"
                               : line;
   }
-  WriteAll(programs_.Path("beacon.txt"), beacon);
+  WriteText(programs_.File("beacon.txt"), beacon);
   AddProgram("decoder_demo",
-             kDecoderWithoutOutput + "cp '" + programs_.Path("beacon.txt") + "' .\n");
+             kDecoderWithoutOutput + "cp '" + programs_.File("beacon.txt") + "' .\n");
   Open("/r/d.wav");
   const std::vector<std::string> shown = window_.results.Lines();
   ASSERT_EQ(shown.size(), 100000u + 1);
@@ -178,7 +178,7 @@ TEST_F(DecodingRun, BeaconFileMissingEndsTheRun) {
 
 TEST_F(DecodingRun, AwkwardPathReachesSoxAsOneArgument) {
   AddProgram("sox", kSox);
-  const std::string recording = work_.Path(
+  const std::string recording = work_.File(
       "\xc3\x9c"
       "bertragung \"eins\" 2\\\" x\\.wav");
   Open(recording);
@@ -217,8 +217,8 @@ TEST_F(DecodingRun, ChoicesDuringEveryStepAreIgnored) {
     MenuFileOpen_Click(form_);
     ++choicesInStep;
     const std::string running = std::string(kPrograms[step]) + ".pid";
-    if (choicesInStep >= 20 && Exists(running)) {
-      WriteAll(std::string(kPrograms[step]) + ".go", "");
+    if (choicesInStep >= 20 && FileExists(running)) {
+      WriteText(std::string(kPrograms[step]) + ".go", "");
       step = std::min<std::size_t>(step + 1, 2);
       choicesInStep = 0;
     }
@@ -245,14 +245,14 @@ TEST_F(DecodingRun, ClosingDuringEveryStepStopsTheRun) {
       SCOPED_TRACE(std::string(kPrograms[step]) + (exitCommand ? ", File, Exit" : ", closed"));
       WorkFolder work;
       FakeWindow window;
-      Form1Context form(window, {U16(programs_.Path())});
+      Form1Context form(window, {U16(programs_.path())});
       for (std::size_t earlier = 0; earlier < step; ++earlier) {
-        WriteAll(std::string(kPrograms[earlier]) + ".go", "");
+        WriteText(std::string(kPrograms[earlier]) + ".go", "");
       }
       const std::string running = std::string(kPrograms[step]) + ".pid";
       std::vector<std::string> logAtClose;
       window.whileWaiting = [&] {
-        if (!Exists(running) || form.windowClosed) return;
+        if (!FileExists(running) || form.windowClosed) return;
         if (exitCommand) {
           MenuFileExit_Click(form);
         } else {
@@ -272,10 +272,10 @@ TEST_F(DecodingRun, ClosingDuringEveryStepStopsTheRun) {
       EXPECT_EQ(window.log.Lines(), logAtClose);
       EXPECT_EQ(U8(window.results.Text()), "");
       EXPECT_THAT(FileLines("ran.txt"), ElementsAreArray(kPrograms, step + 1));
-      const pid_t child = std::stoi(ReadAll(running));
+      const pid_t child = std::stoi(ReadText(running));
       int status = 0;
       EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
-      WriteAll(std::string(kPrograms[step]) + ".go", "");
+      WriteText(std::string(kPrograms[step]) + ".go", "");
       EXPECT_EQ(waitpid(child, &status, 0), child);
     }
   }
@@ -319,61 +319,62 @@ class WorkingFiles : public DecodingRun {
 // A recording SoX cannot read, after a good one: no step finds the
 // earlier run's files, and nothing is shown.
 TEST_F(WorkingFiles, FailedStepNeverShowsAnEarlierRecordingsFrames) {
-  WriteAll("good.wav", "RIFF good");
-  Open(work_.Path("good.wav"));
+  WriteText("good.wav", "RIFF good");
+  Open(work_.File("good.wav"));
   EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
-  WriteAll("corrupt.wav", std::string(3000, '\x5A'));
-  Open(work_.Path("corrupt.wav"));
-  std::vector<std::string> log = CleanLog(work_.Path("corrupt.wav"));
+  WriteText("corrupt.wav", std::string(3000, '\x5A'));
+  Open(work_.File("corrupt.wav"));
+  std::vector<std::string> log = CleanLog(work_.File("corrupt.wav"));
   log.insert(log.end() - 1, "red: error open file...");
   EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
   EXPECT_EQ(U8(window_.results.Text()), "");
-  EXPECT_FALSE(Exists("temp.wav") || Exists("raw_beacon_data.bin") || Exists("beacon.txt"));
+  EXPECT_FALSE(FileExists("temp.wav") || FileExists("raw_beacon_data.bin") ||
+               FileExists("beacon.txt"));
 }
 
 // The recording is one of the working files, under its own name, another
 // spelling, or a link: the run is refused and nothing is touched.
 TEST_F(WorkingFiles, RecordingThatIsAWorkingFileIsRefused) {
-  WriteAll("temp.wav", "RIFF the user's recording");
-  WriteAll("beacon.txt", "RIFF another recording");
+  WriteText("temp.wav", "RIFF the user's recording");
+  WriteText("beacon.txt", "RIFF another recording");
   ASSERT_EQ(mkdir("sub", 0700), 0);
   ASSERT_EQ(symlink("../temp.wav", "sub/link.wav"), 0);
   ASSERT_EQ(link("beacon.txt", "sub/hard.wav"), 0);
   for (const std::string& recording :
-       {work_.Path("temp.wav"), std::string("temp.wav"), work_.Path("sub/../temp.wav"),
-        work_.Path("sub/link.wav"), work_.Path("sub/hard.wav")}) {
+       {work_.File("temp.wav"), std::string("temp.wav"), work_.File("sub/../temp.wav"),
+        work_.File("sub/link.wav"), work_.File("sub/hard.wav")}) {
     Open(recording);
     EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(recording))) << recording;
   }
-  EXPECT_EQ(ReadAll("temp.wav"), "RIFF the user's recording");
-  EXPECT_EQ(ReadAll("beacon.txt"), "RIFF another recording");
-  EXPECT_FALSE(Exists("ran.txt"));
+  EXPECT_EQ(ReadText("temp.wav"), "RIFF the user's recording");
+  EXPECT_EQ(ReadText("beacon.txt"), "RIFF another recording");
+  EXPECT_FALSE(FileExists("ran.txt"));
 }
 
 // A recording that only shares a working file's name is run as any other.
 TEST_F(WorkingFiles, RecordingNamedLikeAWorkingFileElsewhereRuns) {
-  const std::string recording = programs_.Path("temp.wav");
-  WriteAll(recording, "RIFF elsewhere");
-  WriteAll("temp.wav", "left by an earlier run");
+  const std::string recording = programs_.File("temp.wav");
+  WriteText(recording, "RIFF elsewhere");
+  WriteText("temp.wav", "left by an earlier run");
   Open(recording);
   EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog(recording)));
   EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
-  EXPECT_EQ(ReadAll(recording), "RIFF elsewhere");
+  EXPECT_EQ(ReadText(recording), "RIFF elsewhere");
 }
 
 // A folder named like a working file cannot be removed: the run ends before
 // SoX, and the other working files stay as they were.
 TEST_F(WorkingFiles, WorkingFileThatCannotBeRemovedEndsTheRun) {
-  WriteAll("good.wav", "RIFF good");
-  WriteAll("temp.wav", "left by an earlier run");
-  WriteAll("raw_beacon_data.bin", "left by an earlier run");
+  WriteText("good.wav", "RIFF good");
+  WriteText("temp.wav", "left by an earlier run");
+  WriteText("raw_beacon_data.bin", "left by an earlier run");
   ASSERT_EQ(mkdir("beacon.txt", 0700), 0);
-  Open(work_.Path("good.wav"));
-  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(work_.Path("good.wav"))));
+  Open(work_.File("good.wav"));
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(RefusedLog(work_.File("good.wav"))));
   EXPECT_EQ(U8(window_.results.Text()), "");
-  EXPECT_EQ(ReadAll("temp.wav"), "left by an earlier run");
-  EXPECT_EQ(ReadAll("raw_beacon_data.bin"), "left by an earlier run");
-  EXPECT_FALSE(Exists("ran.txt"));
+  EXPECT_EQ(ReadText("temp.wav"), "left by an earlier run");
+  EXPECT_EQ(ReadText("raw_beacon_data.bin"), "left by an earlier run");
+  EXPECT_FALSE(FileExists("ran.txt"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "fake_window.h"
 #include "form1_context.h"
 #include "form1_handlers.h"
-#include "work_folder.h"
+#include "temp_folder.h"
 
 using ::testing::ElementsAre;
 

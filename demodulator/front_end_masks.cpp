@@ -2,6 +2,15 @@
 
 #include "lane_masks.h"
 
+namespace {
+
+// The low 16 bits of `bits` turned right by `shift` (0 to 15).
+std::uint32_t RotateRight16(std::uint32_t bits, std::uint32_t shift) {
+  return ((bits >> shift) | (bits << (16 - shift))) & 0xFFFF;
+}
+
+}  // namespace
+
 void ZeroCrossingMasks(ZeroCrossingState& state, const std::int32_t* samples, std::size_t count,
                        BlockMask& marks) {
   if (count == 0) {
@@ -63,11 +72,12 @@ void PulseStretcherMasks(PulseStretcherState& state, const BlockMask& marks, std
 
 void CoincidenceGateMasks(CoincidenceGateState& state, const BlockMask& held, std::size_t count,
                           BlockMask& gate) {
-  // The last 13 inputs before the block, newest at bit 63.
-  std::uint64_t before = 0;
-  for (std::uint32_t age = 1; age <= kGateLongDelay; ++age) {
-    before |= std::uint64_t{state.history[(state.next - age) & 15] != 0} << (64 - age);
-  }
+  // The ring as bits: bit j for history[j]. Turned so that the input `age`
+  // samples before the block lands at bit 64 - age, it gives the 13 inputs
+  // before the block, newest at bit 63.
+  std::uint32_t ring = 0;
+  for (std::uint32_t j = 0; j < 16; ++j) ring |= std::uint32_t{state.history[j] != 0} << j;
+  std::uint64_t before = std::uint64_t{RotateRight16(ring, state.next & 15) & 0xFFF8} << 48;
   for (std::size_t word = 0; word < gate.size(); ++word) {
     const std::uint64_t now = held[word];
     gate[word] =
@@ -76,9 +86,19 @@ void CoincidenceGateMasks(CoincidenceGateState& state, const BlockMask& held, st
   }
   ClearFrom(gate, count);
 
-  const std::size_t kept = count < 16 ? count : 16;
-  for (std::size_t k = count - kept; k < count; ++k) {
-    state.history[(state.next + k) & 15] = static_cast<std::int32_t>(BitOf(held, k));
+  if (count < 16) {
+    for (std::size_t k = 0; k < count; ++k) {
+      state.history[(state.next + k) & 15] = static_cast<std::int32_t>(BitOf(held, k));
+    }
+  } else {
+    // The last 16 inputs fill the ring: input count - 16 + i goes to entry
+    // (next + count + i) & 15.
+    const std::uint32_t last = static_cast<std::uint32_t>(BitsFrom(held, count - 16)) & 0xFFFF;
+    const std::uint32_t entries =
+        RotateRight16(last, (0u - state.next - static_cast<std::uint32_t>(count)) & 15);
+    for (std::uint32_t j = 0; j < 16; ++j) {
+      state.history[j] = static_cast<std::int32_t>((entries >> j) & 1);
+    }
   }
   state.next += static_cast<std::uint32_t>(count);
 }

@@ -11,7 +11,8 @@
 
 // Comparisons of a block of values, gathered into bit masks. On x86-64 the
 // comparisons run sixteen at a time in SSE2 lanes, which every such
-// processor has; elsewhere value by value. Both forms give the same masks.
+// processor has, or thirty-two at a time in AVX2 lanes where the processor
+// has them; elsewhere value by value. All forms give the same masks.
 
 // Eight 16-bit values side by side, in the vector lanes that every x86-64
 // has; other processors get the same arithmetic lane by lane.
@@ -34,6 +35,18 @@ inline std::uint32_t SignBits(Int16Lanes lanes) {
 #endif
 }
 
-// positive: value above 0; negative: value below 0.
+// positive: value above 0; negative: value below 0. Takes the widest lanes
+// that the processor has.
 void SignMasks(const std::int32_t* values, std::size_t count, BlockMask& positive,
                BlockMask& negative);
+
+#if defined(__SSE2__)
+// The forms it chooses between, which give the same masks: sixteen values
+// at a time in the SSE2 lanes of every x86-64, or thirty-two in AVX2 lanes,
+// which only some have (the filter's widest lanes need them too).
+bool ProcessorHasAvx2();
+void SignMasksInSixteens(const std::int32_t* values, std::size_t count, BlockMask& positive,
+                         BlockMask& negative);
+void SignMasksInThirtyTwos(const std::int32_t* values, std::size_t count, BlockMask& positive,
+                           BlockMask& negative);
+#endif

@@ -181,19 +181,23 @@ void DecisionsFromOrdinarySum(LowPassFilterState& state, const BlockMask& input,
 // lookups per sixteen outputs instead of 26. Each output still takes at most
 // 13 rounded entries (the others hold no tap and are exactly zero) and
 // leaves out only the taps 97 to 101, so the same margin holds.
+//
+// The sixteen outputs of one lag are the entries of sixteen first taps in a
+// row, and those of the next lag the same row moved on by eight, so each
+// byte keeps one row of first taps -8 to 111 and a lag is an offset into
+// it: half the table that a row per lag would take, built in half the time
+// at start-up, and taking half as much of the cache.
 constexpr std::size_t kWideLags = 14;
+constexpr std::size_t kWideRow = 128;  // 120 first taps, padded to whole cache lines
 struct WideLagTable {
-  alignas(32) std::int16_t entry[256][kLagRow][16];
+  alignas(64) std::int16_t entry[256][kWideRow];
 };
 
 WideLagTable BuildWideLagTable() {
   WideLagTable table{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
-    for (std::size_t lag = 0; lag < kWideLags; ++lag) {
-      for (std::size_t r = 0; r < 16; ++r) {
-        // The byte lies `lag` bytes before the second byte of the group.
-        table.entry[byte][lag][r] = ScaledTaps(byte, static_cast<long>(8 * lag + r) - 8);
-      }
+    for (std::size_t i = 0; i < 8 * kWideLags + 8; ++i) {
+      table.entry[byte][i] = ScaledTaps(byte, static_cast<long>(i) - 8);
     }
   }
   return table;
@@ -223,8 +227,9 @@ __attribute__((target("avx2"))) void SixteenLaneDecisions(const InputStream& str
     __m256i level = _mm256_setzero_si256();
     const std::size_t second = kHistoryBytes + 2 * group + 1;
     for (std::size_t lag = 0; lag < kWideLags; ++lag) {
-      level = _mm256_add_epi16(level, _mm256_load_si256(reinterpret_cast<const __m256i*>(
-                                          lags.entry[stream.Byte(second - lag)][lag])));
+      // The byte lies `lag` bytes before the second byte of the group.
+      level = _mm256_add_epi16(level, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                          lags.entry[stream.Byte(second - lag)] + 8 * lag)));
     }
     const __m256i distance = _mm256_sub_epi16(level, limit);
     const __m256i near = _mm256_and_si256(_mm256_cmpgt_epi16(distance, belowMargin),
@@ -254,8 +259,7 @@ void EightLaneDecisions(const InputStream& stream, std::size_t count, BlockMask&
 
 bool ProcessorHasSixteenLanes() {
 #if defined(FILTER_HAS_SIXTEEN_LANES)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return ProcessorHasAvx2();
 #else
   return false;
 #endif

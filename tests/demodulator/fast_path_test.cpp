@@ -130,10 +130,20 @@ TEST(LaneMasks, AgreeWithTheValueByValueForms) {
     const std::size_t count = CallSize(random);
     const Samples values = RandomSamples(random, count);
     BlockMask positive, negative, positiveExpected, negativeExpected;
-    SignMasks(values.data(), count, positive, negative);
     SignMasksPortable(values.data(), count, positiveExpected, negativeExpected);
+    SignMasks(values.data(), count, positive, negative);
     ASSERT_EQ(positive, positiveExpected) << count;
     ASSERT_EQ(negative, negativeExpected) << count;
+#if defined(__SSE2__)
+    SignMasksInSixteens(values.data(), count, positive, negative);
+    ASSERT_EQ(positive, positiveExpected) << "sixteens, " << count;
+    ASSERT_EQ(negative, negativeExpected) << "sixteens, " << count;
+    if (ProcessorHasAvx2()) {
+      SignMasksInThirtyTwos(values.data(), count, positive, negative);
+      ASSERT_EQ(positive, positiveExpected) << "thirty-twos, " << count;
+      ASSERT_EQ(negative, negativeExpected) << "thirty-twos, " << count;
+    }
+#endif
     Int16Lanes eight;
     for (int r = 0; r < 8; ++r) eight[r] = static_cast<std::int16_t>(random());
     ASSERT_EQ(SignBits(eight), SignBitsPortable(eight));

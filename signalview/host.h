@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,27 @@ std::string MakePrivateFolder();
 // Removes a folder made by MakePrivateFolder with the files in it.
 void RemovePrivateFolder(const std::string& folder);
 
-// Runs SoX with these arguments, found beside this program or on PATH
-// (never in the current folder), with no standard input; reports the
-// percentages of its progress lines. On failure, `message` holds why.
-bool RunSox(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
-            std::string* message);
+// One run of SoX, which another thread may end before SoX has finished.
+class SoxRun {
+ public:
+  SoxRun();
+  ~SoxRun();
+  SoxRun(const SoxRun&) = delete;
+  SoxRun& operator=(const SoxRun&) = delete;
+
+  // Runs SoX with these arguments, found beside this program or on PATH
+  // (never in the current folder), with no standard input; reports the
+  // percentages of its progress lines. On failure, `message` holds why.
+  bool Run(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
+           std::string* message);
+
+  // From any thread, before Run or during it: Run ends SoX (or starts none)
+  // and returns false once SoX is gone.
+  void End();
+
+ private:
+  struct Stop;  // how End reaches Run: the layer's own
+  std::unique_ptr<Stop> stop_;
+};
 
 }  // namespace host

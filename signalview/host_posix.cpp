@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -98,15 +100,37 @@ void RemovePrivateFolder(const std::string& folder) {
   std::filesystem::remove_all(folder, error);
 }
 
-bool RunSox(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
-            std::string* message) {
+// A pipe that End writes to and Run watches beside SoX's output.
+struct SoxRun::Stop {
+  int ends[2] = {-1, -1};
+};
+
+SoxRun::SoxRun() : stop_(std::make_unique<Stop>()) {
+  // Non-blocking, so that End never waits on a full pipe.
+  if (pipe2(stop_->ends, O_CLOEXEC | O_NONBLOCK) != 0) *stop_ = Stop{};
+}
+
+SoxRun::~SoxRun() {
+  for (const int end : stop_->ends) {
+    if (end >= 0) close(end);
+  }
+}
+
+void SoxRun::End() {
+  // Once written, the byte stays: a failed write finds the pipe full already.
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(stop_->ends[1], &byte, 1);
+}
+
+bool SoxRun::Run(const std::vector<std::string>& arguments,
+                 const std::function<void(double)>& progress, std::string* message) {
   const std::string program = FindProgram("sox");
   if (program.empty()) {
     *message = "SoX (sox) was found neither beside SignalView nor on PATH";
     return false;
   }
   int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+  if (stop_->ends[0] < 0 || pipe2(pipeEnds, O_CLOEXEC) != 0) {
     *message = "cannot start SoX";
     return false;
   }
@@ -124,9 +148,21 @@ bool RunSox(const std::vector<std::string>& arguments, const std::function<void(
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   SoxOutput output(progress);
+  bool ended = false;
   if (spawned == 0) {
+    pollfd watched[2] = {{pipeEnds[0], POLLIN, 0}, {stop_->ends[0], POLLIN, 0}};
     char buffer[4096];
     for (;;) {
+      if (poll(watched, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (watched[1].revents != 0) {
+        // SoX's file is thrown away unread: nothing of it needs finishing.
+        kill(pid, SIGKILL);
+        ended = true;
+        break;
+      }
       const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
       if (got > 0) {
         output.Add(buffer, static_cast<std::size_t>(got));
@@ -142,6 +178,10 @@ bool RunSox(const std::vector<std::string>& arguments, const std::function<void(
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (ended) {
+    *message = "SoX was ended before it had finished";
+    return false;
   }
   *message = output.Message();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -16,7 +16,8 @@ std::vector<std::string> SoxArguments(const std::string& recording, const std::s
 }
 
 RecordingSource::~RecordingSource() {
-  if (sox_.joinable()) sox_.join();
+  Cancel();
+  if (soxThread_.joinable()) soxThread_.join();
   if (!privateFolder_.empty()) host::RemovePrivateFolder(privateFolder_);
 }
 
@@ -44,8 +45,8 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     return false;
   }
   const std::string target = privateFolder_ + "/samples.raw";
-  sox_ = std::thread([this, arguments = SoxArguments(recording, target), progress] {
-    soxSucceeded_ = host::RunSox(arguments, progress, &soxMessage_);
+  soxThread_ = std::thread([this, arguments = SoxArguments(recording, target), progress] {
+    soxSucceeded_ = sox_.Run(arguments, progress, &soxMessage_);
     soxEnded_ = true;
   });
   // SoX makes its output file once it has read the recording's header.
@@ -69,7 +70,7 @@ std::int64_t RecordingSource::Available(std::int64_t wanted) {
 }
 
 bool RecordingSource::Finish(std::string* message) {
-  if (sox_.joinable()) sox_.join();
+  if (soxThread_.joinable()) soxThread_.join();
   if (soxSucceeded_) return true;
   *message = "cannot read " + recording_ + " with SoX" +
              (soxMessage_.empty() ? std::string() : ": " + soxMessage_);

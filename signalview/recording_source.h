@@ -7,13 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "host.h"
 #include "sample_file.h"
 
 // The samples of a recording as the demodulator would get them: a raw file
 // as it stands, or any other recording converted by SoX with the options
 // Brannock gives it, into a private folder that goes when this goes. SoX
 // runs on a thread of its own, so that the samples can be read while it
-// writes them.
+// writes them; Cancel, or the end of the source, ends it early.
 class RecordingSource {
  public:
   RecordingSource() = default;
@@ -34,6 +35,10 @@ class RecordingSource {
   // samples read so far are not the recording's.
   bool Finish(std::string* message);
 
+  // From any thread: ends SoX if it still converts; Available and Finish
+  // then return at once, Finish with a failure.
+  void Cancel() { sox_.End(); }
+
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
 
@@ -42,7 +47,8 @@ class RecordingSource {
   std::string privateFolder_;
   std::string recording_;
   bool raw_ = false;
-  std::thread sox_;
+  host::SoxRun sox_;
+  std::thread soxThread_;
   std::atomic<bool> soxEnded_{false};
   bool soxSucceeded_ = true;
   std::string soxMessage_;

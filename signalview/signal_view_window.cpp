@@ -96,10 +96,14 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
 
 SignalViewWindow::~SignalViewWindow() { StopWorker(); }
 
+// Gives up the recording being read: its SoX is ended, its folder removed.
 void SignalViewWindow::StopWorker() {
   stop_ = true;
+  if (reading_) reading_->source->Cancel();
   if (worker_.joinable()) worker_.join();
   stop_ = false;
+  if (reading_) reading_->source.reset();  // the Finish queued for it ignores it
+  reading_.reset();
 }
 
 void SignalViewWindow::ChooseFile(bool raw) {
@@ -111,14 +115,13 @@ void SignalViewWindow::ChooseFile(bool raw) {
 }
 
 void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
-  if (loading_) return;
   StopWorker();
-  loading_ = true;
   recordingName_ = QFileInfo(path).fileName();
   status_->setText(QStringLiteral("Reading %1 ...").arg(recordingName_));
   progress_->setValue(0);
   progress_->setVisible(true);
   auto loaded = std::make_shared<Loaded>();
+  reading_ = loaded;
   const std::string file = path.toStdString();
   worker_ = std::thread([this, loaded, file, raw] {
     // The pass follows SoX as it writes, so SoX's progress is the whole's.
@@ -144,7 +147,8 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
 }
 
 void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
-  loading_ = false;
+  if (loaded != reading_) return;
+  reading_.reset();
   progress_->setVisible(false);
   if (!loaded->analysis) {
     status_->setText(QString::fromStdString(loaded->message));

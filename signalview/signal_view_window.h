@@ -23,10 +23,10 @@ class SignalViewWindow : public QMainWindow {
   explicit SignalViewWindow(bool raw);
   ~SignalViewWindow() override;
 
-  // Starts reading a recording; ignored while another is being read.
+  // Starts reading a recording; one still being read is given up.
   void OpenRecording(const QString& path, bool raw);
 
-  bool loading() const { return loading_; }
+  bool loading() const { return reading_ != nullptr; }
   const ViewRange& view() const { return viewed_.view; }
   const RecordingAnalysis* analysis() const { return analysis_.get(); }
   DetailWidget& detail() { return *detail_; }
@@ -51,7 +51,7 @@ class SignalViewWindow : public QMainWindow {
   void StopWorker();
 
   bool raw_;
-  bool loading_ = false;
+  std::shared_ptr<Loaded> reading_;  // what the worker reads, until Finish takes it
   std::atomic<bool> stop_{false};
   std::thread worker_;
   std::unique_ptr<RecordingSource> source_;

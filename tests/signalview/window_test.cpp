@@ -1,7 +1,11 @@
 // The window on Qt's offscreen platform: zoom, pan, the frame list, the
-// frame keys and drops; and the --report picture.
+// frame keys and drops, giving up a conversion; and the --report picture.
 
+#include <signal.h>
+
+#include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QProcess>
 #include <QSet>
@@ -9,6 +13,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -42,6 +47,38 @@ int Colours(const QImage& image, const QRect& rect) {
   return static_cast<int>(colours.size());
 }
 
+// SoX's stand-in: it writes a little of its target (the last argument),
+// notes its process id in "pid" beside itself and sleeps far longer than a
+// test waits.
+const char kSlowSox[] = R"(#!/bin/sh
+for target; do :; done
+head -c 40000 /dev/zero > "$target"
+here=$(dirname "$0")
+echo $$ > "$here/pid.part" && mv "$here/pid.part" "$here/pid"
+exec sleep 60
+)";
+
+// An environment variable set while this lives.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QByteArray& value)
+      : name_(name), previous_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedVariable() {
+    if (had_) {
+      qputenv(name_, previous_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray previous_;
+  bool had_;
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -54,6 +91,15 @@ class WindowTest : public QObject {
     shortRecording_ = folder_.filePath(QStringLiteral("three.raw"));
     WriteRaw(longRecording_, 40);
     WriteRaw(shortRecording_, 3);
+    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("slow-sox")));
+    QFile sox(folder_.filePath(QStringLiteral("slow-sox/sox")));
+    QVERIFY(sox.open(QIODevice::WriteOnly));
+    sox.write(kSlowSox);
+    sox.close();
+    QVERIFY(sox.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ExeOwner));
+    QFile recording(folder_.filePath(QStringLiteral("slow.wav")));
+    QVERIFY(recording.open(QIODevice::WriteOnly));  // the stand-in does not read it
   }
 
   void init() {
@@ -146,6 +192,49 @@ class WindowTest : public QObject {
     QVERIFY(drop.isAccepted());
     QTRY_VERIFY(!window_->loading());
     QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+  }
+
+  // Closing the window or opening another recording while SoX converts
+  // ends SoX at once and removes its temporary folder.
+  void GivingUpAConversionEndsSoX_data() {
+    QTest::addColumn<bool>("openAnother");
+    QTest::newRow("close") << false;
+    QTest::newRow("open another") << true;
+  }
+
+  void GivingUpAConversionEndsSoX() {
+    QFETCH(bool, openAnother);
+    const QString pidFile = folder_.filePath(QStringLiteral("slow-sox/pid"));
+    QFile::remove(pidFile);
+    QTemporaryDir temporary;
+    const ScopedVariable temporaryFolder("TMPDIR", temporary.path().toLocal8Bit());
+    const ScopedVariable path(
+        "PATH", folder_.filePath(QStringLiteral("slow-sox")).toLocal8Bit() + ':' + qgetenv("PATH"));
+    window_->OpenRecording(folder_.filePath(QStringLiteral("slow.wav")), false);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
+    QFile pidText(pidFile);
+    QVERIFY(pidText.open(QIODevice::ReadOnly));
+    const pid_t sox = pidText.readAll().trimmed().toInt();
+    QVERIFY(sox > 0);
+    QVERIFY(window_->loading());
+    QVERIFY(!QDir(temporary.path()).isEmpty());
+
+    QElapsedTimer timer;
+    timer.start();
+    if (openAnother) {
+      window_->OpenRecording(shortRecording_, true);
+    } else {
+      window_->close();
+    }
+    QVERIFY(timer.elapsed() < 30000);              // the stand-in sleeps for 60 s
+    QVERIFY(kill(sox, 0) != 0 && errno == ESRCH);  // ended and waited for
+    QVERIFY(QDir(temporary.path()).isEmpty());
+    if (openAnother) {
+      QTRY_VERIFY(!window_->loading());
+      QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+    } else {
+      QVERIFY(!window_->loading());
+    }
   }
 
   void ReportIsAPictureOfTheStatedSize() {

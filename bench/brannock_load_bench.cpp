@@ -29,9 +29,9 @@
 #include <iterator>
 #include <vector>
 
-#include "form1.h"
-#include "program_folders.h"
-#include "tone_signal.h"
+#include "shell/qt/form1.h"
+#include "shell/core/program_folders.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "block.h"
-#include "demodulator_state.h"
-#include "tone_signal.h"
+#include "demodulator/stages/block.h"
+#include "demodulator/stages/stage_chain.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

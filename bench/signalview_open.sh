@@ -43,4 +43,4 @@ peak=$(awk '/VmHWM/ {print $2}' "/proc/$viewer/status")
 awk -v s="$start" -v e="$end" -v p="$peak" 'BEGIN { printf "SignalView window: %.2f s until the frames show, peak %d KB\n", e - s, p }'
 kill "$viewer"
 WINDOW
-"$here/../tests/windows/with_xvfb.sh" sh window.sh "$bin"
+"$here/../tests/support/with_xvfb.sh" sh window.sh "$bin"

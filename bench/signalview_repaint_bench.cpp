@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
-#include "recording_pass.h"
-#include "signal_painter.h"
-#include "tone_signal.h"
+#include "signalview/analysis/recording_pass.h"
+#include "signalview/window/signal_painter.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "beacon_file.h"
-#include "display_line.h"
+#include "shell/core/beacon_file.h"
+#include "shell/core/display_line.h"
 
 namespace {
 

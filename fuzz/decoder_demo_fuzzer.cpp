@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "beacon_text.h"
+#include "tools/decoder_demo/beacon_text.h"
 
 namespace {
 

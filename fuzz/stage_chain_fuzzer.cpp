@@ -18,16 +18,16 @@
 #include <cstring>
 #include <vector>
 
-#include "bit_clock.h"
-#include "bit_clock_masks.h"
-#include "block.h"
-#include "block_mask.h"
-#include "demodulator_state.h"
-#include "frame_synchronizer.h"
-#include "front_end.h"
-#include "front_end_masks.h"
-#include "low_pass_filter.h"
-#include "low_pass_filter_bits.h"
+#include "demodulator/stages/bit_clock.h"
+#include "demodulator/fast/bit_clock_masks.h"
+#include "demodulator/stages/block.h"
+#include "demodulator/fast/block_mask.h"
+#include "demodulator/stages/stage_chain.h"
+#include "demodulator/stages/frame_synchronizer.h"
+#include "demodulator/stages/front_end.h"
+#include "demodulator/fast/front_end_masks.h"
+#include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/fast/low_pass_filter_bits.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text_encoding.h"
+#include "shell/core/text_encoding.h"
 
 namespace {
 

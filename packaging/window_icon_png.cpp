@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "window_icon.h"
+#include "shell/qt/window_icon.h"
 
 int main(int argc, char* argv[]) {
   QGuiApplication application(argc, argv);

@@ -12,8 +12,8 @@
 
 #include <cerrno>
 
-#include "command_line.h"
-#include "process.h"
+#include "shell/command_line.h"
+#include "shell/process.h"
 
 extern char** environ;
 

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "command_line.h"
-#include "process.h"
+#include "shell/command_line.h"
+#include "shell/process.h"
 
 namespace process {
 

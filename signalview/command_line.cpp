@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "signalview/command_line.h"
 
 const char kSignalViewUsage[] =
     "usage: SignalView [--raw] [RECORDING]                 open the window\n"

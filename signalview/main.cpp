@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
-#include "diagnostics.h"
-#include "recording_pass.h"
-#include "recording_source.h"
-#include "report_image.h"
-#include "report_text.h"
-#include "signal_view_window.h"
+#include "signalview/command_line.h"
+#include "signalview/analysis/diagnostics.h"
+#include "signalview/analysis/recording_pass.h"
+#include "signalview/source/recording_source.h"
+#include "signalview/report/report_image.h"
+#include "signalview/report/report_text.h"
+#include "signalview/window/signal_view_window.h"
 
 namespace {
 

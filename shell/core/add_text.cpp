@@ -1,4 +1,4 @@
-#include "add_text.h"
+#include "shell/core/add_text.h"
 
 void AddText(RichTextBox& rtfBox, std::u16string strText, TColor tColor) {
   const std::int32_t start = rtfBox.SelStart();

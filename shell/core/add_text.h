@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 // Inserts `strText` as plain text at the box's insertion point in colour
 // `tColor`, leaving the insertion point right behind it. A selection the

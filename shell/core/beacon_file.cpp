@@ -1,4 +1,4 @@
-#include "beacon_file.h"
+#include "shell/core/beacon_file.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "decode_file.h"
+#include "shell/core/decode_file.h"
 
-#include "add_text.h"
-#include "beacon_file.h"
-#include "command_line.h"
-#include "display_line.h"
-#include "form1_context.h"
-#include "shell_x.h"
-#include "text_encoding.h"
-#include "working_files.h"
+#include "shell/core/add_text.h"
+#include "shell/core/beacon_file.h"
+#include "shell/command_line.h"
+#include "shell/core/display_line.h"
+#include "shell/core/form1_context.h"
+#include "shell/core/shell_x.h"
+#include "shell/core/text_encoding.h"
+#include "shell/core/working_files.h"
 
 namespace {
 

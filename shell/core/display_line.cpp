@@ -1,4 +1,4 @@
-#include "display_line.h"
+#include "shell/core/display_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 // What the window's handlers and the decoding run share: the window, the
 // window-level state, and the folders in which programs are looked for.

@@ -1,8 +1,8 @@
-#include "form1_handlers.h"
+#include "shell/core/form1_handlers.h"
 
-#include "add_text.h"
-#include "decode_file.h"
-#include "form1_context.h"
+#include "shell/core/add_text.h"
+#include "shell/core/decode_file.h"
+#include "shell/core/form1_context.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "program_folders.h"
-#include "text_encoding.h"
+#include "shell/core/program_folders.h"
+#include "shell/core/text_encoding.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "program_folders.h"
-#include "wide_text.h"
+#include "shell/core/program_folders.h"
+#include "shell/core/wide_text.h"
 
 namespace {
 

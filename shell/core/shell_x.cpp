@@ -1,11 +1,11 @@
-#include "shell_x.h"
+#include "shell/core/shell_x.h"
 
 #include <chrono>
 #include <thread>
 
-#include "process.h"
-#include "text_encoding.h"
-#include "window_port.h"
+#include "shell/process.h"
+#include "shell/core/text_encoding.h"
+#include "shell/core/window_port.h"
 
 namespace {
 

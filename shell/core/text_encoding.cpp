@@ -1,4 +1,4 @@
-#include "text_encoding.h"
+#include "shell/core/text_encoding.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "text_encoding.h"
-#include "working_files.h"
+#include "shell/core/text_encoding.h"
+#include "shell/core/working_files.h"
 
 namespace working_files {
 

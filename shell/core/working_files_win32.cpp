@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "wide_text.h"
-#include "working_files.h"
+#include "shell/core/wide_text.h"
+#include "shell/core/working_files.h"
 
 namespace working_files {
 

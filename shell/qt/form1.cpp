@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "shell/qt/form1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <utility>
 
-#include "form1_handlers.h"
-#include "window_icon.h"
+#include "shell/core/form1_handlers.h"
+#include "shell/qt/window_icon.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "form1_context.h"
-#include "open_file_dialog.h"
-#include "qt_boxes.h"
+#include "shell/core/form1_context.h"
+#include "shell/qt/open_file_dialog.h"
+#include "shell/qt/qt_boxes.h"
 
 class QPlainTextEdit;
 class QTextEdit;

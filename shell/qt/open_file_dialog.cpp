@@ -1,4 +1,4 @@
-#include "open_file_dialog.h"
+#include "shell/qt/open_file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>

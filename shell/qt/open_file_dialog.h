@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 class QWidget;
 

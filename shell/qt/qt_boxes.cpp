@@ -1,4 +1,4 @@
-#include "qt_boxes.h"
+#include "shell/qt/qt_boxes.h"
 
 #include <QColor>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 class QPlainTextEdit;
 class QTextEdit;

@@ -1,4 +1,4 @@
-#include "window_icon.h"
+#include "shell/qt/window_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "window_icon.h"
+#include "shell/qt/window_icon.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "edit_box_win32.h"
+#include "shell/win32/edit_box_win32.h"
 
-#include "wide_text.h"
+#include "shell/core/wide_text.h"
 
 void EditBox::SetText(const std::u16string& text) {
   SetWindowTextW(control_, Wide(text).c_str());

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 // Text2 over a multi-line EDIT control.
 class EditBox final : public TextBox {

@@ -1,4 +1,4 @@
-#include "form1_win32.h"
+#include "shell/win32/form1_win32.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -7,9 +7,9 @@
 
 #include <utility>
 
-#include "form1_handlers.h"
-#include "resource_ids.h"
-#include "wide_text.h"
+#include "shell/core/form1_handlers.h"
+#include "shell/win32/resource_ids.h"
+#include "shell/core/wide_text.h"
 
 namespace {
 

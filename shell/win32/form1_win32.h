@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "edit_box_win32.h"
-#include "form1_context.h"
-#include "rich_edit_box_win32.h"
-#include "window_port.h"
+#include "shell/win32/edit_box_win32.h"
+#include "shell/core/form1_context.h"
+#include "shell/win32/rich_edit_box_win32.h"
+#include "shell/core/window_port.h"
 
 // Brannock's one window on Windows: the log box on top, the result box
 // below, the File menu. It builds the controls and hands every event to its

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "form1_win32.h"
-#include "open_dialog_win32.h"
-#include "program_folders.h"
+#include "shell/win32/form1_win32.h"
+#include "shell/win32/open_dialog_win32.h"
+#include "shell/core/program_folders.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {

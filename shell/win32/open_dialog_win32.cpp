@@ -1,11 +1,11 @@
-#include "open_dialog_win32.h"
+#include "shell/win32/open_dialog_win32.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "wide_text.h"
+#include "shell/core/wide_text.h"
 
 namespace {
 

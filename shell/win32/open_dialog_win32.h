@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 // CommonDialog1: the system's Open dialog, modal to the window `owner`.
 class OpenFileDialog final : public OpenDialog {

@@ -1,8 +1,8 @@
-#include "rich_edit_box_win32.h"
+#include "shell/win32/rich_edit_box_win32.h"
 
 #include <richedit.h>
 
-#include "wide_text.h"
+#include "shell/core/wide_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "window_port.h"
+#include "shell/core/window_port.h"
 
 // RichTextBox1 over a RichEdit control, which keeps a line break as one
 // character (a CR) just as the run logic counts it.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
-#include "recording_pass.h"
-#include "temp_folder.h"
-#include "tone_signal.h"
+#include "signalview/analysis/diagnostics.h"
+#include "signalview/analysis/recording_pass.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
-#include "temp_folder.h"
-#include "tone_signal.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <vector>
 
-#include "report_image.h"
-#include "signal_view_window.h"
-#include "tone_signal.h"
+#include "signalview/report/report_image.h"
+#include "signalview/window/signal_view_window.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "beacon_line.h"
-#include "crc16.h"
-#include "frame_cutter.h"
+#include "tools/decoder_demo/beacon_line.h"
+#include "tools/decoder_demo/crc16.h"
+#include "tools/decoder_demo/frame_cutter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
-#include "temp_folder.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

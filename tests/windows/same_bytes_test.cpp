@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "demodulator_program.h"
-#include "temp_folder.h"
-#include "tone_signal.h"
+#include "tests/demodulator/program/demodulator_program.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

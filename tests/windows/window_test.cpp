@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "add_text.h"
-#include "open_dialog_win32.h"
-#include "tone_signal.h"
-#include "wide_text.h"
-#include "window_test_support.h"
+#include "shell/core/add_text.h"
+#include "shell/win32/open_dialog_win32.h"
+#include "tools/signal_generator/tone_signal.h"
+#include "shell/core/wide_text.h"
+#include "tests/windows/window_test_support.h"
 
 namespace {
 

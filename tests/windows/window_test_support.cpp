@@ -1,4 +1,4 @@
-#include "window_test_support.h"
+#include "tests/windows/window_test_support.h"
 
 #include <richedit.h>
 #include <shlobj.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "wide_text.h"
+#include "shell/core/wide_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "form1_win32.h"
-#include "window_port.h"
+#include "shell/win32/form1_win32.h"
+#include "shell/core/window_port.h"
 
 // The folder of the test program, where the Windows programs were built.
 std::wstring ProgramFolder();

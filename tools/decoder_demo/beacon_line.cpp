@@ -1,9 +1,9 @@
-#include "beacon_line.h"
+#include "tools/decoder_demo/beacon_line.h"
 
 #include <algorithm>
 
-#include "crc16.h"
-#include "frame_end.h"
+#include "tools/decoder_demo/crc16.h"
+#include "tools/decoder_demo/frame_end.h"
 
 namespace {
 

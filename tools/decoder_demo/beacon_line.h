@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_cutter.h"
+#include "tools/decoder_demo/frame_cutter.h"
 
 // One line of beacon.txt for one frame, CR LF included: 440 columns of fixed
 // fields and blanks, then a blank and the whole frame in hex.

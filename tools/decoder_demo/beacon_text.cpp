@@ -1,9 +1,9 @@
-#include "beacon_text.h"
+#include "tools/decoder_demo/beacon_text.h"
 
 #include <string>
 
-#include "beacon_line.h"
-#include "frame_cutter.h"
+#include "tools/decoder_demo/beacon_line.h"
+#include "tools/decoder_demo/frame_cutter.h"
 
 void WriteBeaconText(const std::vector<std::uint8_t>& data, std::ostream& out) {
   const std::vector<FrameSpan> frames = CutFrames(data);

@@ -1,4 +1,4 @@
-#include "crc16.h"
+#include "tools/decoder_demo/crc16.h"
 
 std::uint16_t Crc16CcittFalse(const std::uint8_t* data, std::size_t size) {
   std::uint16_t crc = 0xFFFF;

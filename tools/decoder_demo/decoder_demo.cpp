@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "beacon_text.h"
+#include "tools/decoder_demo/beacon_text.h"
 
 namespace {
 

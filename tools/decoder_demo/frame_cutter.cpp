@@ -1,4 +1,4 @@
-#include "frame_cutter.h"
+#include "tools/decoder_demo/frame_cutter.h"
 
 #include <algorithm>
 #include <iterator>

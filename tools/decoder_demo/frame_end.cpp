@@ -1,4 +1,4 @@
-#include "frame_end.h"
+#include "tools/decoder_demo/frame_end.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gaussian_noise.h"
+#include "tools/signal_generator/gaussian_noise.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "tone_signal.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

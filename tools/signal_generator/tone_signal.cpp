@@ -1,10 +1,10 @@
-#include "tone_signal.h"
+#include "tools/signal_generator/tone_signal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "gaussian_noise.h"
+#include "tools/signal_generator/gaussian_noise.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "tone_signal.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 

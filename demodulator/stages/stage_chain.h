@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "demodulator/stages/bit_clock.h"
+#include "demodulator/stages/byte_sink.h"
+#include "demodulator/stages/frame_synchronizer.h"
+#include "demodulator/stages/front_end.h"
+#include "demodulator/stages/low_pass_filter.h"
+
+// The state of every stage; all zero at the start of a run (value-initialise
+// it) and never reset in between.
+struct DemodulatorState {
+  ZeroCrossingState zeroCrossing;
+  PulseStretcherState pulseStretcher;
+  CoincidenceGateState coincidenceGate;
+  LowPassFilterState lowPassFilter;
+  BitClockState bitClock;
+  BitRing bitRing;
+  FrameSynchronizerState frameSynchronizer;
+};
+
+// Runs the seven stages in order over `count` samples (at most one block);
+// completed frame bytes go to the sink.
+void ProcessBlock(DemodulatorState& state, const std::int32_t* samples, std::size_t count,
+                  ByteSink& sink);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "signalview/analysis/recording_pass.h"
+#include "signalview/source/sample_file.h"
+#include "signalview/analysis/stage_trace.h"
+
+// The detail view's stage values, traced again from the checkpoints one
+// checkpoint's stretch at a time and kept for the few stretches seen last,
+// so that memory stays bounded whatever the recording's length.
+class DetailCache {
+ public:
+  DetailCache(SampleFile& file, const RecordingAnalysis& analysis)
+      : file_(file), analysis_(analysis) {}
+
+  // The trace of checkpoint `index`'s stretch.
+  const StageTrace& Stretch(std::size_t index);
+
+  // The indices of the stretches that cover samples first to end.
+  std::pair<std::size_t, std::size_t> StretchesCovering(std::int64_t first, std::int64_t end) const;
+
+  static constexpr std::size_t kKept = 24;
+
+ private:
+  SampleFile& file_;
+  const RecordingAnalysis& analysis_;
+  std::list<std::pair<std::size_t, std::unique_ptr<StageTrace>>> kept_;  // newest use first
+};

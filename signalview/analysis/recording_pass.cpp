@@ -1,0 +1,107 @@
+#include "signalview/analysis/recording_pass.h"
+
+#include <algorithm>
+
+namespace {
+
+class FrameBytes final : public ByteSink {
+ public:
+  void Put(std::uint8_t byte) override { bytes.push_back(byte); }
+  std::vector<std::uint8_t> bytes;
+};
+
+// The last blocks, kept so that the bits of a sync word just found can be
+// traced to their sampling instants.
+constexpr std::size_t kRecentBlocks = 8;
+
+struct RecentBlock {
+  TraceStart start;
+  std::int32_t samples[kBlockSamples];
+  std::size_t count;
+};
+
+// The sampling instant of bit `bitIndex`, which the block `newest` or one of
+// the blocks before it took: that block alone is traced again.
+std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newest,
+                        std::size_t available, std::int64_t bitIndex) {
+  std::size_t back = 0;
+  while (back + 1 < available &&
+         recent[(newest - back) % kRecentBlocks].start.bitsBefore > bitIndex) {
+    ++back;
+  }
+  const RecentBlock& block = recent[(newest - back) % kRecentBlocks];
+  const StageTrace trace = TraceStretch(block.start, block.samples, block.count);
+  for (const TracedBit& bit : trace.bits) {
+    if (bit.index == bitIndex) return bit.sample;
+  }
+  return trace.firstSample;  // not reached: the block took the bit
+}
+
+}  // namespace
+
+RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
+                                   const SamplesAvailable& available) {
+  RecordingAnalysis analysis;
+  DemodulatorState state{};
+  std::vector<RecentBlock> recent(kRecentBlocks);
+  std::vector<std::int32_t> chunk(kCheckpointSamples);
+  std::vector<std::int32_t> marks(kBlockSamples);
+  ZeroCrossingState crossings{};
+  std::size_t blockNumber = 0;
+  bool frameOpen = false;  // the last frame still takes bytes
+  const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
+  for (std::int64_t at = 0;; at += chunkSamples) {
+    const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();
+    if (at >= total) break;
+    if (progress && !progress(static_cast<double>(at) / static_cast<double>(total))) break;
+    const std::size_t wanted = static_cast<std::size_t>(std::min(chunkSamples, total - at));
+    const std::size_t got = file.Read(at, wanted, chunk.data());
+    if (got == 0) break;
+    analysis.checkpoints.push_back(TraceStart{state, at, analysis.bits});
+    for (std::size_t offset = 0; offset < got; offset += kBlockSamples, ++blockNumber) {
+      const std::size_t count = std::min(kBlockSamples, got - offset);
+      const std::int32_t* samples = chunk.data() + offset;
+      const std::int64_t first = at + static_cast<std::int64_t>(offset);
+      RecentBlock& slot = recent[blockNumber % kRecentBlocks];
+      slot.start = TraceStart{state, first, analysis.bits};
+      std::copy_n(samples, count, slot.samples);
+      slot.count = count;
+
+      const auto [low, high] = std::minmax_element(samples, samples + count);
+      analysis.envelope.push_back(BlockEnvelope{*low, *high});
+      ZeroCrossingDetector(crossings, samples, marks.data(), count);
+      CountCrossingSpacings(analysis.spacing, marks.data(), count, first);
+      MeasureNoise(analysis.noise, samples, count);
+      CountSampleShares(analysis.shares, samples, count);
+
+      const bool wasInFrame = state.frameSynchronizer.inFrame != 0;
+      const std::uint32_t indexBefore = state.bitRing.writeIndex;
+      FrameBytes written;
+      ProcessBlock(state, samples, count, written);
+      const std::uint32_t newBits = indexBefore - state.bitRing.writeIndex;
+      for (std::uint32_t age = newBits; age-- > 0;) {
+        SearchInvertedSync(analysis.invertedSync, BitAt(state.bitRing, age));
+      }
+      analysis.bits += newBits;
+
+      if (frameOpen) {
+        std::vector<std::uint8_t>& bytes = analysis.frames.back().bytes;
+        bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
+      }
+      const bool inFrame = state.frameSynchronizer.inFrame != 0;
+      if (wasInFrame && !inFrame) {
+        analysis.frames.back().ended = true;
+        frameOpen = false;
+      } else if (!wasInFrame && inFrame) {
+        const std::int64_t firstBit = analysis.bits - 1 - state.frameSynchronizer.pendingAge;
+        const std::size_t available = std::min(blockNumber + 1, kRecentBlocks);
+        analysis.frames.push_back(
+            Frame{BitInstant(recent, blockNumber, available, firstBit), {}, false});
+        frameOpen = true;
+      }
+    }
+    analysis.sampleCount = at + static_cast<std::int64_t>(got);
+  }
+  if (progress) progress(1.0);
+  return analysis;
+}

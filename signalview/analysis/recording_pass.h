@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "demodulator/stages/block.h"
+#include "signalview/analysis/crossing_spacing.h"
+#include "signalview/analysis/inverted_sync.h"
+#include "signalview/analysis/noise_meter.h"
+#include "signalview/source/sample_file.h"
+#include "signalview/analysis/sample_shares.h"
+#include "signalview/analysis/stage_trace.h"
+
+// The state of every stage is kept at every checkpoint, so that any stretch
+// can be traced again from the checkpoint before it.
+constexpr std::size_t kCheckpointBlocks = 64;
+constexpr std::size_t kCheckpointSamples = kCheckpointBlocks * kBlockSamples;
+constexpr double kSampleRate = 48000.0;      // what the demodulator's timing presumes
+constexpr std::int64_t kSamplesPerBit = 40;  // at 1200 bit/s
+
+struct Frame {
+  std::int64_t startSample;         // sampling instant of the sync word's first bit
+  std::vector<std::uint8_t> bytes;  // as the demodulator writes them
+  bool ended;                       // false: cut off by the end of the input
+};
+
+// The lowest and highest sample of a block.
+struct BlockEnvelope {
+  std::int32_t low;
+  std::int32_t high;
+};
+
+struct RecordingAnalysis {
+  std::int64_t sampleCount = 0;
+  std::vector<TraceStart> checkpoints;  // checkpoint c starts at sample c * kCheckpointSamples
+  std::vector<BlockEnvelope> envelope;  // one per block
+  std::vector<Frame> frames;
+  CrossingSpacingState spacing;
+  NoiseMeterState noise;
+  SampleSharesState shares;
+  InvertedSyncState invertedSync;
+  std::int64_t bits = 0;
+};
+
+// progress(fraction done) is called now and then; when it returns false
+// the pass stops and the analysis covers what was read so far.
+using PassProgress = std::function<bool(double)>;
+
+// How many samples the input holds once at least `wanted` are there (fewer
+// only at its end): a file that SoX is still writing grows while the pass
+// reads it. Without it, the file's length at the start.
+using SamplesAvailable = std::function<std::int64_t(std::int64_t wanted)>;
+
+// One pass over the whole file through the demodulator's own block loop
+// stages, with the diagnostics' counts gathered on the way.
+RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress = {},
+                                   const SamplesAvailable& available = {});

@@ -1,0 +1,64 @@
+#include "signalview/report/report_image.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "signalview/report/report_text.h"
+#include "signalview/window/signal_painter.h"
+
+namespace {
+
+constexpr int kTitleHeight = 24;
+constexpr std::int64_t kStrongestStretch = 4800;  // 0.1 s
+
+ViewRange DetailOfReport(const RecordingAnalysis& analysis) {
+  if (!analysis.frames.empty()) return AroundFrame(analysis.frames.front(), analysis.sampleCount);
+  std::size_t strongest = 0;
+  std::int64_t widest = -1;
+  for (std::size_t b = 0; b < analysis.envelope.size(); ++b) {
+    const std::int64_t width =
+        static_cast<std::int64_t>(analysis.envelope[b].high) - analysis.envelope[b].low;
+    if (width > widest) {
+      widest = width;
+      strongest = b;
+    }
+  }
+  const std::int64_t middle =
+      static_cast<std::int64_t>(strongest * kBlockSamples + kBlockSamples / 2);
+  return Pan(ViewRange{0, kStrongestStretch}, middle - kStrongestStretch / 2, analysis.sampleCount);
+}
+
+}  // namespace
+
+QImage RenderReport(const RecordingAnalysis& analysis, DetailCache& cache,
+                    const Diagnostics& diagnostics, const QString& title) {
+  QImage image(kReportWidth, kReportHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  QFont font = painter.font();
+  font.setPointSize(10);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(8, 0, kReportWidth - 16, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   title);
+  const ViewRange detail = DetailOfReport(analysis);
+  const QRect overview(0, kTitleHeight, kReportWidth, kReportOverviewHeight - kTitleHeight);
+  PaintOverview(painter, overview, analysis, detail);
+  const QRect detailArea(0, kReportOverviewHeight, kReportWidth, kReportDetailHeight);
+  PaintDetail(painter, detailArea, analysis, cache, detail);
+
+  font.setBold(false);
+  font.setPointSize(9);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  QString text;
+  for (const std::string& line : FigureLines(diagnostics, analysis.frames.size())) {
+    text += QString::fromStdString(line) + u'\n';
+  }
+  for (const Hint& hint : diagnostics.hints) text += QString::fromStdString(hint.text) + u'\n';
+  const int top = kReportOverviewHeight + kReportDetailHeight + 8;
+  painter.drawText(QRect(8, top, kReportWidth - 16, kReportHeight - top - 8),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  return image;
+}

@@ -1,0 +1,78 @@
+#include "signalview/source/recording_source.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "signalview/source/host.h"
+
+std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
+  // A name that begins with "-" would read as an option: "./" keeps it a file.
+  const std::string input =
+      !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
+  return {input, "-t", "raw", "-c1", "-r48000",        "-L",
+          "-S",  "-b", "32",  "-e",  "signed-integer", target};
+}
+
+RecordingSource::~RecordingSource() {
+  Cancel();
+  if (soxThread_.joinable()) soxThread_.join();
+  if (!privateFolder_.empty()) host::RemovePrivateFolder(privateFolder_);
+}
+
+bool RecordingSource::Open(const std::string& recording, bool raw,
+                           const std::function<void(double)>& progress, std::string* message) {
+  raw_ = raw;
+  recording_ = recording;
+  std::error_code error;
+  if (!std::filesystem::exists(recording, error)) {
+    *message = "cannot read " + recording + ": no such file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(recording, error)) {
+    *message = "cannot read " + recording + ": not a file";
+    return false;
+  }
+  if (raw) {
+    if (samples_.Open(recording)) return true;
+    *message = "cannot read " + recording;
+    return false;
+  }
+  privateFolder_ = host::MakePrivateFolder();
+  if (privateFolder_.empty()) {
+    *message = "cannot make a temporary folder for the converted samples";
+    return false;
+  }
+  const std::string target = privateFolder_ + "/samples.raw";
+  soxThread_ = std::thread([this, arguments = SoxArguments(recording, target), progress] {
+    soxSucceeded_ = sox_.Run(arguments, progress, &soxMessage_);
+    soxEnded_ = true;
+  });
+  // SoX makes its output file once it has read the recording's header.
+  while (!soxEnded_ && !std::filesystem::exists(target, error)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (soxEnded_ && !Finish(message)) return false;
+  if (samples_.Open(target)) return true;
+  *message = "cannot read the samples that SoX wrote";
+  return false;
+}
+
+std::int64_t RecordingSource::Available(std::int64_t wanted) {
+  if (raw_) return samples_.sampleCount();
+  for (;;) {
+    const bool ended = soxEnded_;
+    samples_.Refresh();
+    if (samples_.sampleCount() >= wanted || ended) return samples_.sampleCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool RecordingSource::Finish(std::string* message) {
+  if (soxThread_.joinable()) soxThread_.join();
+  if (soxSucceeded_) return true;
+  *message = "cannot read " + recording_ + " with SoX" +
+             (soxMessage_.empty() ? std::string() : ": " + soxMessage_);
+  return false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "signalview/source/host.h"
+#include "signalview/source/sample_file.h"
+
+// The samples of a recording as the demodulator would get them: a raw file
+// as it stands, or any other recording converted by SoX with the options
+// Brannock gives it, into a private folder that goes when this goes. SoX
+// runs on a thread of its own, so that the samples can be read while it
+// writes them; Cancel, or the end of the source, ends it early.
+class RecordingSource {
+ public:
+  RecordingSource() = default;
+  ~RecordingSource();
+  RecordingSource(const RecordingSource&) = delete;
+  RecordingSource& operator=(const RecordingSource&) = delete;
+
+  // False, with the reason in `message`, when the recording cannot be read.
+  // `progress` gets SoX's share done, on SoX's thread.
+  bool Open(const std::string& recording, bool raw, const std::function<void(double)>& progress,
+            std::string* message);
+
+  // How many samples there are once at least `wanted` are (fewer only when
+  // SoX has ended): the pass's SamplesAvailable.
+  std::int64_t Available(std::int64_t wanted);
+
+  // Waits for SoX; false, with the reason, when it failed, and then the
+  // samples read so far are not the recording's.
+  bool Finish(std::string* message);
+
+  // From any thread: ends SoX if it still converts; Available and Finish
+  // then return at once, Finish with a failure.
+  void Cancel() { sox_.End(); }
+
+  SampleFile& samples() { return samples_; }
+  bool raw() const { return raw_; }
+
+ private:
+  SampleFile samples_;
+  std::string privateFolder_;
+  std::string recording_;
+  bool raw_ = false;
+  host::SoxRun sox_;
+  std::thread soxThread_;
+  std::atomic<bool> soxEnded_{false};
+  bool soxSucceeded_ = true;
+  std::string soxMessage_;
+};
+
+// SoX's arguments for converting `recording` into `target`.
+std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMainWindow>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "signalview/analysis/diagnostics.h"
+#include "signalview/window/views.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QTreeWidget;
+class RecordingSource;
+
+// The window: overview, detail view, frame list and diagnostics of one
+// recording. Opening one runs SoX and the pass on a worker thread while the
+// window shows the progress.
+class SignalViewWindow : public QMainWindow {
+ public:
+  explicit SignalViewWindow(bool raw);
+  ~SignalViewWindow() override;
+
+  // Starts reading a recording; one still being read is given up.
+  void OpenRecording(const QString& path, bool raw);
+
+  bool loading() const { return reading_ != nullptr; }
+  const ViewRange& view() const { return viewed_.view; }
+  const RecordingAnalysis* analysis() const { return analysis_.get(); }
+  DetailWidget& detail() { return *detail_; }
+
+  void ShowRange(const ViewRange& view);
+  void ShowFrame(int index);
+  void ShowWholeRecording();
+  void ShowNextFrame();
+  void ShowPreviousFrame();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Loaded;
+  void ChooseFile(bool raw);
+  void Finish(std::shared_ptr<Loaded> loaded);
+  void FillLists();
+  void Refresh();
+  void StopWorker();
+
+  bool raw_;
+  std::shared_ptr<Loaded> reading_;  // what the worker reads, until Finish takes it
+  std::atomic<bool> stop_{false};
+  std::thread worker_;
+  std::unique_ptr<RecordingSource> source_;
+  std::unique_ptr<RecordingAnalysis> analysis_;
+  std::unique_ptr<DetailCache> cache_;
+  Diagnostics diagnostics_;
+  ViewedRecording viewed_;
+  QString recordingName_;
+  OverviewWidget* overview_;
+  DetailWidget* detail_;
+  QTreeWidget* frameList_;
+  QPlainTextEdit* diagnosticsBox_;
+  QProgressBar* progress_;
+  QLabel* status_;
+};

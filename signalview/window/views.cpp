@@ -1,0 +1,87 @@
+#include "signalview/window/views.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "signalview/window/signal_painter.h"
+
+namespace {
+
+const QString kNothingOpen = QStringLiteral("Open a recording with File, Open, or drop one here.");
+
+constexpr double kZoomPerNotch = 0.8;  // one wheel step narrows the stretch to this
+
+}  // namespace
+
+OverviewWidget::OverviewWidget(const ViewedRecording& viewed,
+                               std::function<void(std::int64_t)> centreOn)
+    : viewed_(viewed), centreOn_(std::move(centreOn)) {
+  setMinimumHeight(70);
+  setObjectName(QStringLiteral("overview"));
+}
+
+void OverviewWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (viewed_.analysis == nullptr) {
+    PaintPlaceholder(painter, rect(), QString());
+    return;
+  }
+  PaintOverview(painter, rect(), *viewed_.analysis, viewed_.view);
+}
+
+void OverviewWidget::CentreAt(int x) {
+  if (viewed_.analysis == nullptr) return;
+  const QRect plot = OverviewPlotArea(rect());
+  const ViewRange whole = WholeRecording(viewed_.analysis->sampleCount);
+  centreOn_(SampleAtX(plot, whole, x));
+}
+
+void OverviewWidget::mousePressEvent(QMouseEvent* event) {
+  CentreAt(event->position().toPoint().x());
+}
+
+void OverviewWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) CentreAt(event->position().toPoint().x());
+}
+
+DetailWidget::DetailWidget(const ViewedRecording& viewed,
+                           std::function<void(const ViewRange&)> show)
+    : viewed_(viewed), show_(std::move(show)) {
+  setMinimumHeight(300);
+  setObjectName(QStringLiteral("detail"));
+}
+
+void DetailWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (viewed_.analysis == nullptr) {
+    PaintPlaceholder(painter, rect(), kNothingOpen);
+  } else {
+    PaintDetail(painter, rect(), *viewed_.analysis, *viewed_.cache, viewed_.view);
+  }
+}
+
+void DetailWidget::wheelEvent(QWheelEvent* event) {
+  if (viewed_.analysis == nullptr) return;
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  const std::int64_t anchor =
+      SampleAtX(DetailPlotArea(rect()), viewed_.view, event->position().toPoint().x());
+  show_(
+      Zoom(viewed_.view, anchor, std::pow(kZoomPerNotch, notches), viewed_.analysis->sampleCount));
+  event->accept();
+}
+
+void DetailWidget::mousePressEvent(QMouseEvent* event) {
+  dragX_ = event->position().toPoint().x();
+  dragStart_ = viewed_.view;
+}
+
+void DetailWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (viewed_.analysis == nullptr || !(event->buttons() & Qt::LeftButton)) return;
+  const int plotWidth = std::max(1, DetailPlotArea(rect()).width());
+  const std::int64_t moved =
+      (dragX_ - event->position().toPoint().x()) * dragStart_.span / plotWidth;
+  show_(Pan(dragStart_, moved, viewed_.analysis->sampleCount));
+}

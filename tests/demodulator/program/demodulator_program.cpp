@@ -1,0 +1,60 @@
+#include "tests/demodulator/program/demodulator_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const std::string kRule = std::string(70, '-') + "\r\n";
+}  // namespace
+
+const std::string kUsageText =
+    "\r\n" + kRule +
+    "Aufrufsyntax: Demodulator.exe <Quelle> <Ziel>\r\n"
+    "\r\n"
+    "Quelle:       Dateiname der Quelldatei (WAV-Format)\r\n"
+    "Ziel:         Dateiname der Ausgabe\r\n"
+    "Beachte:      Dateinamen mit Leerzeichen in Hochkommas einschliessen!\r\n" +
+    kRule +
+    "\r\n"
+    "Zum Beenden Taste <ENTER> druecken!\r\n";
+
+const std::string kEndPrompt = "\r\nZum Beenden Taste <ENTER> druecken!\r\n";
+
+std::string DemodulatorProgram() {
+  const char* program = std::getenv("DEMODULATOR_PROGRAM");
+  return program != nullptr ? program : DEMODULATOR_PATH;
+}
+
+std::vector<std::string> DemodulatorCommand(const std::vector<std::string>& arguments) {
+  const char* launcher = std::getenv("DEMODULATOR_LAUNCHER");
+  std::vector<std::string> command;
+  if (launcher != nullptr) command.push_back(launcher);
+  command.push_back(DemodulatorProgram());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+ProgramResult RunDemodulator(const std::vector<std::string>& arguments) {
+  const char* textStream = std::getenv("DEMODULATOR_TEXT_STREAM");
+  ProgramResult result = RunProgram(DemodulatorCommand(arguments));
+  if (textStream != nullptr && std::string(textStream) == "windows") {
+    result.output = FromWindowsTextStream(result.output);
+  }
+  return result;
+}
+
+std::string FromWindowsTextStream(const std::string& output) {
+  std::string written;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    const bool addedByStream = output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n';
+    if (!addedByStream) written += output[i];
+  }
+  return written;
+}
+
+std::string ProgressLine(int block, int bytes, long total) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%4d. Block: %4d Bytes (gesamt %6ld Bytes)\r\n", block, bytes,
+                total);
+  return line;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "tests/support/run_program.h"
+
+// The console texts of the demodulator, as they reach standard output.
+extern const std::string kUsageText;
+extern const std::string kEndPrompt;
+
+// The demodulator under test: the one built beside the tests, unless
+// DEMODULATOR_PROGRAM names another.
+std::string DemodulatorProgram();
+
+// The command that runs it with the given arguments: DEMODULATOR_LAUNCHER,
+// if set, is the full path of a program that starts it (an emulator, for
+// instance) and comes first.
+std::vector<std::string> DemodulatorCommand(const std::vector<std::string>& arguments);
+
+// Runs that command (none, one or more arguments). With
+// DEMODULATOR_TEXT_STREAM=windows the output is taken from a Windows text
+// stream and given back as the program wrote it.
+ProgramResult RunDemodulator(const std::vector<std::string>& arguments);
+
+// The progress line of one block read: its number, its bytes and the bytes
+// read so far.
+std::string ProgressLine(int block, int bytes, long total);
+
+// Undoes what a Windows text stream does to output: each LF went out as
+// CR LF.
+std::string FromWindowsTextStream(const std::string& output);

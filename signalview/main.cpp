@@ -6,6 +6,7 @@
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/source/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -29,7 +30,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  const Diagnostics diagnostics = Diagnose(analysis, options.raw);
+  const Diagnostics diagnostics = Diagnose(analysis, GatherFacts(source, analysis));
   if (options.mode == SignalViewOptions::Mode::kReport) {
     // Drawing needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

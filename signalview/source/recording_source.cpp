@@ -7,10 +7,13 @@
 
 #include "signalview/source/host.h"
 
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
+std::string SoxInputName(const std::string& recording) {
   // A name that begins with "-" would read as an option: "./" keeps it a file.
-  const std::string input =
-      !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
+  return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
+}
+
+std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
+  const std::string input = SoxInputName(recording);
   return {input, "-t", "raw", "-c1", "-r48000",        "-L",
           "-S",  "-b", "32",  "-e",  "signed-integer", target};
 }

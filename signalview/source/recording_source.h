@@ -41,6 +41,7 @@ class RecordingSource {
 
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
+  const std::string& recording() const { return recording_; }
 
  private:
   SampleFile samples_;
@@ -53,6 +54,9 @@ class RecordingSource {
   bool soxSucceeded_ = true;
   std::string soxMessage_;
 };
+
+// The recording's name as SoX is given it.
+std::string SoxInputName(const std::string& recording);
 
 // SoX's arguments for converting `recording` into `target`.
 std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target);

@@ -1,0 +1,23 @@
+#include "signalview/analysis/decision_margin.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "demodulator/stages/low_pass_filter.h"
+
+void MeasureDecisions(DecisionMarginState& state, const StageTrace& trace) {
+  for (const TracedBit& bit : trace.bits) {
+    const std::int32_t level =
+        trace.levels[static_cast<std::size_t>(bit.sample - trace.firstSample)];
+    const std::size_t margin = static_cast<std::size_t>(std::abs(level - kSlicingLevel));
+    ++state.margins[std::min(margin, kLargestMargin)];
+  }
+  std::size_t lastChange = 0;
+  bool changed = false;
+  for (std::size_t k = 1; k < trace.decisions.size(); ++k) {
+    if (trace.decisions[k] == trace.decisions[k - 1]) continue;
+    if (changed && k - lastChange <= kLongestChange) ++state.changeSpacings[k - lastChange];
+    lastChange = k;
+    changed = true;
+  }
+}

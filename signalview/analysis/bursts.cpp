@@ -85,8 +85,8 @@ std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analy
         std::size_t data = 0;
         std::size_t blocks = 0;
         for (std::int64_t s = from; s < to; s += static_cast<std::int64_t>(kBlockSamples)) {
-          data += (analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples] &
-                   kBlockBothTones) != 0;
+          const std::uint8_t block = analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples];
+          data += (block & kBlockTones) != 0 && (block & kBlockCarrier) == 0;
           ++blocks;
         }
         if (3 * data >= blocks) lost.push_back(SampleStretch{from, to});

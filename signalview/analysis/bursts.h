@@ -10,8 +10,8 @@
 // gaps of a few blocks, and at least a few dozen bits long.
 std::vector<Burst> FindBursts(const RecordingAnalysis& analysis);
 
-// A stretch of a burst that carried data (both tones) but no complete
-// frame: frames were lost there.
+// A stretch of a burst that carried data (not one steady carrier) but no
+// complete frame: frames were lost there.
 struct SampleStretch {
   std::int64_t start;
   std::int64_t end;

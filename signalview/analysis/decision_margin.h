@@ -8,8 +8,8 @@
 // How the decisions went in traced stretches that hold tones: how far the
 // filter level lay from the slicing level 300 at each sampling instant
 // (the margin that noise has to overcome), and how far apart the changes of
-// decision came (whole bit periods, from which the sender's bit rate
-// follows).
+// decision the same way came (whole bit periods, from which the sender's bit
+// rate follows).
 constexpr std::size_t kLargestMargin = 1200;
 constexpr std::size_t kLongestChange = 400;
 

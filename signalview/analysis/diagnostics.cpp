@@ -30,14 +30,11 @@ std::optional<double> Decibels(double ratio) {
 
 // Signal-to-noise ratio of the tones in their band, from the envelope's
 // second and fourth moments.
+// Signal-to-noise ratio of the tones in their band.
 std::optional<double> InBandSnrDb(const InBandNoiseState& band) {
-  if (band.values == 0) return std::nullopt;
-  const double m2 = band.power / static_cast<double>(band.values);
-  const double m4 = band.powerSquares / static_cast<double>(band.values);
-  const double signal = std::sqrt(std::max(0.0, 2 * m2 * m2 - m4));
-  const double noise = m2 - signal;
-  if (noise <= 0) return 60.0;  // no noise to speak of
-  return Decibels(signal / noise);
+  if (band.blocks == 0) return std::nullopt;
+  if (band.noise <= 0) return 60.0;  // no noise to speak of
+  return Decibels(band.signal / band.noise);
 }
 
 std::optional<double> SnrDb(const RecordingAnalysis& analysis) {
@@ -69,8 +66,9 @@ std::optional<double> Percentile(const std::array<std::uint64_t, N>& counts, dou
 }
 
 // The sender's bit period from the spacings of the changes of decision,
-// which come whole bit periods apart: the period that lines them up best,
-// then their least-squares period.
+// which come whole bit periods apart (give or take the same amount either
+// way, as the level rises and falls through 300): the period that lines
+// them up best.
 std::optional<double> BitRate(const DecisionMarginState& decisions) {
   constexpr std::size_t kShortestSpacing = 24;  // a glitch, not a bit
   std::uint64_t total = 0;
@@ -78,7 +76,7 @@ std::optional<double> BitRate(const DecisionMarginState& decisions) {
   if (total < 20) return std::nullopt;
   double bestPeriod = 0;
   double bestScore = -1e300;
-  for (double period = 30; period <= 50; period += 0.01) {
+  for (double period = 30; period <= 50; period += 0.005) {
     double score = 0;
     for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) {
       score += static_cast<double>(decisions.changeSpacings[s]) *
@@ -89,15 +87,9 @@ std::optional<double> BitRate(const DecisionMarginState& decisions) {
       bestPeriod = period;
     }
   }
-  double products = 0;
-  double squares = 0;
-  for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) {
-    const double bits = std::round(static_cast<double>(s) / bestPeriod);
-    const double n = static_cast<double>(decisions.changeSpacings[s]);
-    products += n * bits * static_cast<double>(s);
-    squares += n * bits * bits;
-  }
-  return kSampleRate / (products / squares);
+  // Changes that do not come whole periods apart are no bits to count.
+  if (bestScore < 0.5 * static_cast<double>(total)) return std::nullopt;
+  return kSampleRate / bestPeriod;
 }
 
 double SumBins(const LongSpectrumState& spectrum, double fromHz, double toHz, double binHz) {

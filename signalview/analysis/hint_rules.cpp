@@ -20,6 +20,8 @@ constexpr double kSwingWorthNotingHz = 60;
 // The bit clock follows a sender up to 2.5 % off; from about half of that
 // it loses bits.
 constexpr double kClockWorthNoting = 0.012;
+// Further off, the changes of decision that line up are no sender's bits.
+constexpr double kClockPlausible = 0.1;
 constexpr double kCancelledDb = 30;
 
 double Seconds(std::int64_t sample) { return static_cast<double>(sample) / kSampleRate; }
@@ -244,16 +246,6 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     }
     return hints;
   }
-  if (d.bitRate && !rateExplains && std::fabs(*d.bitRate / kBitRate - 1) >= kClockWorthNoting) {
-    const double percent = 100 * (*d.bitRate / kBitRate - 1);
-    hints.push_back({"clock_error",
-                     Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate,
-                            std::fabs(percent)) +
-                         (percent > 0 ? "faster" : "slower") +
-                         " than 1200, more than the bit clock can follow for a whole frame; have "
-                         "the sender's bit clock corrected."});
-    explained = true;
-  }
   if (std::fabs(d.dcOffset) >= kDcWorthNoting) {
     hints.push_back({"dc_offset",
                      Format("The samples are offset by %.3f of full scale (DC), so the two halves "
@@ -317,6 +309,17 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                                         "an exact 0, which the detector does not mark, so it "
                                         "mistakes the tones; " +
                                         advice + "."});
+    explained = true;
+  }
+  const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
+  if (!explained && clockError >= kClockWorthNoting && clockError <= kClockPlausible) {
+    const double percent = 100 * (*d.bitRate / kBitRate - 1);
+    hints.push_back({"clock_error",
+                     Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate,
+                            std::fabs(percent)) +
+                         (percent > 0 ? "faster" : "slower") +
+                         " than 1200, more than the bit clock can follow for a whole frame; have "
+                         "the sender's bit clock corrected."});
     explained = true;
   }
   if (d.snrDb && *d.snrDb < kNeededSnrDb && !explained) {

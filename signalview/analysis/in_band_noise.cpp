@@ -10,11 +10,12 @@ constexpr double kFullScale = 2147483648.0;
 constexpr double kCentreHz = 1500.0;
 constexpr double kHalfBandHz = 1200.0;
 constexpr double kRate = 48000.0;
-// A stretch beats when its block means vary at least this much of all the
-// variation, and by at least this much of the mean power.
-constexpr double kSlowShare = 0.6;
-constexpr double kSlowDepth = 0.05;
-constexpr std::uint64_t kFewestBlocks = 16;
+// A stretch beats when its block means change from block to block this
+// many times as much as the noise within the blocks makes them, and by at
+// least this share of the mean power.
+constexpr double kBeatOverNoise = 3.0;
+constexpr double kBeatDepth = 0.2;
+constexpr std::uint64_t kFewestChanges = 16;
 
 struct Taps {
   std::array<float, kInBandTaps> re;
@@ -53,7 +54,8 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
   constexpr std::size_t kHistory = kInBandTaps - 1;
   float* window = state.window.data();
   for (std::size_t k = 0; k < count; ++k) window[kHistory + k] = static_cast<float>(samples[k]);
-  double blockPower = 0;
+  double sum = 0;
+  double squares = 0;
   std::size_t values = 0;
   for (std::size_t end = kInBandStep; end <= count; end += kInBandStep) {
     // The newest sample is window[kHistory + end - 1].
@@ -65,40 +67,49 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
       im += taps.im[k] * newest[-static_cast<std::ptrdiff_t>(k)];
     }
     const double power = static_cast<double>(re) * re + static_cast<double>(im) * im;
-    blockPower += power;
+    sum += power;
+    squares += power * power;
     ++values;
-    if (tones) {
-      state.power += power;
-      state.powerSquares += power * power;
-      ++state.values;
-      state.stretchPower += power;
-      state.stretchSquares += power * power;
-      ++state.stretchValues;
-    }
   }
   std::copy(window + count, window + count + kHistory, window);
-  if (tones && values > 0) {
-    const double mean = blockPower / static_cast<double>(values);
-    state.blockSum += mean;
-    state.blockSquares += mean * mean;
-    ++state.blocks;
+  if (!tones || values < 2) {
+    state.previousMean = -1;
+    return;
   }
+  // M2M4 over the block's values, less the excess that so few values give
+  // the square of the mean.
+  const double n = static_cast<double>(values);
+  const double m2 = sum / n;
+  const double m4 = squares / n;
+  const double spread = std::max(0.0, m4 - m2 * m2);
+  const double signal = std::sqrt(std::max(0.0, 2 * m2 * m2 - m4 - 2 * spread / (n - 1)));
+  const double noise = std::max(0.0, m2 - signal);
+  state.signal += signal;
+  state.noise += noise;
+  ++state.blocks;
+  if (state.previousMean >= 0) {
+    state.changeSquares += (m2 - state.previousMean) * (m2 - state.previousMean);
+    ++state.changes;
+  }
+  state.previousMean = m2;
+  state.stretchNoise += spread / n;  // what noise alone makes a block mean vary by
+  state.stretchPower += m2;
+  ++state.stretchBlocks;
 }
 
 void EndInBandStretch(InBandNoiseState& state) {
   bool beats = false;
-  if (state.blocks >= kFewestBlocks) {
-    const double blocks = static_cast<double>(state.blocks);
-    const double values = static_cast<double>(state.stretchValues);
-    const double blockMean = state.blockSum / blocks;
-    const double blockVariance = state.blockSquares / blocks - blockMean * blockMean;
-    const double mean = state.stretchPower / values;
-    const double variance = state.stretchSquares / values - mean * mean;
-    beats = blockVariance >= kSlowShare * variance && blockVariance >= kSlowDepth * mean * mean;
+  if (state.changes >= kFewestChanges) {
+    const double blocks = static_cast<double>(state.stretchBlocks);
+    const double change = state.changeSquares / static_cast<double>(state.changes);
+    const double noiseChange = 2 * state.stretchNoise / blocks;
+    const double mean = state.stretchPower / blocks;
+    beats = change >= kBeatOverNoise * noiseChange && change >= kBeatDepth * kBeatDepth * mean * mean;
   }
   state.beating.push_back(beats ? 1 : 0);
-  state.blockSum = state.blockSquares = 0;
-  state.blocks = 0;
-  state.stretchPower = state.stretchSquares = 0;
-  state.stretchValues = 0;
+  state.changeSquares = 0;
+  state.changes = 0;
+  state.stretchNoise = 0;
+  state.stretchPower = 0;
+  state.stretchBlocks = 0;
 }

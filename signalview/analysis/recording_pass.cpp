@@ -71,6 +71,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   SpanCounts readingClose{};
   std::int64_t readingStart = 0;
   std::size_t blockNumber = 0;
+  std::size_t tracedBlocks = 0;
   bool frameOpen = false;  // the last frame still takes bytes
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
@@ -102,16 +103,19 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const std::uint64_t steadyBefore = spacing.steadyCount;
       spacing.shortestSince = spacing.longestSince = 0;
       CountCrossingSpacings(spacing, marks.data(), count, first);
-      const bool tones = spacing.steadyCount - steadyBefore >= kSteadySpansOfTones;
-      const bool both = tones && spacing.longestSince - spacing.shortestSince >= kBothTonesSpread;
+      const std::uint64_t steady = spacing.steadyCount - steadyBefore;
+      const bool tones = steady >= kSteadySpansOfTones;
+      const bool carrier = steady >= kSteadySpansOfCarrier &&
+                           spacing.longestSince - spacing.shortestSince < kCarrierSpread;
       analysis.toneBlocks.push_back(static_cast<std::uint8_t>((tones ? kBlockTones : 0) |
-                                                              (both ? kBlockBothTones : 0)));
+                                                              (carrier ? kBlockCarrier : 0)));
       MeasureNoise(analysis.noise, samples, count);
       CountSampleShares(analysis.shares, samples, count, first, tones);
       MeasureInBandNoise(analysis.inBand, samples, count, tones);
-      if (blockNumber % kSampledEvery == 0) {
-        MeasureRawLayouts(analysis.rawLayouts, samples, count);
-        if (tones) MeasureDecisions(analysis.decisions, TraceStretch(slot.start, samples, count));
+      if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
+      if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
+        MeasureDecisions(analysis.decisions, TraceStretch(slot.start, samples, count));
+        ++tracedBlocks;
       }
 
       const bool wasInFrame = state.frameSynchronizer.inFrame != 0;

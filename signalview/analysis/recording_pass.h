@@ -27,16 +27,20 @@ constexpr std::int64_t kSamplesPerBit = 40;  // at 1200 bit/s
 // A block holds tones when at least this many steady spans end in it
 // (a block of a tone has 12 to 19 crossings).
 constexpr std::uint64_t kSteadySpansOfTones = 4;
-// Its steady spans differ by this many samples when it holds both tones
-// (periods of 40 and 26.7 samples), that is data rather than a steady carrier.
-constexpr std::int64_t kBothTonesSpread = 5;
+// It holds one steady carrier, no data, when nearly all its spans are
+// steady and of one length (the two tones' periods, 40 and 26.7 samples,
+// lie further apart).
+constexpr std::uint64_t kSteadySpansOfCarrier = 10;
+constexpr std::int64_t kCarrierSpread = 5;
 // What toneBlocks holds for each block.
 constexpr std::uint8_t kBlockTones = 1;
-constexpr std::uint8_t kBlockBothTones = 2;
-// One block in this many is traced again for the decision margin and
-// measured for the raw layouts: enough for their statistics, at a sixteenth
-// of the cost.
+constexpr std::uint8_t kBlockCarrier = 2;
+// One block in this many is measured for the raw layouts, and traced again
+// for the decision margin once the first kFullyTracedBlocks blocks with
+// tones have been: enough for their statistics at a fraction of the cost,
+// and all of a short recording.
 constexpr std::size_t kSampledEvery = 16;
+constexpr std::size_t kFullyTracedBlocks = 512;
 // The tones over time are read over stretches of this many checkpoints.
 constexpr std::size_t kToneReadingCheckpoints = 2;
 
@@ -62,7 +66,7 @@ struct RecordingAnalysis {
   SampleSharesState shares;
   InvertedSyncState invertedSync;
   std::int64_t bits = 0;
-  std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockBothTones
+  std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
   InBandNoiseState inBand;               // its stretches are the checkpoints'
   DecisionMarginState decisions;
   RawLayoutState rawLayouts;

@@ -6,6 +6,7 @@
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/analysis/waterfall.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -35,9 +36,15 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     DetailCache cache(source.samples(), analysis);
+    const Waterfall waterfall = WaterfallOf(source.samples(), analysis.sampleCount);
+    ViewedRecording recording;
+    recording.analysis = &analysis;
+    recording.diagnostics = &diagnostics;
+    recording.waterfall = &waterfall;
+    recording.samples = &source.samples();
+    recording.cache = &cache;
     const QImage image =
-        RenderReport(analysis, cache, diagnostics,
-                     QFileInfo(QString::fromStdString(options.recording)).fileName());
+        RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
     if (!image.save(QString::fromStdString(options.reportPath), "PNG")) {
       std::fprintf(stderr, "SignalView: cannot write %s\n", options.reportPath.c_str());
       return kCannotWrite;

@@ -1,6 +1,7 @@
 #include "signalview/analysis/eye_diagram.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "demodulator/stages/low_pass_filter.h"
 
@@ -17,6 +18,21 @@ struct Levels {
     return values[static_cast<std::size_t>(sample - first)];
   }
 };
+
+// The value that all but `share` of the values reach, from the low end
+// (lowest) or from the high end.
+std::int32_t Outermost(std::vector<std::int32_t>& values, bool lowest, double share) {
+  const std::size_t skipped = static_cast<std::size_t>(share * static_cast<double>(values.size()));
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(skipped);
+  if (lowest) {
+    std::nth_element(values.begin(), at, values.end());
+  } else {
+    std::nth_element(values.begin(), at, values.end(), std::greater<std::int32_t>());
+  }
+  return *at;
+}
+
+constexpr double kOutlierShare = 0.02;
 
 }  // namespace
 
@@ -50,6 +66,8 @@ EyeDiagram EyeDiagramOf(DetailCache& cache, const ViewRange& stretch) {
     levels.values.insert(levels.values.end(), trace.levels.begin(), trace.levels.end());
     bits.insert(bits.end(), trace.bits.begin(), trace.bits.end());
   }
+  std::vector<std::int32_t> ones;
+  std::vector<std::int32_t> zeros;
   for (const TracedBit& bit : bits) {
     if (bit.sample < stretch.start || bit.sample >= stretch.end()) continue;
     if (!levels.Has(bit.sample - kEyeReach) || !levels.Has(bit.sample + kEyeReach)) continue;
@@ -58,12 +76,9 @@ EyeDiagram EyeDiagramOf(DetailCache& cache, const ViewRange& stretch) {
       const std::int32_t level = levels.At(bit.sample - kEyeReach + column);
       ++eye.counts[column * kEyeRows + EyeRowOf(level)];
     }
-    const std::int32_t atInstant = levels.At(bit.sample);
-    if (bit.value == 1) {
-      eye.lowestOne = std::min(eye.lowestOne, atInstant);
-    } else {
-      eye.highestZero = std::max(eye.highestZero, atInstant);
-    }
+    (bit.value == 1 ? ones : zeros).push_back(levels.At(bit.sample));
   }
+  if (!ones.empty()) eye.lowestOne = Outermost(ones, true, kOutlierShare);
+  if (!zeros.empty()) eye.highestZero = Outermost(zeros, false, kOutlierShare);
   return eye;
 }

@@ -23,8 +23,9 @@ struct EyeDiagram {
   // How many bits passed through each cell; column 0 is kEyeReach samples
   // before the instant, row 0 holds the lowest levels.
   std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(kEyeColumns * kEyeRows);
-  // The levels at the instants: the lowest that gave a 1 bit, the highest
-  // that gave a 0 bit.
+  // The levels at the instants, leaving out the outermost 2 % of the bits
+  // (the first bit after silence, say): the lowest that gave a 1 bit, the
+  // highest that gave a 0 bit.
   std::int32_t lowestOne = std::numeric_limits<std::int32_t>::max();
   std::int32_t highestZero = std::numeric_limits<std::int32_t>::min();
 

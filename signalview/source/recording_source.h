@@ -53,6 +53,3 @@ class RecordingSource {
   bool soxSucceeded_ = true;
   std::string soxMessage_;
 };
-
-// SoX's arguments for converting `recording` into `target`.
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target);

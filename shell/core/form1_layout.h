@@ -11,9 +11,9 @@ struct Box {
   int height;
 };
 
-constexpr int kClientWidth = 672;                   // 10080 twips
-constexpr int kClientHeight = 268;                  // 4020 twips
-constexpr Box kRichTextBox1{0, 0, 673, 81};         // 10095 x 1215 twips at 0, 0
-constexpr Box kText2{0, 80, 673, 185};              // 10095 x 2775 twips at 0, 1200
+constexpr int kClientWidth = 672;            // 10080 twips
+constexpr int kClientHeight = 268;           // 4020 twips
+constexpr Box kRichTextBox1{0, 0, 673, 81};  // 10095 x 1215 twips at 0, 0
+constexpr Box kText2{0, 80, 673, 185};       // 10095 x 2775 twips at 0, 1200
 
 }  // namespace form1_layout

@@ -33,8 +33,10 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
-// SoX's progress lines ("In:12.34% ...") arrive between carriage returns;
-// everything else it writes on the way is kept for a failure's message.
+// SoX's progress lines ("In:12.34% ...") arrive between carriage returns,
+// and a message that comes during the conversion ("sox WARN ...") is
+// written straight after the progress line it interrupts, on the same line.
+// The messages are kept for a failure's message, the warnings also alone.
 class SoxOutput {
  public:
   explicit SoxOutput(const std::function<void(double)>& progress) : progress_(progress) {}
@@ -55,13 +57,19 @@ class SoxOutput {
     return message_;
   }
 
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
  private:
   void EndLine() {
-    if (line_.rfind("In:", 0) == 0) {
-      if (progress_) progress_(std::atof(line_.c_str() + 3) / 100);
-    } else if (line_.rfind("sox ", 0) == 0) {
+    const bool progressLine = line_.rfind("In:", 0) == 0;
+    if (progressLine && progress_) progress_(std::atof(line_.c_str() + 3) / 100);
+    const std::size_t start = progressLine ? line_.find("sox ") : 0;
+    if (start != std::string::npos && line_.compare(start, 4, "sox ") == 0) {
+      const std::string text = line_.substr(start);
       if (!message_.empty()) message_ += "\n";
-      message_ += line_;
+      message_ += text;
+      static const std::string kWarning = "sox WARN ";
+      if (text.rfind(kWarning, 0) == 0) warnings_.push_back(text.substr(kWarning.size()));
     }
     line_.clear();
   }
@@ -69,6 +77,7 @@ class SoxOutput {
   const std::function<void(double)>& progress_;
   std::string line_;
   std::string message_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -110,7 +119,8 @@ void SoxRun::End() {
 }
 
 bool SoxRun::Run(const std::vector<std::string>& arguments,
-                 const std::function<void(double)>& progress, std::string* message) {
+                 const std::function<void(double)>& progress, std::vector<std::string>* warnings,
+                 std::string* message) {
   const std::string program = FindProgram("sox");
   if (program.empty()) {
     *message = "SoX (sox) was found neither beside SignalView nor on PATH";
@@ -171,6 +181,7 @@ bool SoxRun::Run(const std::vector<std::string>& arguments,
     return false;
   }
   *message = output.Message();
+  *warnings = output.warnings();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -50,7 +50,7 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
   const std::string target = privateFolder_ + "/samples.raw";
   const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), target);
   soxThread_ = std::thread([this, arguments, progress] {
-    soxSucceeded_ = sox_.Run(arguments, progress, &soxMessage_);
+    soxSucceeded_ = sox_.Run(arguments, progress, &soxWarnings_, &soxMessage_);
     soxEnded_ = true;
   });
   // SoX makes its output file once it has read the recording's header.

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kRate = 48000.0;
-constexpr double kPi = 3.14159265358979323846;
 // Stretches up to this long are read in one go, longer ones column by column.
 constexpr std::int64_t kReadWhole = 1 << 20;
 // Spectra closer than this together are taken once: at a deep zoom the
@@ -28,28 +27,12 @@ double SpectrumBinHz(std::size_t bin) {
   return static_cast<double>(bin) * kRate / static_cast<double>(kSpectrumSamples);
 }
 
-ShortSpectrum::ShortSpectrum()
-    : spectrum_(kSpectrumSamples),
-      window_(kSpectrumSamples),
-      windowed_(kSpectrumSamples),
-      power_(spectrum_.bins()) {
-  double sum = 0;
-  for (std::size_t k = 0; k < kSpectrumSamples; ++k) {
-    window_[k] = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(k) /
-                                                         static_cast<double>(kSpectrumSamples)));
-    sum += window_[k];
-  }
-  // A full-scale sine in the middle of a bin: (amplitude * sum / 2)^2.
-  fullScalePower_ = sum * sum / 4.0;
-}
-
 void ShortSpectrum::Levels(const std::int32_t* samples, float* decibels) {
-  for (std::size_t k = 0; k < kSpectrumSamples; ++k) {
-    windowed_[k] = static_cast<float>(samples[k] / 2147483648.0) * window_[k];
-  }
-  spectrum_.Compute(windowed_.data(), power_.data());
+  const std::vector<float>& power = spectrum_.Compute(samples);
   for (std::size_t b = 0; b < kSpectrumBins; ++b) {
-    const double share = power_[b] / fullScalePower_;
+    // Under the Hann window the middle bin of a sine holds two thirds of
+    // its power, which is half its amplitude squared.
+    const double share = 3.0 * power[b];
     decibels[b] =
         share > 0 ? std::max(kQuietestDb, static_cast<float>(10 * std::log10(share))) : kQuietestDb;
   }

@@ -17,11 +17,11 @@ constexpr float kQuietestDb = -150.0f;  // what silence reads
 // The frequency in the middle of bin `bin`.
 double SpectrumBinHz(std::size_t bin);
 
-// One short spectrum after another, Hann-windowed, in dB relative to a
-// full-scale sine.
+// One short spectrum after another, in dB relative to a full-scale sine
+// in the middle of a bin.
 class ShortSpectrum {
  public:
-  ShortSpectrum();
+  ShortSpectrum() : spectrum_(kSpectrumSamples) {}
 
   // The levels of bins 0 to kSpectrumBins - 1 of the kSpectrumSamples
   // samples from `samples` on.
@@ -29,10 +29,6 @@ class ShortSpectrum {
 
  private:
   PowerSpectrum spectrum_;
-  std::vector<float> window_;
-  std::vector<float> windowed_;
-  std::vector<float> power_;
-  double fullScalePower_;
 };
 
 // The spectra of `columns` equal parts of a stretch, each taken about its

@@ -20,6 +20,7 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/waterfall.h"
+#include "signalview/window/overview_picture.h"
 #include "signalview/window/signal_painter.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -92,6 +93,7 @@ void Repaints(benchmark::State& state, const std::vector<ViewRange>& views) {
   const QRect overview(0, 0, 1200, 130);
   const QRect detail(0, 130, 940, 480);
   const QRect eye(940, 130, 260, 480);
+  OverviewPicture overviewPicture;
   double slowest = 0;
   double total = 0;
   std::int64_t repaints = 0;
@@ -100,7 +102,7 @@ void Repaints(benchmark::State& state, const std::vector<ViewRange>& views) {
       const auto start = std::chrono::steady_clock::now();
       QPainter painter(&image);
       const ViewedRecording viewed = recording.Viewed(view);
-      PaintOverview(painter, overview, viewed);
+      overviewPicture.Paint(painter, overview, viewed);
       PaintDetail(painter, detail, viewed);
       PaintEye(painter, eye, viewed);
       painter.end();

@@ -38,5 +38,6 @@ struct EyeDiagram {
 
 int EyeRowOf(std::int32_t level);
 
-// The bits whose instants lie inside `stretch`, traced from the checkpoints.
-EyeDiagram EyeDiagramOf(DetailCache& cache, const ViewRange& stretch);
+// The bits whose instants lie inside `stretch`, traced from the checkpoints;
+// of a stretch wider than 7.5 s, its first 7.5 s.
+EyeDiagram EyeDiagramOf(DetailCache& cache, ViewRange stretch);

@@ -356,6 +356,22 @@ void PaintPlaceholder(QPainter& painter, const QRect& area, const QString& text)
 }
 
 void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  PaintOverviewBackground(painter, area, viewed);
+  PaintOverviewStretch(painter, area, viewed);
+}
+
+void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  const QRect plot = OverviewPlotArea(area);
+  const ViewRange whole = WholeRecording(viewed.analysis->sampleCount);
+  const double left = XOf(plot, whole, static_cast<double>(viewed.view.start));
+  const double right = XOf(plot, whole, static_cast<double>(viewed.view.end()));
+  const QRectF stretch(left, plot.top(), std::max(2.0, right - left), plot.height());
+  painter.fillRect(stretch, kDetailStretch);
+  painter.setPen(kDecisionColour);
+  painter.drawRect(stretch);
+}
+
+void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
   const RecordingAnalysis& analysis = *viewed.analysis;
   painter.fillRect(area, kLaneShade);
   const QRect plot = OverviewPlotArea(area);
@@ -382,12 +398,6 @@ void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& 
   if (viewed.waterfall != nullptr) {
     PaintWaterfallStrip(painter, waterfall, *viewed.waterfall, analysis.sampleCount);
   }
-  const double left = XOf(plot, whole, static_cast<double>(viewed.view.start));
-  const double right = XOf(plot, whole, static_cast<double>(viewed.view.end()));
-  const QRectF stretch(left, plot.top(), std::max(2.0, right - left), plot.height());
-  painter.fillRect(stretch, kDetailStretch);
-  painter.setPen(kDecisionColour);
-  painter.drawRect(stretch);
   const QRect axis(plot.left(), plot.bottom() + 1, plot.width(), kTimeAxisHeight);
   DrawTimeAxis(painter, axis, plot, QRect(), whole);
   painter.setPen(kLabel);

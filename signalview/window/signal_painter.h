@@ -19,6 +19,9 @@ QRect OverviewPlotArea(const QRect& area);
 // the frames as ticks in a strip of their own (bursts without a frame in
 // red), the waterfall, and the detail view's stretch.
 void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+// The same in two parts: all but the detail view's stretch, and that.
+void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
 // Every stage over the view's stretch, one lane each.
 void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& viewed);

@@ -186,6 +186,7 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
   setWindowTitle(QStringLiteral("SignalView - %1").arg(recordingName_));
   status_->setText(
       QStringLiteral("%1: %2 frames").arg(recordingName_).arg(analysis_->frames.size()));
+  overview_->NewRecording();
   FillLists();
   if (!analysis_->frames.empty()) {
     ShowFrame(0);

@@ -24,13 +24,18 @@ OverviewWidget::OverviewWidget(const ViewedRecording& viewed,
   setObjectName(QStringLiteral("overview"));
 }
 
+void OverviewWidget::NewRecording() {
+  picture_.Clear();
+  update();
+}
+
 void OverviewWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (viewed_.analysis == nullptr) {
     PaintPlaceholder(painter, rect(), QString());
     return;
   }
-  PaintOverview(painter, rect(), viewed_);
+  picture_.Paint(painter, rect(), viewed_);
 }
 
 void OverviewWidget::CentreAt(int x) {

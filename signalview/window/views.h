@@ -3,12 +3,16 @@
 #include <QWidget>
 #include <functional>
 
+#include "signalview/window/overview_picture.h"
 #include "signalview/window/viewed_recording.h"
 
 // The whole recording; a click or a drag moves the detail stretch there.
 class OverviewWidget : public QWidget {
  public:
   OverviewWidget(const ViewedRecording& viewed, std::function<void(std::int64_t)> centreOn);
+
+  // The recording is another one: drawn again from scratch.
+  void NewRecording();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -20,6 +24,7 @@ class OverviewWidget : public QWidget {
 
   const ViewedRecording& viewed_;
   std::function<void(std::int64_t)> centreOn_;
+  OverviewPicture picture_;
 };
 
 // Every stage over the detail stretch; the wheel zooms about the pointer,

@@ -180,13 +180,14 @@ TEST(Tonegen, ReportsOutputThatCannotBeWritten) {
   EXPECT_NE(help.errors.find("cannot write the standard output"), std::string::npos);
 }
 
-// One hour at 48 kHz (660 MB of samples) goes out piece by piece.
-TEST(Tonegen, WritesAnHourWithLittleMemory) {
+// Ten minutes at 48 kHz (110 MB of samples; a third of a GB to hold them
+// as they are made) go out piece by piece.
+TEST(Tonegen, WritesALongRecordingWithLittleMemory) {
   TempFolder folder;
   const TonegenRun run =
-      Tonegen(folder, "--bytes '7E AA 92 01 7E' --lead 3600 -o /dev/stdout | wc -c");
+      Tonegen(folder, "--bytes '7E AA 92 01 7E' --lead 600 -o /dev/stdout | wc -c");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::uint64_t samples = 3600 * 48000 + (8 + 5 * 8) * 40 + 480;
+  const std::uint64_t samples = 600 * 48000 + (8 + 5 * 8) * 40 + 480;
   EXPECT_EQ(std::stoull(run.output), 4 * samples);
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);

@@ -49,7 +49,7 @@ int WriteRecording(const TonegenRequest& request) {
   std::vector<double> samples(kBlockSamples);
   int error = 0;
   for (;;) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
       error = errno;
       break;
     }

@@ -1,4 +1,6 @@
-#include "demodulator/stages/front_end.h"
+#include "demodulator/stages/coincidence_gate.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 
 #include <gtest/gtest.h>
 

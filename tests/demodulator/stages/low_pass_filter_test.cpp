@@ -1,4 +1,5 @@
 #include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/slicer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "demodulator/stages/front_end.h"
+#include "demodulator/stages/coincidence_gate.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 
 namespace {

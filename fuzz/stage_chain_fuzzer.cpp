@@ -18,21 +18,21 @@
 #include <cstring>
 #include <vector>
 
-#include "demodulator/stages/bit_clock.h"
 #include "demodulator/fast/bit_clock_bits.h"
-#include "demodulator/stages/block.h"
 #include "demodulator/fast/block_mask.h"
-#include "demodulator/stages/stage_chain.h"
-#include "demodulator/stages/frame_synchronizer.h"
-#include "demodulator/stages/coincidence_gate.h"
-#include "demodulator/stages/pulse_stretcher.h"
-#include "demodulator/stages/zero_crossing_detector.h"
 #include "demodulator/fast/coincidence_gate_bits.h"
+#include "demodulator/fast/low_pass_filter_slicer_bits.h"
 #include "demodulator/fast/pulse_stretcher_bits.h"
 #include "demodulator/fast/zero_crossing_detector_bits.h"
+#include "demodulator/stages/bit_clock.h"
+#include "demodulator/stages/block.h"
+#include "demodulator/stages/coincidence_gate.h"
+#include "demodulator/stages/frame_synchronizer.h"
 #include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/pulse_stretcher.h"
 #include "demodulator/stages/slicer.h"
-#include "demodulator/fast/low_pass_filter_slicer_bits.h"
+#include "demodulator/stages/stage_chain.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 
 namespace {
 

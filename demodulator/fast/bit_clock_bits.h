@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "demodulator/stages/bit_clock.h"
 #include "demodulator/fast/block_mask.h"
+#include "demodulator/stages/bit_clock.h"
 
 // The bit clock over a block of decisions given as bits: the same bits and
 // state as BitClock, found a period at a time instead of a sample at a time.

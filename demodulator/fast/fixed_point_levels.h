@@ -64,8 +64,8 @@ struct LagTable {
 // The sign bits of the eight lanes, lane 0 lowest, value by value.
 std::uint32_t SignBitsPortable(Int16Lanes lanes);
 
-// The same from SSE2, which every x86-64 has. Inline: the portable kernel
-// asks for them once per eight outputs.
+// The same, from SSE2 on x86-64. Inline: the portable kernel asks for them
+// once per eight outputs.
 inline std::uint32_t SignBits(Int16Lanes lanes) {
 #if defined(__x86_64__)
   // Packed to bytes with saturation, each lane keeps its sign.

@@ -5,9 +5,9 @@
 
 namespace {
 
-// Sixteen outputs at a time in the AVX2 lanes of processors that have them:
-// the same fixed-point levels from a table of sixteen outputs per byte, 14
-// lookups per sixteen outputs instead of 26. Each output still takes at most
+// Sixteen outputs at a time in AVX2 lanes: the same fixed-point levels from
+// a table of sixteen outputs per byte, 14 lookups per sixteen outputs
+// instead of 26. Each output still takes at most
 // 13 rounded entries (the others hold no tap and are exactly zero) and
 // leaves out only the taps 97 to 101, so the same margin holds.
 //

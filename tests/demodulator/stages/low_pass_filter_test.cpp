@@ -1,5 +1,4 @@
 #include "demodulator/stages/low_pass_filter.h"
-#include "demodulator/stages/slicer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 
 #include "demodulator/stages/coincidence_gate.h"
 #include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/slicer.h"
 #include "demodulator/stages/zero_crossing_detector.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 

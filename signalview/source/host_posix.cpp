@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/program_folders.h"
 #include "signalview/source/host.h"
 
 extern char** environ;
@@ -69,22 +70,8 @@ bool IsRunnable(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Beside this program first, then the absolute folders of PATH: a relative
-// entry would name the current folder or one below it.
 std::string FindProgram(const std::string& name) {
-  std::vector<std::string> folders;
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) folders.push_back(self.parent_path().string());
-  const char* path = std::getenv("PATH");
-  std::string entries = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= entries.size();) {
-    const std::size_t end = std::min(entries.find(':', start), entries.size());
-    const std::string folder = entries.substr(start, end - start);
-    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
-    start = end + 1;
-  }
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : ProgramFolders()) {
     const std::string candidate = folder + "/" + name;
     if (IsRunnable(candidate)) return candidate;
   }

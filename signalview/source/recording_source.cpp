@@ -7,15 +7,18 @@
 #include <system_error>
 #include <vector>
 
+#include "common/sox_arguments.h"
 #include "signalview/source/host.h"
 
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
-  // A name that begins with "-" would read as an option: "./" keeps it a file.
-  const std::string input =
-      !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
-  return {input, "-t", "raw", "-c1", "-r48000",        "-L",
-          "-S",  "-b", "32",  "-e",  "signed-integer", target};
+namespace {
+
+// A name from the command line that begins with "-" would read to SoX as an
+// option: "./" keeps it a file.
+std::string AsFileArgument(const std::string& recording) {
+  return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
 }
+
+}  // namespace
 
 RecordingSource::~RecordingSource() {
   Cancel();
@@ -46,7 +49,8 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     *message = "cannot make a temporary file for the converted samples";
     return false;
   }
-  soxThread_ = std::thread([this, arguments = SoxArguments(recording, "-"), converted, progress] {
+  const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), "-");
+  soxThread_ = std::thread([this, arguments, converted, progress] {
     soxSucceeded_ = sox_.Run(arguments, converted, progress, &soxWarnings_, &soxMessage_);
     soxEnded_ = true;
   });

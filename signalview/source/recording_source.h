@@ -59,7 +59,3 @@ class RecordingSource {
   std::string soxMessage_;
   std::vector<std::string> soxWarnings_;
 };
-
-// SoX's arguments for converting `recording` into `target` ("-": standard
-// output).
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target);

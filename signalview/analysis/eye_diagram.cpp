@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/slicer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/slicer.h"
 
 namespace {
 

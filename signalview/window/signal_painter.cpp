@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/slicer.h"
 #include "signalview/analysis/eye_diagram.h"
 #include "signalview/report/report_text.h"
 #include "signalview/window/detail_lanes.h"

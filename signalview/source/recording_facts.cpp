@@ -38,7 +38,8 @@ RecordingFacts GatherFacts(RecordingSource& source, const RecordingAnalysis& ana
   RecordingFacts facts;
   facts.raw = source.raw();
   if (facts.raw) return facts;
-  const std::string input = SoxInputName(source.recording());
+  const std::string input = AsFileArgument(source.recording());
+  facts.soxWarnings = source.soxWarnings();
   std::string info;
   if (host::SoxText({"--i", input}, &info)) facts.label = ParseSoxInfo(info);
   if (facts.label.channels >= 2 &&

@@ -59,6 +59,9 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
                           {{StepKind::kClockCorrection, percent},
                            {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
   }
+  for (const std::size_t reading : readings.alternatives()) {
+    candidates.push_back({readings.readings()[reading].fault, reading, {}});
+  }
   if (readings.native()) {
     // Samples taken at `rate` but stated at the stated rate show their tones
     // scaled by stated / rate.
@@ -72,9 +75,6 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
       candidates.push_back({"wrong rate, drifting tones", *readings.native(),
                             {realRate, {StepKind::kToneFollow, kOneToneHz, kZeroToneHz}}});
     }
-  }
-  for (const std::size_t reading : readings.alternatives()) {
-    candidates.push_back({readings.readings()[reading].description, reading, {}});
   }
   return candidates;
 }

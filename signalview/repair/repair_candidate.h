@@ -11,7 +11,8 @@
 // One way of reading the recording's samples: SoX's conversion as Brannock
 // asks for it, or another conversion or interpretation of the same file.
 struct RepairReading {
-  std::string description;  // empty for the reading Brannock makes
+  std::string fault;        // what it answers; empty for the reading Brannock makes
+  std::string description;  // what it does
   std::string path;         // a headerless sample file
   SampleFormat format = SampleFormat::kSigned32Little;
   std::int64_t sampleCount = 0;

@@ -37,12 +37,12 @@ RepairReadings::~RepairReadings() {
 
 bool RepairReadings::Make(const std::string& recording, bool raw, std::string* message) {
   if (raw) {
-    readings_.push_back({"", recording, SampleFormat::kSigned32Little,
+    readings_.push_back({"", "", recording, SampleFormat::kSigned32Little,
                          SampleCount(recording, SampleFormat::kSigned32Little)});
     native_ = 0;
-    readings_.push_back({"read as 16-bit samples", recording, SampleFormat::kSigned16Little,
+    readings_.push_back({"raw sample format", "read as 16-bit samples", recording, SampleFormat::kSigned16Little,
                          SampleCount(recording, SampleFormat::kSigned16Little)});
-    readings_.push_back({"read as big-endian samples", recording, SampleFormat::kSigned32Big,
+    readings_.push_back({"raw sample format", "read as big-endian samples", recording, SampleFormat::kSigned32Big,
                          SampleCount(recording, SampleFormat::kSigned32Big)});
     alternatives_ = {1, 2};
     return true;
@@ -53,6 +53,7 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     return false;
   }
   struct Conversion {
+    std::string fault;
     std::string description;
     std::string path;
     std::vector<std::string> arguments;
@@ -62,6 +63,7 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   std::vector<Conversion> conversions(4);
   conversions[0].path = folder_ + "/brannock.raw";
   conversions[0].arguments = SoxArguments(recording, conversions[0].path);
+  conversions[1].fault = "wrong rate";
   conversions[1].description = "SoX without its rate change";
   conversions[1].path = folder_ + "/stated_rate.raw";
   conversions[1].arguments = SoxArguments(recording, conversions[1].path);
@@ -69,6 +71,7 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   stated.erase(std::remove(stated.begin(), stated.end(), "-r48000"), stated.end());
   for (int channel = 1; channel <= 2; ++channel) {
     Conversion& c = conversions[static_cast<std::size_t>(1 + channel)];
+    c.fault = "channels cancel";
     c.description = channel == 1 ? "take the left channel (SoX remix 1)"
                                  : "take the right channel (SoX remix 2)";
     c.path = folder_ + "/channel" + std::to_string(channel) + ".raw";
@@ -90,7 +93,7 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     return false;
   }
   auto add = [this](const Conversion& c) {
-    readings_.push_back({c.description, c.path, SampleFormat::kSigned32Little,
+    readings_.push_back({c.fault, c.description, c.path, SampleFormat::kSigned32Little,
                          SampleCount(c.path, SampleFormat::kSigned32Little)});
     return readings_.size() - 1;
   };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/repair/repair.h"
+#include "signalview/source/output_file.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -86,8 +88,12 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     const QImage image =
         RenderReport(analysis, cache, diagnostics,
                      QFileInfo(QString::fromStdString(options.recording)).fileName());
-    if (!image.save(QString::fromStdString(options.reportPath), "PNG")) {
-      std::fprintf(stderr, "SignalView: cannot write %s\n", options.reportPath.c_str());
+    const auto writePng = [&image](std::FILE* file) {
+      QFile out;
+      return out.open(file, QIODevice::WriteOnly) && image.save(&out, "PNG") && out.flush();
+    };
+    if (!WriteOutputFile(options.reportPath, options.recording, writePng, &message)) {
+      std::fprintf(stderr, "SignalView: %s\n", message.c_str());
       return kCannotWrite;
     }
     return 0;

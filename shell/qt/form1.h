@@ -18,7 +18,7 @@ class Form1 final : public QMainWindow, public WindowPort {
   Q_OBJECT
 
  public:
-  explicit Form1(std::vector<std::u16string> programFolders);
+  explicit Form1(std::vector<std::string> programFolders);
 
   RichTextBox& RichTextBox1() override { return richTextBox1Port_; }
   TextBox& Text2() override { return text2Port_; }

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "shell/qt/form1.h"
-#include "shell/core/program_folders.h"
+#include "common/program_folders.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

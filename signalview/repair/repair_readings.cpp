@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "signalview/repair/repair_rate.h"
+#include "common/sox_arguments.h"
 #include "signalview/source/host.h"
 #include "signalview/source/recording_source.h"
 
@@ -62,11 +63,11 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   };
   std::vector<Conversion> conversions(4);
   conversions[0].path = folder_ + "/brannock.raw";
-  conversions[0].arguments = SoxArguments(recording, conversions[0].path);
+  conversions[0].arguments = SoxArguments(AsFileArgument(recording), conversions[0].path);
   conversions[1].fault = "wrong rate";
   conversions[1].description = "SoX without its rate change";
   conversions[1].path = folder_ + "/stated_rate.raw";
-  conversions[1].arguments = SoxArguments(recording, conversions[1].path);
+  conversions[1].arguments = SoxArguments(AsFileArgument(recording), conversions[1].path);
   auto& stated = conversions[1].arguments;
   stated.erase(std::remove(stated.begin(), stated.end(), "-r48000"), stated.end());
   for (int channel = 1; channel <= 2; ++channel) {
@@ -75,7 +76,7 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     c.description = channel == 1 ? "take the left channel (SoX remix 1)"
                                  : "take the right channel (SoX remix 2)";
     c.path = folder_ + "/channel" + std::to_string(channel) + ".raw";
-    c.arguments = SoxArguments(recording, c.path);
+    c.arguments = SoxArguments(AsFileArgument(recording), c.path);
     c.arguments.push_back("remix");
     c.arguments.push_back(std::to_string(channel));
   }
@@ -83,7 +84,8 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   for (Conversion& c : conversions) {
     runs.emplace_back([&c] {
       host::SoxRun sox;
-      c.made = sox.Run(c.arguments, {}, &c.message);
+      std::vector<std::string> warnings;
+      c.made = sox.Run(c.arguments, {}, &warnings, &c.message);
     });
   }
   for (std::thread& run : runs) run.join();

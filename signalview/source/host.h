@@ -25,9 +25,10 @@ class SoxRun {
 
   // Runs SoX with these arguments, found beside this program or on PATH
   // (never in the current folder), with no standard input; reports the
-  // percentages of its progress lines. On failure, `message` holds why.
+  // percentages of its progress lines. `warnings` gets SoX's warnings, each
+  // without its "sox WARN ". On failure, `message` holds why.
   bool Run(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
-           std::string* message);
+           std::vector<std::string>* warnings, std::string* message);
 
   // From any thread, before Run or during it: Run ends SoX (or starts none)
   // and returns false once SoX is gone.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/program_folders.h"
 #include "signalview/source/host.h"
 
 extern char** environ;
@@ -24,30 +25,18 @@ bool IsRunnable(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Beside this program first, then the absolute folders of PATH: a relative
-// entry would name the current folder or one below it.
 std::string FindProgram(const std::string& name) {
-  std::vector<std::string> folders;
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) folders.push_back(self.parent_path().string());
-  const char* path = std::getenv("PATH");
-  std::string entries = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= entries.size();) {
-    const std::size_t end = std::min(entries.find(':', start), entries.size());
-    const std::string folder = entries.substr(start, end - start);
-    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
-    start = end + 1;
-  }
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : ProgramFolders()) {
     const std::string candidate = folder + "/" + name;
     if (IsRunnable(candidate)) return candidate;
   }
   return {};
 }
 
-// SoX's progress lines ("In:12.34% ...") arrive between carriage returns;
-// everything else it writes on the way is kept for a failure's message.
+// SoX's progress lines ("In:12.34% ...") arrive between carriage returns,
+// and a message that comes during the conversion ("sox WARN ...") is
+// written straight after the progress line it interrupts, on the same line.
+// The messages are kept for a failure's message, the warnings also alone.
 class SoxOutput {
  public:
   explicit SoxOutput(const std::function<void(double)>& progress) : progress_(progress) {}
@@ -68,13 +57,19 @@ class SoxOutput {
     return message_;
   }
 
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
  private:
   void EndLine() {
-    if (line_.rfind("In:", 0) == 0) {
-      if (progress_) progress_(std::atof(line_.c_str() + 3) / 100);
-    } else if (line_.rfind("sox ", 0) == 0) {
+    const bool progressLine = line_.rfind("In:", 0) == 0;
+    if (progressLine && progress_) progress_(std::atof(line_.c_str() + 3) / 100);
+    const std::size_t start = progressLine ? line_.find("sox ") : 0;
+    if (start != std::string::npos && line_.compare(start, 4, "sox ") == 0) {
+      const std::string text = line_.substr(start);
       if (!message_.empty()) message_ += "\n";
-      message_ += line_;
+      message_ += text;
+      static const std::string kWarning = "sox WARN ";
+      if (text.rfind(kWarning, 0) == 0) warnings_.push_back(text.substr(kWarning.size()));
     }
     line_.clear();
   }
@@ -82,6 +77,7 @@ class SoxOutput {
   const std::function<void(double)>& progress_;
   std::string line_;
   std::string message_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -123,7 +119,8 @@ void SoxRun::End() {
 }
 
 bool SoxRun::Run(const std::vector<std::string>& arguments,
-                 const std::function<void(double)>& progress, std::string* message) {
+                 const std::function<void(double)>& progress, std::vector<std::string>* warnings,
+                 std::string* message) {
   const std::string program = FindProgram("sox");
   if (program.empty()) {
     *message = "SoX (sox) was found neither beside SignalView nor on PATH";
@@ -184,6 +181,7 @@ bool SoxRun::Run(const std::vector<std::string>& arguments,
     return false;
   }
   *message = output.Message();
+  *warnings = output.warnings();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

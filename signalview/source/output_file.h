@@ -4,12 +4,17 @@
 #include <functional>
 #include <string>
 
-// Writes a file that SignalView makes from a recording, in the safe form:
-// a target that is the recording itself (under any name, through a link)
-// is refused; the file is written under a temporary name in the target's
-// folder, flushed to the disk and renamed to the target when complete, so
-// that a failure leaves the target as it was. `write` writes the contents
-// and returns false when it fails. On failure the temporary file is
-// removed and `message` says why.
+// Writes a file that SignalView makes (a picture, a repaired recording) so
+// that the recording it was made from is never lost and no half-written
+// file is ever left behind:
+// - a target that is the recording itself, by identity (the same device and
+//   inode, whatever its spelling or the links on the way), is refused with
+//   "refusing to overwrite the recording: <target>";
+// - `write` fills a temporary file in the target's folder, which is synced
+//   and then renamed onto the target only when all of it is written;
+// - a target that exists and is no regular file (a device, a FIFO) cannot
+//   be replaced and is written in place.
+// On any failure the temporary file is removed and `message` says why;
+// `write` returns false when it failed. Callers exit 1 on false.
 bool WriteOutputFile(const std::string& target, const std::string& recording,
                      const std::function<bool(std::FILE*)>& write, std::string* message);

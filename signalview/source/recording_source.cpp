@@ -5,14 +5,11 @@
 #include <system_error>
 #include <vector>
 
+#include "common/sox_arguments.h"
 #include "signalview/source/host.h"
 
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
-  // A name that begins with "-" would read as an option: "./" keeps it a file.
-  const std::string input =
-      !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
-  return {input, "-t", "raw", "-c1", "-r48000",        "-L",
-          "-S",  "-b", "32",  "-e",  "signed-integer", target};
+std::string AsFileArgument(const std::string& recording) {
+  return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
 }
 
 RecordingSource::~RecordingSource() {
@@ -45,8 +42,9 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     return false;
   }
   const std::string target = privateFolder_ + "/samples.raw";
-  soxThread_ = std::thread([this, arguments = SoxArguments(recording, target), progress] {
-    soxSucceeded_ = sox_.Run(arguments, progress, &soxMessage_);
+  const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), target);
+  soxThread_ = std::thread([this, arguments, progress] {
+    soxSucceeded_ = sox_.Run(arguments, progress, &soxWarnings_, &soxMessage_);
     soxEnded_ = true;
   });
   // SoX makes its output file once it has read the recording's header.

@@ -42,6 +42,11 @@ class RecordingSource {
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
 
+  // What SoX warned of while it converted (a file cut short, for one), each
+  // line without its "sox WARN "; complete once Finish has returned, and
+  // empty for a raw file.
+  const std::vector<std::string>& soxWarnings() const { return soxWarnings_; }
+
  private:
   SampleFile samples_;
   std::string privateFolder_;
@@ -52,7 +57,9 @@ class RecordingSource {
   std::atomic<bool> soxEnded_{false};
   bool soxSucceeded_ = true;
   std::string soxMessage_;
+  std::vector<std::string> soxWarnings_;
 };
 
-// SoX's arguments for converting `recording` into `target`.
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target);
+// The recording's name as SoX's argument: one that begins with "-" would
+// read as an option, and "./" keeps it a file.
+std::string AsFileArgument(const std::string& recording);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -195,6 +196,62 @@ TEST(SignalViewProgram, ConversionIsWholeAndLeavesNoFilesBehind) {
   EXPECT_EQ(FrameBytes(result.output), frames);
   EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   EXPECT_FALSE(std::filesystem::exists(work.File("temp.wav")));
+}
+
+// The picture is never written over the recording, whatever the target's
+// spelling: the recording stays as it was and nothing else appears.
+TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {
+  TempFolder work;
+  const Bytes recording = EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000);
+  WriteFile(work.File("keep.wav"), recording);
+  std::filesystem::create_directory(work.File("sub"));
+  std::filesystem::create_symlink("../keep.wav", work.File("sub/link.png"));
+  std::filesystem::create_hard_link(work.File("keep.wav"), work.File("sub/hard.png"));
+  for (const std::string& target :
+       {std::string("keep.wav"), work.File("keep.wav"), std::string("./sub/../keep.wav"),
+        std::string("sub/link.png"), std::string("sub/hard.png")}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", target, "keep.wav"}, work.path()).exitCode,
+              1);
+    EXPECT_TRUE(ReadFile(work.File("keep.wav")) == recording);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(work.path())) {
+    names.push_back(entry.path().lexically_relative(work.path()).string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "sub", "sub/hard.png", "sub/link.png"}));
+}
+
+// On a disk too small for the picture the report fails with exit 1 and
+// leaves nothing, not even a part of the picture; with room it leaves the
+// picture alone. The disk is a small tmpfs in a mount namespace of its own;
+// a device that is full is written in place and fails the same way.
+TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
+  TempFolder work;
+  WriteFile(work.File("in.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
+  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", "/dev/full", "in.wav"}, work.path()).exitCode,
+            1);
+  const std::string script =
+      "mount -t tmpfs -o size=64k none \"$1\" || exit 99\n"
+      "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
+      "\"$3\" --report \"$1/out.png\" in.wav\n"
+      "echo \"exit $?\"; ls -A \"$1\"\n";
+  std::filesystem::create_directory(work.File("disk"));
+  struct Case {
+    const char* filler;
+    const char* output;
+  };
+  for (const Case& test :
+       {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"40960", "exit 1\nfiller\n"}}) {
+    SCOPED_TRACE(test.filler);
+    const ProgramResult result =
+        RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh", work.File("disk"),
+                    test.filler, SIGNALVIEW_PATH},
+                   work.path());
+    if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(result.output, test.output);
+  }
 }
 
 TEST(SignalViewProgram, BadArgumentsGiveTheUsage) {

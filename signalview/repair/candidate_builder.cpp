@@ -72,8 +72,11 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
       if (twoTones && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;
       const StepSpec realRate{StepKind::kRealRate, rate};
       candidates.push_back({"wrong rate", *readings.native(), {realRate}});
-      candidates.push_back({"wrong rate, drifting tones", *readings.native(),
-                            {realRate, {StepKind::kToneFollow, kOneToneHz, kZeroToneHz}}});
+      // Only with the rate pinned down by the tones: blind, it would double the work.
+      if (twoTones) {
+        candidates.push_back({"wrong rate, drifting tones", *readings.native(),
+                              {realRate, {StepKind::kToneFollow, kOneToneHz, kZeroToneHz}}});
+      }
     }
   }
   return candidates;

@@ -4,17 +4,15 @@
 
 #include <cmath>
 
-namespace {
-constexpr float kStopBandDb = 60.0f;
-}
-
+// liquid's single-stage resampler: its multi-stage one leaks memory in the
+// design of its half-band stages (liquid 1.5).
 struct ResampleStep::Resampler {
-  msresamp_rrrf resampler;
-  ~Resampler() { msresamp_rrrf_destroy(resampler); }
+  resamp_rrrf resampler;
+  ~Resampler() { resamp_rrrf_destroy(resampler); }
 };
 
 ResampleStep::ResampleStep(double ratio)
-    : resampler_(new Resampler{msresamp_rrrf_create(static_cast<float>(ratio), kStopBandDb)}),
+    : resampler_(new Resampler{resamp_rrrf_create_default(static_cast<float>(ratio))}),
       ratio_(ratio) {}
 
 ResampleStep::~ResampleStep() { delete resampler_; }
@@ -22,15 +20,14 @@ ResampleStep::~ResampleStep() { delete resampler_; }
 void ResampleStep::Process(std::vector<float>& block, bool last) {
   if (last) {
     // Zeros push the samples still inside the filter out.
-    const double delay = msresamp_rrrf_get_delay(resampler_->resampler);
-    block.resize(block.size() + static_cast<std::size_t>(std::ceil(delay / ratio_)) + 2, 0.0f);
+    block.resize(block.size() + resamp_rrrf_get_delay(resampler_->resampler) + 2, 0.0f);
   }
   scratch_.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(block.size()) * ratio_)) +
                   64);
   unsigned produced = 0;
   if (!block.empty()) {
-    msresamp_rrrf_execute(resampler_->resampler, block.data(),
-                          static_cast<unsigned>(block.size()), scratch_.data(), &produced);
+    resamp_rrrf_execute_block(resampler_->resampler, block.data(),
+                              static_cast<unsigned>(block.size()), scratch_.data(), &produced);
   }
   block.assign(scratch_.begin(), scratch_.begin() + produced);
 }

@@ -26,8 +26,7 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
                   std::atomic<std::int64_t>& done, const SampleOutput& output,
                   FrameCounts* frames) {
   const RepairReading& reading = readings[candidate.reading];
-  SampleReader reader;
-  if (!reader.Open(reading.path, reading.format)) return false;
+  SampleReader reader(reading.descriptor, reading.format);
   std::vector<std::unique_ptr<RepairStep>> steps;
   for (const StepSpec& step : candidate.steps) steps.push_back(MakeStep(step));
 
@@ -80,8 +79,7 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   for (std::size_t t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
       for (std::size_t k = next++; k < candidates.size(); k = next++) {
-        // A reading that cannot be read gives no frames.
-        if (!RunCandidate(candidates[k], readings, done, {}, &frames[k])) frames[k] = {};
+        RunCandidate(candidates[k], readings, done, {}, &frames[k]);
       }
       --running;
     });

@@ -19,7 +19,7 @@ using SampleOutput = std::function<bool(const std::int32_t* samples, std::size_t
 // Reads the candidate's reading, applies its steps and passes the samples
 // through the Demodulator's own stages in its blocks, exactly as it will
 // read the repaired file. `done` counts the samples read, for progress.
-// False when the reading cannot be read or `output` fails.
+// False when `output` fails.
 bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairReading>& readings,
                   std::atomic<std::int64_t>& done, const SampleOutput& output,
                   FrameCounts* frames);

@@ -13,7 +13,7 @@
 struct RepairReading {
   std::string fault;        // what it answers; empty for the reading Brannock makes
   std::string description;  // what it does
-  std::string path;         // a headerless sample file
+  int descriptor = -1;      // a headerless sample file, open for reading
   SampleFormat format = SampleFormat::kSigned32Little;
   std::int64_t sampleCount = 0;
 };

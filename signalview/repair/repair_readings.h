@@ -7,9 +7,10 @@
 
 #include "signalview/repair/repair_candidate.h"
 
-// The readings of one recording that candidates start from, as sample files
-// in a private folder that goes when this goes. Reading 0 is the samples as
-// Brannock's SoX step gives them to the Demodulator.
+// The readings of one recording that candidates start from. SoX's are kept
+// in files without a name, which go when this goes, however the program
+// ends. Reading 0 is the samples as Brannock's SoX step gives them to the
+// Demodulator.
 class RepairReadings {
  public:
   RepairReadings() = default;
@@ -31,7 +32,7 @@ class RepairReadings {
   const std::vector<std::size_t>& alternatives() const { return alternatives_; }
 
  private:
-  std::string folder_;
+  std::vector<int> descriptors_;
   std::vector<RepairReading> readings_;
   std::optional<std::size_t> native_;
   double statedRate_ = 48000.0;

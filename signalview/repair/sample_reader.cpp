@@ -1,7 +1,7 @@
 #include "signalview/repair/sample_reader.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "signalview/repair/sample_conversion.h"
 
@@ -9,24 +9,27 @@ int BytesPerSample(SampleFormat format) {
   return format == SampleFormat::kSigned16Little ? 2 : 4;
 }
 
-bool SampleReader::Open(const std::string& path, SampleFormat format) {
-  format_ = format;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return false;
-  file_.open(path, std::ios::binary);
-  sampleCount_ = static_cast<std::int64_t>(size / static_cast<std::uintmax_t>(BytesPerSample(format)));
-  return file_.is_open();
+std::int64_t SampleCount(int descriptor, SampleFormat format) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return 0;
+  return static_cast<std::int64_t>(status.st_size) / BytesPerSample(format);
 }
 
 bool SampleReader::Read(std::size_t count, std::vector<float>* block) {
   const std::size_t width = static_cast<std::size_t>(BytesPerSample(format_));
   bytes_.resize(count * width);
-  file_.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-  const std::size_t got = static_cast<std::size_t>(file_.gcount()) / width;
-  block->resize(got);
+  std::size_t got = 0;
+  while (got < bytes_.size()) {
+    const ssize_t n = ::pread(descriptor_, bytes_.data() + got, bytes_.size() - got,
+                              static_cast<off_t>(offset_ + static_cast<std::int64_t>(got)));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  const std::size_t samples = got / width;
+  offset_ += static_cast<std::int64_t>(samples * width);
+  block->resize(samples);
   const unsigned char* b = bytes_.data();
-  for (std::size_t k = 0; k < got; ++k, b += width) {
+  for (std::size_t k = 0; k < samples; ++k, b += width) {
     switch (format_) {
       case SampleFormat::kSigned32Little:
         (*block)[k] = FromSample32(static_cast<std::int32_t>(
@@ -44,5 +47,5 @@ bool SampleReader::Read(std::size_t count, std::vector<float>* block) {
         break;
     }
   }
-  return got > 0;
+  return samples > 0;
 }

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <string>
 #include <vector>
 
 // How the bytes of a headerless sample file make samples.
@@ -15,18 +13,22 @@ enum class SampleFormat {
 
 int BytesPerSample(SampleFormat format);
 
-// Reads a headerless sample file in full-scale units (-1 to 1), block by
-// block; each candidate has its own.
+// Reads a headerless sample file, given by its open descriptor, in
+// full-scale units (-1 to 1), block by block from its start. Each candidate
+// has its own; they share the descriptor, since each reads at its own place.
 class SampleReader {
  public:
-  bool Open(const std::string& path, SampleFormat format);
-  std::int64_t sampleCount() const { return sampleCount_; }
-  // Up to `count` samples into `block` (resized to what was read); false at the end.
+  SampleReader(int descriptor, SampleFormat format) : descriptor_(descriptor), format_(format) {}
+  // Up to `count` samples into `block` (resized to what was read); false at
+  // the end or when the file cannot be read.
   bool Read(std::size_t count, std::vector<float>* block);
 
  private:
-  std::ifstream file_;
-  SampleFormat format_ = SampleFormat::kSigned32Little;
-  std::int64_t sampleCount_ = 0;
+  int descriptor_;
+  SampleFormat format_;
+  std::int64_t offset_ = 0;
   std::vector<unsigned char> bytes_;
 };
+
+// The whole samples a file holds; 0 when it cannot be told.
+std::int64_t SampleCount(int descriptor, SampleFormat format);

@@ -1,5 +1,7 @@
 #include "signalview/source/recording_source.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -15,7 +17,6 @@ std::string AsFileArgument(const std::string& recording) {
 RecordingSource::~RecordingSource() {
   Cancel();
   if (soxThread_.joinable()) soxThread_.join();
-  if (!privateFolder_.empty()) host::RemovePrivateFolder(privateFolder_);
 }
 
 bool RecordingSource::Open(const std::string& recording, bool raw,
@@ -36,25 +37,23 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     *message = "cannot read " + recording;
     return false;
   }
-  privateFolder_ = host::MakePrivateFolder();
-  if (privateFolder_.empty()) {
-    *message = "cannot make a temporary folder for the converted samples";
+  const int converted = host::MakeUnnamedFile();
+  if (!samples_.Adopt(converted)) {
+    if (converted >= 0) close(converted);
+    *message = "cannot make a temporary file for the converted samples";
     return false;
   }
-  const std::string target = privateFolder_ + "/samples.raw";
-  const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), target);
-  soxThread_ = std::thread([this, arguments, progress] {
-    soxSucceeded_ = sox_.Run(arguments, progress, &soxWarnings_, &soxMessage_);
+  const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), "-");
+  soxThread_ = std::thread([this, arguments, converted, progress] {
+    soxSucceeded_ = sox_.Run(arguments, converted, progress, &soxWarnings_, &soxMessage_);
     soxEnded_ = true;
   });
-  // SoX makes its output file once it has read the recording's header.
-  while (!soxEnded_ && !std::filesystem::exists(target, error)) {
+  // SoX writes its first samples once it has read the recording's header.
+  while (!soxEnded_ && samples_.sampleCount() == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    samples_.Refresh();
   }
-  if (soxEnded_ && !Finish(message)) return false;
-  if (samples_.Open(target)) return true;
-  *message = "cannot read the samples that SoX wrote";
-  return false;
+  return !soxEnded_ || Finish(message);
 }
 
 std::int64_t RecordingSource::Available(std::int64_t wanted) {

@@ -12,9 +12,10 @@
 
 // The samples of a recording as the demodulator would get them: a raw file
 // as it stands, or any other recording converted by SoX with the options
-// Brannock gives it, into a private folder that goes when this goes. SoX
-// runs on a thread of its own, so that the samples can be read while it
-// writes them; Cancel, or the end of the source, ends it early.
+// Brannock gives it. SoX's samples are kept in a file without a name, which
+// the system frees however the program ends. SoX runs on a thread of its
+// own, so that the samples can be read while it writes them; Cancel, or the
+// end of the source, ends it early.
 class RecordingSource {
  public:
   RecordingSource() = default;
@@ -49,7 +50,6 @@ class RecordingSource {
 
  private:
   SampleFile samples_;
-  std::string privateFolder_;
   std::string recording_;
   bool raw_ = false;
   host::SoxRun sox_;

@@ -2,10 +2,16 @@
 // target file, its sentences for recordings that do not decode, and what it
 // does with a file it cannot read.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -251,6 +257,98 @@ TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
                    work.path());
     if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(result.output, test.output);
+  }
+}
+
+// SoX's stand-in: it notes its process id in "pid" beside itself, then
+// writes samples to its standard output, slowly, until nobody reads them.
+const char kSlowSox[] =
+    "#!/bin/sh\n"
+    "echo $$ > \"${0%/*}/pid.part\" && mv \"${0%/*}/pid.part\" \"${0%/*}/pid\"\n"
+    "while head -c 4096 /dev/zero; do sleep 0.02; done\n";
+
+// Neither running nor waiting to be waited for.
+bool Gone(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(") ");
+  return end == std::string::npos || stat[end + 2] == 'Z';
+}
+
+template <typename Condition>
+bool Within(double seconds, Condition condition) {
+  for (int k = 0; k < seconds * 100; ++k) {
+    if (condition()) return true;
+    usleep(10000);
+  }
+  return condition();
+}
+
+// A signal that ends SignalView during a conversion, on the command line
+// and in the window, ends its SoX too, gives the exit status 128 + the
+// signal's number and leaves nothing in the temporary folder; after SIGKILL
+// SoX ends at its next write, and the kernel frees the samples.
+TEST(SignalViewProgram, EveryEndDuringAConversionLeavesNothing) {
+  TempFolder work;
+  TempFolder temporary;
+  const std::string soxFolder = work.File("slow-sox");
+  std::filesystem::create_directory(soxFolder);
+  WriteText(soxFolder + "/sox", kSlowSox);
+  std::filesystem::permissions(soxFolder + "/sox", std::filesystem::perms::owner_all);
+  WriteText(work.File("in.wav"), "the stand-in does not read it");
+  const std::string path = soxFolder + ":" + std::getenv("PATH");
+  const std::string tmpdir = "TMPDIR=" + temporary.path();
+  const std::string searchPath = "PATH=" + path;
+  // Qt's own folder, which it would otherwise make in the temporary folder.
+  std::filesystem::create_directory(work.File("runtime"));
+  std::filesystem::permissions(work.File("runtime"), std::filesystem::perms::owner_all);
+  const std::string runtime = "XDG_RUNTIME_DIR=" + work.File("runtime");
+  char* const environment[] = {
+      const_cast<char*>(tmpdir.c_str()), const_cast<char*>(searchPath.c_str()),
+      const_cast<char*>(runtime.c_str()), const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
+  for (const bool window : {false, true}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+      SCOPED_TRACE(std::string(window ? "window, " : "--summary, ") + strsignal(signal));
+      std::filesystem::remove(soxFolder + "/pid");
+      const char* const arguments[] = {SIGNALVIEW_PATH, window ? "in.wav" : "--summary",
+                                       window ? nullptr : "in.wav", nullptr};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
+      pid_t program = 0;
+      ASSERT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
+                            const_cast<char* const*>(arguments), environment),
+                0);
+      posix_spawn_file_actions_destroy(&actions);
+      ASSERT_TRUE(Within(20, [&] { return FileExists(soxFolder + "/pid"); }));
+      const pid_t sox = std::stoi(ReadText(soxFolder + "/pid"));
+      usleep(100000);  // samples arrive meanwhile
+      ASSERT_EQ(kill(program, signal), 0);
+      int status = 0;
+      ASSERT_EQ(waitpid(program, &status, 0), program);
+      if (signal == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+      }
+      EXPECT_TRUE(Within(signal == SIGKILL ? 10 : 0.5, [&] { return Gone(sox); }));
+      EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+    }
+  }
+}
+
+// Text that cannot be written gives a message and exit 1, however small it
+// is (all of it waits in the buffer until the end).
+TEST(SignalViewProgram, UnwritableOutputFails) {
+  TempFolder work;
+  WriteFile(work.File("in.raw"), EncodeRawS32(GenerateToneSignal(kFrame, Frames())));
+  for (const char* mode : {"--json", "--summary"}) {
+    SCOPED_TRACE(mode);
+    const ProgramResult result = RunProgram(
+        {"/bin/sh", "-c", "\"$0\" --raw \"$1\" in.raw 2>&1 >/dev/full", SIGNALVIEW_PATH, mode},
+        work.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("No space left on device"), std::string::npos) << result.output;
   }
 }
 

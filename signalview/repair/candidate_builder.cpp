@@ -71,7 +71,9 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
       const double scale = readings.statedRate() / rate;
       if (twoTones && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;
       const StepSpec realRate{StepKind::kRealRate, rate};
-      candidates.push_back({"wrong rate", *readings.native(), {realRate}});
+      // Samples that are at 48 000 already need only SoX's rate change left out.
+      candidates.push_back({"wrong rate", *readings.native(),
+                            rate == kRepairRate ? std::vector<StepSpec>{} : std::vector{realRate}});
       // Only with the rate pinned down by the tones: blind, it would double the work.
       if (twoTones) {
         candidates.push_back({"wrong rate, drifting tones", *readings.native(),

@@ -63,108 +63,44 @@ std::size_t ChosenFrames(const std::string& output) {
   return std::stoul(output.substr(start, number - start));
 }
 
+// A faulty recording: tonegen's options for the fault.
 struct Fault {
   const char* kind;
-  bool raw;
-  // Writes the faulty recording to `path`, with `folder` for the files it needs on the way.
-  std::function<void(const TempFolder& folder, const std::string& path)> make;
+  std::vector<std::string> options;
+  bool raw = false;
 };
 
-void WriteWav(const std::string& path, const ToneSignalOptions& options) {
-  WriteFile(path, EncodeWav16(GenerateToneSignal(kFrame, options), options.sampleRate));
-}
-
-std::vector<Fault> Faults() {
-  return {
-      {"tone offset", false,
-       [](const TempFolder&, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.oneFrequency += 250;
-         options.zeroFrequency += 250;
-         WriteWav(path, options);
-       }},
-      {"swapped tones", false,
-       [](const TempFolder&, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         std::swap(options.oneFrequency, options.zeroFrequency);
-         WriteWav(path, options);
-       }},
-      {"DC offset", false,
-       [](const TempFolder&, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.dcOffset = 0.6;
-         WriteWav(path, options);
-       }},
-      {"mains hum", false,
-       [](const TempFolder&, const std::string& path) {
-         std::vector<double> signal = GenerateToneSignal(kFrame, Frames());
-         for (std::size_t k = 0; k < signal.size(); ++k) {
-           signal[k] = 0.4 * signal[k] + 0.55 * std::sin(2 * M_PI * 50 * static_cast<double>(k) / 48000);
-         }
-         WriteFile(path, EncodeWav16(signal, 48000));
-       }},
-      {"noise", false,
-       [](const TempFolder&, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.snrDb = 6;
-         WriteWav(path, options);
-       }},
-      {"sender's bit clock 3 % fast", false,
-       [](const TempFolder&, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.clockErrorPpm = 30000;
-         WriteWav(path, options);
-       }},
-      {"header states 48000, samples at 44100", false,
-       [](const TempFolder& folder, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.sampleRate = 44100;
-         WriteWav(folder.File("at44100.wav"), options);
-         Sox({"-r", "48000", folder.File("at44100.wav"), path});
-       }},
-      {"stereo, channels cancel", false,
-       [](const TempFolder& folder, const std::string& path) {
-         WriteWav(folder.File("left.wav"), Frames());
-         Sox({folder.File("left.wav"), folder.File("right.wav"), "vol", "-1"});
-         Sox({"-M", folder.File("left.wav"), folder.File("right.wav"), path});
-       }},
-      {"8-bit", false,
-       [](const TempFolder& folder, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.amplitude = 0.1;
-         WriteWav(folder.File("full.wav"), options);
-         Sox({folder.File("full.wav"), "-b", "8", path});
-       }},
-      {"very quiet", false,
-       [](const TempFolder& folder, const std::string& path) {
-         WriteWav(folder.File("full.wav"), Frames());
-         Sox({folder.File("full.wav"), path, "vol", "0.0005"});
-       }},
-      {"raw at 44100", true,
-       [](const TempFolder&, const std::string& path) {
-         ToneSignalOptions options = Frames();
-         options.sampleRate = 44100;
-         WriteFile(path, EncodeRawS32(GenerateToneSignal(kFrame, options)));
-       }},
-      {"raw 16-bit", true,
-       [](const TempFolder& folder, const std::string& path) {
-         WriteWav(folder.File("clean.wav"), Frames());
-         Sox({folder.File("clean.wav"), "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", path});
-       }},
-      {"raw big-endian", true,
-       [](const TempFolder& folder, const std::string& path) {
-         WriteWav(folder.File("clean.wav"), Frames());
-         Sox({folder.File("clean.wav"), "-t", "raw", "-e", "signed-integer", "-b", "32", "-B", path});
-       }},
-  };
-}
+const Fault kFaults[] = {
+    {"tone offset", {"--one-hz", "1450", "--zero-hz", "2050"}},
+    {"tone offset in noise", {"--one-hz", "1450", "--zero-hz", "2050", "--snr", "8"}},
+    {"drifting tones", {"--drift", "250", "--drift-period", "1"}},
+    {"swapped tones", {"--swap"}},
+    {"DC offset", {"--dc", "0.6"}},
+    {"mains hum", {"--hum", "50", "--hum-level", "0.6"}},
+    {"white noise", {"--snr", "6"}},
+    {"pink noise", {"--noise", "pink", "--snr", "6"}},
+    {"sender's bit clock 3 % fast", {"--clock-error", "3"}},
+    {"sender's bit clock 4 % slow", {"--clock-error", "-4"}},
+    {"header states 48000, samples at 44100", {"--rate", "44100", "--label-rate", "48000"}},
+    {"header states 44100, samples at 48000", {"--label-rate", "44100"}},
+    {"stereo, channels cancel", {"--channels", "2", "--cancel"}},
+    {"8-bit", {"--bits", "8", "--amplitude", "0.1"}},
+    {"very quiet", {"--amplitude", "0.0005"}},
+    {"raw at 44100", {"--format", "raw", "--rate", "44100"}, true},
+    {"raw 16-bit", {"--format", "raw16"}, true},
+    {"raw big-endian", {"--format", "raw32be"}, true},
+};
 
 TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
-  for (const Fault& fault : Faults()) {
+  for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.kind);
     TempFolder folder;
     const std::string recording = folder.File(fault.raw ? "recording.raw" : "recording.wav");
-    fault.make(folder, recording);
+    std::vector<std::string> tonegen = {TONEGEN_PATH, "--bytes", "7E AA 92 01 23 45 67 89 AB 7E",
+                                        "--repeat", std::to_string(kFramesSent), "--gap-bits", "16",
+                                        "--trail", "0.02", "--format", "wav", "-o", recording};
+    tonegen.insert(tonegen.end(), fault.options.begin(), fault.options.end());
+    ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::vector<std::string> arguments = {SIGNALVIEW_PATH};
     if (fault.raw) arguments.push_back("--raw");
     arguments.insert(arguments.end(), {"--repair", folder.File("repaired.wav"), recording});

@@ -11,8 +11,6 @@
 #include "signalview/source/host.h"
 
 std::string AsFileArgument(const std::string& recording) {
-  // A name from the command line that begins with "-" would read to SoX as
-  // an option: "./" keeps it a file.
   return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
 }
 

@@ -61,5 +61,6 @@ class RecordingSource {
   std::vector<std::string> soxWarnings_;
 };
 
-// The recording's name as SoX is given it.
+// The recording's name as SoX's argument: one that begins with "-" would
+// read as an option, and "./" keeps it a file.
 std::string AsFileArgument(const std::string& recording);

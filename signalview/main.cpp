@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/command_line.h"
+#include "signalview/report/report_image.h"
+#include "signalview/report/report_text.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
 #include "signalview/source/recording_source.h"
-#include "signalview/report/report_image.h"
-#include "signalview/report/report_text.h"
 #include "signalview/window/signal_view_window.h"
 
 namespace {

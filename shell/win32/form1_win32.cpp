@@ -79,6 +79,9 @@ HMENU FormMenu() {
 // The window, sized so that its client area is exactly the given one and
 // centred in the work area of the primary monitor.
 HWND CreateForm(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
+  // The edit control of Common Controls 6, which the manifest asks for.
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   RegisterFormClass(instance, background, procedure);
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, TRUE, 0);

@@ -141,9 +141,15 @@ struct Option {
 
 const Option kOptions[] = {
     {"--help", nullptr,
-     [](const char*, Request& r) { return r.action = Request::Action::kHelp, true; }},
+     [](const char*, Request& r) {
+       r.action = Request::Action::kHelp;
+       return true;
+     }},
     {"--version", nullptr,
-     [](const char*, Request& r) { return r.action = Request::Action::kVersion, true; }},
+     [](const char*, Request& r) {
+       r.action = Request::Action::kVersion;
+       return true;
+     }},
     {"--swap", nullptr, [](const char*, Request& r) { return r.swapTones = true; }},
     {"--cancel", nullptr, [](const char*, Request& r) { return r.format.cancel = true; }},
     {"--bytes", "hex bytes separated by blanks",
@@ -245,7 +251,10 @@ const Option kOptions[] = {
     {"--channels", "1 or 2",
      [](const char* v, Request& r) { return Whole(v, 1, 2, &r.format.channels); }},
     {"-o", "a file name",
-     [](const char* v, Request& r) { return r.outputPath = v, !r.outputPath.empty(); }},
+     [](const char* v, Request& r) {
+       r.outputPath = v;
+       return !r.outputPath.empty();
+     }},
 };
 
 const Option* FindOption(const std::string& name) {

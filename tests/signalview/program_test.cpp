@@ -261,7 +261,7 @@ TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
   EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", "/dev/full", "in.wav"}, work.path()).exitCode,
             1);
   const std::string script =
-      "mount -t tmpfs -o size=64k none \"$1\" || exit 99\n"
+      "mount -t tmpfs -o size=512k none \"$1\" || exit 99\n"
       "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
       "\"$3\" --report \"$1/out.png\" in.wav\n"
       "echo \"exit $?\"; ls -A \"$1\"\n";
@@ -271,7 +271,7 @@ TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
     const char* output;
   };
   for (const Case& test :
-       {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"40960", "exit 1\nfiller\n"}}) {
+       {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"499712", "exit 1\nfiller\n"}}) {
     SCOPED_TRACE(test.filler);
     const ProgramResult result = RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh",
                                              work.File("disk"), test.filler, SIGNALVIEW_PATH},

@@ -41,11 +41,14 @@ RecordingFacts GatherFacts(RecordingSource& source, const RecordingAnalysis& ana
   const std::string input = AsFileArgument(source.recording());
   facts.soxWarnings = source.soxWarnings();
   std::string info;
-  if (host::SoxText({"--i", input}, &info)) facts.label = ParseSoxInfo(info);
+  // SoX describes its input at -V3 before it converts; trim 0 0 converts nothing.
+  if (host::SoxText({"--no-glob", "-V3", input, "-n", "trim", "0", "0"}, &info)) {
+    facts.label = ParseSoxInfo(info);
+  }
   if (facts.label.channels >= 2 &&
       FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans).empty()) {
     std::string stats;
-    if (host::SoxText({input, "-n", "remix", "1", "stats"}, &stats)) {
+    if (host::SoxText({"--no-glob", input, "-n", "remix", "1", "stats"}, &stats)) {
       const std::string level = Field(stats, "RMS lev dB");
       if (!level.empty() && std::atof(level.c_str()) > -60) facts.firstChannelDb = std::atof(level.c_str());
     }

@@ -140,9 +140,35 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
                   "%.0f bytes; record until the transmission has ended.",
                   *startS, static_cast<double>(frame.bytes.size()));
   }
-  return Format("%.0f sync word(s) arrived with every bit inverted, though fewer than the frames "
-                "found; look for a stretch where the tones are swapped.",
-                static_cast<double>(d.invertedSyncWords));
+  if (d.invertedSyncWords > 0) {
+    return Format("%.0f sync word(s) arrived with every bit inverted, though fewer than the "
+                  "frames found; look for a stretch where the tones are swapped.",
+                  static_cast<double>(d.invertedSyncWords));
+  }
+  return "Frames were lost, though no fault of the signal was found that explains it; look at "
+         "the bits and bytes in the window.";
+}
+
+Hint DriftHint(const RecordingAnalysis& analysis, const Diagnostics& d) {
+  double lowestT = 0;
+  double highestT = 0;
+  double lowest = 1e9;
+  double highest = -1e9;
+  for (const ToneReading& r : analysis.toneReadings) {
+    if (r.lowHz <= 0 || r.highHz <= 0) continue;
+    const double centre = (r.lowHz + r.highHz) / 2;
+    if (centre < lowest) lowest = centre, lowestT = r.timeS;
+    if (centre > highest) highest = centre, highestT = r.timeS;
+  }
+  const double startS = std::min(lowestT, highestT);
+  const double endS = std::max(lowestT, highestT);
+  return {"tone_drift",
+          Format("The tones drift by %.0f Hz between %.1f s and %.1f s (their centre from %.0f Hz",
+                 d.toneSwingHz, startS, endS, lowestT < highestT ? lowest : highest) +
+              Format(" to %.0f Hz), so the detector decides against a moving boundary; keep the "
+                     "receiver's tuning and the sender's tones steady.",
+                     lowestT < highestT ? highest : lowest),
+          startS, endS};
 }
 
 }  // namespace
@@ -150,17 +176,30 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
 std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFacts& facts,
                             const Diagnostics& d) {
   std::vector<Hint> hints;
+  const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
   const std::vector<SampleStretch> frameless = StretchesWithoutFrames(analysis, d.bursts);
   bool cut = false;
   for (const Frame& frame : analysis.frames) cut = cut || !frame.ended;
   // Lost frames need no knowledge of what was sent: tones without a frame,
   // a frame cut short, a sync word with inverted bits.
   const std::vector<SampleStretch> skipped = SkippedFrames(analysis);
-  const bool twoSignals = std::find(analysis.inBand.envelopes.begin(), analysis.inBand.envelopes.end(),
-                                    EnvelopeKind::kTwoSignals) != analysis.inBand.envelopes.end();
+  // Two signals in some stretches, one alone in others: a second
+  // transmitter came and went (an echo stays all along).
+  const std::vector<EnvelopeKind>& envelopes = analysis.inBand.envelopes;
+  std::size_t firstTwo = envelopes.size();
+  std::size_t lastTwo = 0;
+  bool steady = false;
+  for (std::size_t c = 0; c < envelopes.size(); ++c) {
+    steady = steady || envelopes[c] == EnvelopeKind::kSteady;
+    if (envelopes[c] != EnvelopeKind::kTwoSignals) continue;
+    firstTwo = std::min(firstTwo, c);
+    lastTwo = c;
+  }
+  const bool twoSignals = firstTwo < envelopes.size() && steady;
   const bool lost = !frameless.empty() || !skipped.empty() || cut ||
                     d.invertedSyncWords > 0 || twoSignals ||
-                    (analysis.frames.empty() && d.tonesHz.size() == 2);
+                    (analysis.frames.empty() &&
+                     (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
 
   if (!d.soxWarnings.empty()) {
     hints.push_back({"damaged_file",
@@ -188,7 +227,9 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     return hints;
   }
   const bool rateExplains = d.recordedRate.has_value();
-  if (d.tonesHz.empty() && !rateExplains) hints.push_back({"no_tones", NoTonesText(d)});
+  if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz) {
+    hints.push_back({"no_tones", NoTonesText(d)});
+  }
   if (d.invertedSyncWords > analysis.frames.size()) {
     hints.push_back(
         {"tones_swapped",
@@ -197,41 +238,23 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                 "found as they stand.",
                 static_cast<double>(d.invertedSyncWords))});
   }
-  const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
   bool explained = !hints.empty();
   if (rateExplains && !zerosMatter) {
     // Every other figure is off by the same factor: nothing more to tell.
     hints.push_back({"rate_mismatch", RateText(d, facts)});
     return hints;
   }
-  if (d.tonesHz.size() == 2 && !zerosMatter && !rateExplains) {
+  // Drifting tones' mean over the recording says nothing of where they
+  // were: no tone_offset for them.
+  const bool drifting = d.toneSwingHz >= kSwingWorthNotingHz && !zerosMatter;
+  if (drifting && lost && !twoSignals) {
+    hints.push_back(DriftHint(analysis, d));
+    explained = true;
+  } else if (d.tonesHz.size() == 2 && !zerosMatter && !drifting) {
     const double low = d.tonesHz[0];
     const double high = d.tonesHz[1];
-    // Drifting tones' mean over the recording says nothing of where they
-    // were: no tone_offset for them.
-    if (d.toneSwingHz >= kSwingWorthNotingHz) {
-      if (lost && !twoSignals) {
-      double lowestT = 0, highestT = 0, lowest = 1e9, highest = -1e9;
-      for (const ToneReading& r : analysis.toneReadings) {
-        if (r.lowHz <= 0 || r.highHz <= 0) continue;
-        const double centre = (r.lowHz + r.highHz) / 2;
-        if (centre < lowest) lowest = centre, lowestT = r.timeS;
-        if (centre > highest) highest = centre, highestT = r.timeS;
-      }
-      hints.push_back({"tone_drift",
-                       Format("The tones drift by %.0f Hz between %.1f s and %.1f s (their centre "
-                              "from %.0f Hz",
-                              d.toneSwingHz, std::min(lowestT, highestT),
-                              std::max(lowestT, highestT), lowestT < highestT ? lowest : highest) +
-                           Format(" to %.0f Hz), so the detector decides against a moving "
-                                  "boundary; keep the receiver's tuning and the sender's tones "
-                                  "steady.",
-                                  lowestT < highestT ? highest : lowest),
-                       std::min(lowestT, highestT), std::max(lowestT, highestT)});
-      explained = true;
-      }
-    } else if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
-               low >= kLowestWavering || high <= kHighestWavering) {
+    if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
+        low >= kLowestWavering || high <= kHighestWavering) {
       hints.push_back({"tone_offset", ToneOffsetText(low, high)});
       explained = explained || lost;
     }
@@ -269,30 +292,16 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                                 "FILE out.wav highpass 300) or mend the earth of the receiver."});
     explained = true;
   }
-  {
-    // Two signals in some stretches, one alone in others: a second
-    // transmitter came and went (an echo stays all along).
-    const std::vector<EnvelopeKind>& envelopes = analysis.inBand.envelopes;
-    std::size_t first = envelopes.size();
-    std::size_t last = 0;
-    bool steady = false;
-    for (std::size_t c = 0; c < envelopes.size(); ++c) {
-      steady = steady || envelopes[c] == EnvelopeKind::kSteady;
-      if (envelopes[c] != EnvelopeKind::kTwoSignals) continue;
-      first = std::min(first, c);
-      last = c;
-    }
-    if (first < envelopes.size() && steady) {
-      const double startS = Seconds(static_cast<std::int64_t>(first * kCheckpointSamples));
-      const double endS = std::min(
-          d.durationS, Seconds(static_cast<std::int64_t>((last + 1) * kCheckpointSamples)));
-      hints.push_back({"overlap",
-                       "A second transmitter overlaps the first " + Stretch(startS, endS) +
-                           " (their sum swings in strength), so neither is decoded there; record "
-                           "when only one transmitter sends, or with a narrower receiver.",
-                       startS, endS});
-      explained = true;
-    }
+  if (twoSignals && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
+    const double startS = Seconds(static_cast<std::int64_t>(firstTwo * kCheckpointSamples));
+    const double endS = std::min(
+        d.durationS, Seconds(static_cast<std::int64_t>((lastTwo + 1) * kCheckpointSamples)));
+    hints.push_back({"overlap",
+                     "A second transmitter overlaps the first " + Stretch(startS, endS) +
+                         " (their sum swings in strength), so neither is decoded there; record "
+                         "when only one transmitter sends, or with a narrower receiver.",
+                     startS, endS});
+    explained = true;
   }
   const std::vector<SampleStretch> dropouts = Dropouts(analysis);
   if (!dropouts.empty()) {

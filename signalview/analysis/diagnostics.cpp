@@ -265,11 +265,12 @@ std::optional<double> RecordedRate(double low, double high, double presumedRate)
   return presumedRate / scale;
 }
 
+// The common rate within 4 % (those lie 8.8 % apart and more), else the rate.
 double CommonRate(double rate) {
   static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000, 32000,
                                         44100, 48000, 88200, 96000, 176400, 192000};
   for (const double common : kCommonRates) {
-    if (std::fabs(rate - common) <= 0.02 * common) return common;
+    if (std::fabs(rate - common) <= 0.04 * common) return common;
   }
   return rate;
 }

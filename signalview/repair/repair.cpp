@@ -90,9 +90,11 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
   }
   table += "\n";
   if (findings.chosen) {
-    std::snprintf(line, sizeof line, "Chosen: %s, %zu END frames against %zu as it is.\n",
+    std::snprintf(line, sizeof line,
+                  "Chosen: %s, %zu END frames (and %zu CUT) against %zu as it is.\n",
                   findings.candidates[*findings.chosen].name.c_str(),
-                  findings.frames[*findings.chosen].ended, findings.asItIs.ended);
+                  findings.frames[*findings.chosen].ended, findings.frames[*findings.chosen].cut,
+                  findings.asItIs.ended);
   } else {
     std::snprintf(line, sizeof line,
                   "No candidate gives more END frames than the recording as it is (%zu).\n",

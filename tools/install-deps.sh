@@ -7,7 +7,7 @@ set -e
 # Debian package, desktop-file-utils checks its desktop entries; Liberation
 # Mono stands in for Courier New with the same metrics. Xvfb, xdotool and
 # ImageMagick run SignalView's window in an X server and check a screenshot.
-packages="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev sox libsox-fmt-base
+packages="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libkissfft-dev sox libsox-fmt-base
   fonts-liberation2 scdoc dpkg-dev file lintian desktop-file-utils xvfb xdotool imagemagick $*"
 
 missing=""

@@ -48,7 +48,7 @@ sample: build
 	  --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o $(SAMPLE_FOLDER)/sample.wav
 
 run: sample
-	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock
+	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock sample.wav
 
 signalview: sample
 	$(BUILD)/bin/SignalView $(SAMPLE_FOLDER)/sample.wav

@@ -108,6 +108,10 @@ Form1::Form1(std::vector<std::u16string> programFolders)
   Form1_Load(context_);
 }
 
+void Form1::CommandLine(const std::vector<std::u16string>& recordings) {
+  Form1_CommandLine(context_, recordings);
+}
+
 void Form1::HandleWindowEvents(std::chrono::milliseconds slice) {
   QEventLoop loop;
   QTimer::singleShot(slice, &loop, &QEventLoop::quit);

@@ -4,7 +4,7 @@
 #include <string>
 
 struct SignalViewOptions {
-  enum class Mode { kWindow, kSummary, kJson, kReport };
+  enum class Mode { kWindow, kSummary, kJson, kReport, kHelp, kVersion };
   Mode mode = Mode::kWindow;
   bool raw = false;
   std::string recording;   // empty: the window opens without one

@@ -62,8 +62,8 @@ Form1::Form1(std::vector<std::u16string> programFolders)
       text2_(new QPlainTextEdit),
       richTextBox1Port_(*richTextBox1_),
       text2Port_(*text2_),
-      commonDialog1_(this),
-      context_(*this, std::move(programFolders)) {
+      context_(*this, std::move(programFolders)),
+      commonDialog1_(this, context_.selectedFile) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral(" Tarnwick"));

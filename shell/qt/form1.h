@@ -38,6 +38,6 @@ class Form1 final : public QMainWindow, public WindowPort {
   QPlainTextEdit* const text2_;
   QtRichTextBox richTextBox1Port_;
   QtTextBox text2Port_;
-  QtOpenFileDialog commonDialog1_;
   Form1Context context_;
+  QtOpenFileDialog commonDialog1_;  // after context_: it reads the recording chosen last
 };

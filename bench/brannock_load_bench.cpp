@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "shell/qt/form1.h"
-#include "shell/core/program_folders.h"
+#include "common/program_folders.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {

@@ -18,16 +18,21 @@
 #include <cstring>
 #include <vector>
 
-#include "demodulator/stages/bit_clock.h"
-#include "demodulator/fast/bit_clock_masks.h"
-#include "demodulator/stages/block.h"
+#include "demodulator/fast/bit_clock_bits.h"
 #include "demodulator/fast/block_mask.h"
-#include "demodulator/stages/stage_chain.h"
+#include "demodulator/fast/coincidence_gate_bits.h"
+#include "demodulator/fast/low_pass_filter_slicer_bits.h"
+#include "demodulator/fast/pulse_stretcher_bits.h"
+#include "demodulator/fast/zero_crossing_detector_bits.h"
+#include "demodulator/stages/bit_clock.h"
+#include "demodulator/stages/block.h"
+#include "demodulator/stages/coincidence_gate.h"
 #include "demodulator/stages/frame_synchronizer.h"
-#include "demodulator/stages/front_end.h"
-#include "demodulator/fast/front_end_masks.h"
 #include "demodulator/stages/low_pass_filter.h"
-#include "demodulator/fast/low_pass_filter_bits.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/slicer.h"
+#include "demodulator/stages/stage_chain.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 
 namespace {
 
@@ -105,16 +110,16 @@ void CompareBlockForms(DemodulatorState& state, const Values& samples, const Sta
                        ByteSink& sink) {
   const std::size_t count = samples.size();
   BlockMask mask;
-  ZeroCrossingMasks(state.zeroCrossing, samples.data(), count, mask);
+  ZeroCrossingDetectorBits(state.zeroCrossing, samples.data(), count, mask);
   Require(mask == ToMask(expected.marks), "zero-crossing marks");
-  PulseStretcherMasks(state.pulseStretcher, ToMask(expected.marks), count, mask);
+  PulseStretcherBits(state.pulseStretcher, ToMask(expected.marks), count, mask);
   Require(mask == ToMask(expected.held), "held marks");
-  CoincidenceGateMasks(state.coincidenceGate, ToMask(expected.held), count, mask);
+  CoincidenceGateBits(state.coincidenceGate, ToMask(expected.held), count, mask);
   Require(mask == ToMask(expected.gate), "gate output");
-  LowPassFilterDecisions(state.lowPassFilter, ToMask(expected.gate), count, mask);
+  LowPassFilterSlicerBits(state.lowPassFilter, ToMask(expected.gate), count, mask);
   Require(mask == ToMask(expected.decisions), "slicer decisions");
   const int newBits =
-      BitClockMasks(state.bitClock, ToMask(expected.decisions), count, state.bitRing);
+      BitClockBits(state.bitClock, ToMask(expected.decisions), count, state.bitRing);
   Require(newBits == expected.newBits, "number of bits taken");
   FrameSynchronizer(state.frameSynchronizer, newBits, state.bitRing, sink);
 }

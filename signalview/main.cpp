@@ -1,11 +1,16 @@
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/source/host.h"
+#include "signalview/source/output_file.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -38,8 +43,12 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     const QImage image =
         RenderReport(analysis, cache, diagnostics,
                      QFileInfo(QString::fromStdString(options.recording)).fileName());
-    if (!image.save(QString::fromStdString(options.reportPath), "PNG")) {
-      std::fprintf(stderr, "SignalView: cannot write %s\n", options.reportPath.c_str());
+    const auto writePng = [&image](std::FILE* file) {
+      QFile out;
+      return out.open(file, QIODevice::WriteOnly) && image.save(&out, "PNG") && out.flush();
+    };
+    if (!WriteOutputFile(options.reportPath, options.recording, writePng, &message)) {
+      std::fprintf(stderr, "SignalView: %s\n", message.c_str());
       return kCannotWrite;
     }
     return 0;
@@ -48,12 +57,24 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
                                ? JsonText(diagnostics, analysis.frames)
                                : SummaryText(diagnostics, analysis.frames);
   std::fputs(text.c_str(), stdout);
+  // Text that never reached its file (a full disk) must not pass for a
+  // result: what is still buffered goes out now, and the close reports
+  // what the system says late.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0) {
+    std::fprintf(stderr, "SignalView: cannot write the %s: %s\n",
+                 options.mode == SignalViewOptions::Mode::kJson ? "JSON object" : "summary",
+                 std::strerror(errno));
+    return kCannotWrite;
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What SoX converts is kept in a file without a name, so that ending at
+  // once leaves nothing behind but SoX, which the handler ends too.
+  host::EndOnSignals();
   const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv);
   if (!options) {
     std::fputs(kSignalViewUsage, stderr);

@@ -6,6 +6,11 @@
 
 #include "demodulator/stages/block.h"
 
+// The stages' forms over bits (*_bits.h) take a block at a time, one bit per
+// sample, and give the same values and leave the same state as their
+// sample-by-sample forms, so that the two can take turns from block to
+// block.
+
 // One 0/1 value per sample of a block, bit k % 64 of word k / 64 standing
 // for sample k. Bits at and beyond the block's sample count are 0.
 using BlockMask = std::array<std::uint64_t, kBlockSamples / 64>;

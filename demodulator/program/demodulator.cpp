@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "demodulator/program/progress_line.h"
 #include "demodulator/stages/block.h"
 #include "demodulator/stages/stage_chain.h"
-#include "demodulator/program/progress_line.h"
 
 namespace {
 

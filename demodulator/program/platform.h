@@ -4,7 +4,8 @@
 
 // What the demodulator needs of the operating system. Everything that
 // differs between systems lives behind these declarations; each system has
-// its own implementation file, which also holds the program's entry point.
+// its own implementation file (platform_posix.cpp, platform_win32.cpp) and
+// its own entry point (main.cpp, main_win32.cpp).
 namespace platform {
 
 #if defined(_WIN32)

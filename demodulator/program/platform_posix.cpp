@@ -6,7 +6,6 @@
 // among them) is refused and left as it was.
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +14,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "demodulator/program/demodulator.h"
 #include "demodulator/program/platform.h"
 
 namespace platform {
@@ -120,12 +118,3 @@ void ReadCharacter() {
 }
 
 }  // namespace platform
-
-int main(int argc, char** argv) {
-  // A file-size limit or a console that nobody reads makes a write fail
-  // instead of ending the process: the lost frame bytes are reported, lost
-  // console text is dropped, and the run goes on to its end.
-  signal(SIGXFSZ, SIG_IGN);
-  signal(SIGPIPE, SIG_IGN);
-  return RunDemodulator(argc, argv);
-}

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <cwchar>
 
-#include "demodulator/program/demodulator.h"
 #include "demodulator/program/platform.h"
 
 namespace platform {
@@ -161,5 +160,3 @@ void ReadCharacter() {
 }
 
 }  // namespace platform
-
-int wmain(int argc, wchar_t** argv) { return RunDemodulator(argc, argv); }

@@ -61,9 +61,3 @@ void LowPassFilter(LowPassFilterState& state, const std::int32_t* input, std::in
   state.writeIndex = writeIndex;
   TakeBitsFromRing(state);
 }
-
-void Slicer(std::int32_t* levels, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    levels[k] = levels[k] < kSlicingLevel;
-  }
-}

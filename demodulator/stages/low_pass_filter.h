@@ -6,11 +6,10 @@
 #include "demodulator/stages/low_pass_filter_state.h"
 
 // A 102-tap linear-phase FIR low-pass (cutoff 1500 Hz at 48 kHz) over the
-// gate's 0/1 output, scaled by 1024 and truncated to an integer level, and
-// the slicer that turns each level into a tone decision.
+// gate's 0/1 output, scaled by 1024 and truncated to an integer level for
+// the slicer.
 
 constexpr double kFilterScale = 1024.0;
-constexpr std::int32_t kSlicingLevel = 300;
 
 extern const double kFilterCoefficients[kFilterTaps];
 
@@ -18,9 +17,6 @@ extern const double kFilterCoefficients[kFilterTaps];
 // 101, each product and each sum rounded to double, times 1024, truncated
 // toward zero. input and output may be the same block. Any values are
 // accepted; the block loop's faster path for 0/1 input is
-// LowPassFilterDecisions, and the two may take turns on one state.
+// LowPassFilterSlicerBits, and the two may take turns on one state.
 void LowPassFilter(LowPassFilterState& state, const std::int32_t* input, std::int32_t* output,
                    std::size_t count);
-
-// 1 where the level is below the slicing level, else 0; in place.
-void Slicer(std::int32_t* levels, std::size_t count);

@@ -5,7 +5,7 @@
 
 // The low-pass filter's state, which its two forms share: the tap-by-tap sum
 // (low_pass_filter.h) reads the ring, the path for 0/1 input
-// (low_pass_filter_bits.h) the bits; each brings the other's up to date.
+// (fast/low_pass_filter_slicer_bits.h) the bits; each brings the other's up to date.
 
 constexpr std::size_t kFilterTaps = 102;
 constexpr std::uint32_t kFilterRingSize = 128;
@@ -15,7 +15,7 @@ constexpr std::uint32_t kFilterRingSize = 128;
 struct LowPassFilterState {
   double history[kFilterRingSize];
   std::uint32_t writeIndex;
-  // LowPassFilterDecisions keeps the newest 128 inputs as bits instead, in
+  // LowPassFilterSlicerBits keeps the newest 128 inputs as bits instead, in
   // time order (bit 0 of recentBits[0] the oldest, bit 63 of recentBits[1]
   // the newest), and leaves the newest `ringBehind` of them out of the ring
   // until LowPassFilter needs them.

@@ -1,9 +1,11 @@
 #include "demodulator/stages/stage_chain.h"
 
-#include "demodulator/fast/bit_clock_masks.h"
+#include "demodulator/fast/bit_clock_bits.h"
 #include "demodulator/fast/block_mask.h"
-#include "demodulator/fast/front_end_masks.h"
-#include "demodulator/fast/low_pass_filter_bits.h"
+#include "demodulator/fast/coincidence_gate_bits.h"
+#include "demodulator/fast/low_pass_filter_slicer_bits.h"
+#include "demodulator/fast/pulse_stretcher_bits.h"
+#include "demodulator/fast/zero_crossing_detector_bits.h"
 
 void ProcessBlock(DemodulatorState& state, const std::int32_t* samples, std::size_t count,
                   ByteSink& sink) {
@@ -14,10 +16,10 @@ void ProcessBlock(DemodulatorState& state, const std::int32_t* samples, std::siz
   BlockMask held;
   BlockMask gate;
   BlockMask decisions;
-  ZeroCrossingMasks(state.zeroCrossing, samples, count, marks);
-  PulseStretcherMasks(state.pulseStretcher, marks, count, held);
-  CoincidenceGateMasks(state.coincidenceGate, held, count, gate);
-  LowPassFilterDecisions(state.lowPassFilter, gate, count, decisions);
-  const int newBits = BitClockMasks(state.bitClock, decisions, count, state.bitRing);
+  ZeroCrossingDetectorBits(state.zeroCrossing, samples, count, marks);
+  PulseStretcherBits(state.pulseStretcher, marks, count, held);
+  CoincidenceGateBits(state.coincidenceGate, held, count, gate);
+  LowPassFilterSlicerBits(state.lowPassFilter, gate, count, decisions);
+  const int newBits = BitClockBits(state.bitClock, decisions, count, state.bitRing);
   FrameSynchronizer(state.frameSynchronizer, newBits, state.bitRing, sink);
 }

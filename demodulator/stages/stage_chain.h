@@ -5,9 +5,12 @@
 
 #include "demodulator/stages/bit_clock.h"
 #include "demodulator/stages/byte_sink.h"
+#include "demodulator/stages/coincidence_gate.h"
 #include "demodulator/stages/frame_synchronizer.h"
-#include "demodulator/stages/front_end.h"
 #include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/slicer.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 
 // The state of every stage; all zero at the start of a run (value-initialise
 // it) and never reset in between.

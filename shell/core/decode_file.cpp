@@ -1,5 +1,6 @@
 #include "shell/core/decode_file.h"
 
+#include "common/sox_arguments.h"
 #include "shell/core/add_text.h"
 #include "shell/core/beacon_file.h"
 #include "shell/command_line.h"
@@ -20,11 +21,14 @@ void Log(Form1Context& form, const std::u16string& text, TColor color) {
 
 void LogStepFailure(Form1Context& form) { Log(form, u"error open file...", kRed); }
 
-// The recording, quoted so that it reaches SoX as one argument whatever it
-// holds.
+// Each argument quoted so that it reaches SoX as one whatever it holds; the
+// recording is the only one that may need it.
 std::u16string SoxCommandLine(const std::u16string& recording) {
-  return u"sox.exe " + Utf16(QuoteArgument(Utf8(recording))) +
-         u" -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav";
+  std::string line = "sox.exe";
+  for (const std::string& argument : SoxArguments(Utf8(recording), "temp.wav")) {
+    line += ' ' + QuoteArgument(argument);
+  }
+  return Utf16(line);
 }
 
 // One program of the chain, announced and followed by "ready ...". False

@@ -17,11 +17,10 @@ constexpr std::chrono::milliseconds kPause(10);
 
 std::optional<std::int32_t> ShellX(const std::u16string& pathName, std::int32_t windowStyle,
                                    bool events, WindowPort& window,
-                                   const std::vector<std::u16string>& searchFolders,
+                                   const std::vector<std::string>& searchFolders,
                                    const bool& windowClosed) {
-  std::vector<std::string> folders;
-  for (const std::u16string& folder : searchFolders) folders.push_back(Utf8(folder));
-  const std::optional<process::Child> child = process::Start(Utf8(pathName), windowStyle, folders);
+  const std::optional<process::Child> child =
+      process::Start(Utf8(pathName), windowStyle, searchFolders);
   if (!child) return std::nullopt;
   std::int32_t exitCode = 0;
   for (;;) {

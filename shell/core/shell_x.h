@@ -18,5 +18,5 @@ constexpr std::int32_t kNormalFocus = 1;
 // program is left to run on its own.
 std::optional<std::int32_t> ShellX(const std::u16string& pathName, std::int32_t windowStyle,
                                    bool events, WindowPort& window,
-                                   const std::vector<std::u16string>& searchFolders,
+                                   const std::vector<std::string>& searchFolders,
                                    const bool& windowClosed);

@@ -16,15 +16,10 @@
 #include <utility>
 
 #include "shell/core/form1_handlers.h"
+#include "shell/core/form1_layout.h"
 #include "shell/qt/window_icon.h"
 
 namespace {
-
-// Sizes are given in twips, 15 to a pixel; every value divides evenly.
-constexpr int kClientWidth = 672;                      // 10080 twips
-constexpr int kClientHeight = 268;                     // 4020 twips
-constexpr QRect kRichTextBox1Geometry(0, 0, 673, 81);  // 10095 x 1215 twips at 0, 0
-constexpr QRect kText2Geometry(0, 80, 673, 185);       // 10095 x 2775 twips at 0, 1200
 
 const QColor kBackground(0xE0, 0xE0, 0xE0);
 
@@ -45,6 +40,10 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role) {
   widget.setPalette(palette);
 }
 
+QRect Geometry(const form1_layout::Box& box) {
+  return QRect(box.left, box.top, box.width, box.height);
+}
+
 std::vector<std::u16string> DroppedFileNames(const QMimeData& data) {
   std::vector<std::u16string> names;
   for (const QUrl& url : data.urls()) {
@@ -57,7 +56,7 @@ std::vector<std::u16string> DroppedFileNames(const QMimeData& data) {
 
 }  // namespace
 
-Form1::Form1(std::vector<std::u16string> programFolders)
+Form1::Form1(std::vector<std::string> programFolders)
     : richTextBox1_(new QTextEdit),
       text2_(new QPlainTextEdit),
       richTextBox1Port_(*richTextBox1_),
@@ -78,15 +77,15 @@ Form1::Form1(std::vector<std::u16string> programFolders)
   connect(menuFileExit, &QAction::triggered, this, [this] { MenuFileExit_Click(context_); });
 
   auto* const client = new QWidget;
-  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setFixedSize(form1_layout::kClientWidth, form1_layout::kClientHeight);
   richTextBox1_->setObjectName(QStringLiteral("RichTextBox1"));
   richTextBox1_->setParent(client);
-  richTextBox1_->setGeometry(kRichTextBox1Geometry);
+  richTextBox1_->setGeometry(Geometry(form1_layout::kRichTextBox1));
   richTextBox1_->setFont(BoxFont(9));
   SetBackground(*richTextBox1_, QPalette::Base);
   text2_->setObjectName(QStringLiteral("Text2"));
   text2_->setParent(client);
-  text2_->setGeometry(kText2Geometry);
+  text2_->setGeometry(Geometry(form1_layout::kText2));
   text2_->setFont(BoxFont(8.25));
   SetBackground(*text2_, QPalette::Base);
   text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -18,7 +18,7 @@ class Form1 final : public QMainWindow, public WindowPort {
   Q_OBJECT
 
  public:
-  explicit Form1(std::vector<std::u16string> programFolders);
+  explicit Form1(std::vector<std::string> programFolders);
 
   // The recordings named on the command line, as full paths.
   void CommandLine(const std::vector<std::u16string>& recordings);

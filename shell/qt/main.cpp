@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/qt/form1.h"
-#include "shell/core/program_folders.h"
+#include "common/program_folders.h"
 
 namespace {
 

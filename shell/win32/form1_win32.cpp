@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/core/form1_handlers.h"
+#include "shell/core/form1_layout.h"
 #include "shell/win32/resource_ids.h"
 #include "shell/core/wide_text.h"
 
@@ -16,13 +17,10 @@ namespace {
 constexpr wchar_t kClassName[] = L"BrannockForm1";
 constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
 
-// Sizes are given in twips, 15 to a pixel; every value divides evenly. The
-// process leaves scaling to the system (it declares no DPI awareness), so
-// these are pixels at 96 dots per inch on every monitor.
-constexpr int kClientWidth = 672;                 // 10080 twips
-constexpr int kClientHeight = 268;                // 4020 twips
-constexpr RECT kRichTextBox1Rect{0, 0, 673, 81};  // 10095 x 1215 twips at 0, 0
-constexpr RECT kText2Rect{0, 80, 673, 265};       // 10095 x 2775 twips at 0, 1200
+// The process leaves scaling to the system (it declares no DPI awareness),
+// so the layout's pixels are pixels at 96 dots per inch on every monitor.
+using form1_layout::kClientHeight;
+using form1_layout::kClientWidth;
 
 // A fixed single border: a caption with the system menu, nothing to size
 // the window with, no minimise or maximise box.
@@ -81,6 +79,9 @@ HMENU FormMenu() {
 // The window, sized so that its client area is exactly the given one and
 // centred in the work area of the primary monitor.
 HWND CreateForm(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
+  // The edit control of Common Controls 6, which the manifest asks for.
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   RegisterFormClass(instance, background, procedure);
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, TRUE, 0);
@@ -106,10 +107,11 @@ HWND CreateForm(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
   return form;
 }
 
-HWND CreateBox(HWND form, const wchar_t* className, int id, const RECT& rect, HFONT font) {
+HWND CreateBox(HWND form, const wchar_t* className, int id, const form1_layout::Box& rect,
+               HFONT font) {
   const HWND box = CreateWindowExW(
-      kBoxExStyle, className, L"", kBoxStyle, rect.left, rect.top, rect.right - rect.left,
-      rect.bottom - rect.top, form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      kBoxExStyle, className, L"", kBoxStyle, rect.left, rect.top, rect.width, rect.height, form,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE)), nullptr);
   SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return box;
@@ -117,7 +119,7 @@ HWND CreateBox(HWND form, const wchar_t* className, int id, const RECT& rect, HF
 
 HWND CreateRichTextBox1(HWND form, HFONT font) {
   const HWND box =
-      CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id, kRichTextBox1Rect, font);
+      CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id, form1_layout::kRichTextBox1, font);
   SendMessageW(box, EM_SETBKGNDCOLOR, 0, kBackground);
   SendMessageW(box, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // RichEdit would take dropped text and files itself, as an OLE drop
@@ -127,7 +129,7 @@ HWND CreateRichTextBox1(HWND form, HFONT font) {
 }
 
 HWND CreateText2(HWND form, HFONT font) {
-  const HWND box = CreateBox(form, L"EDIT", Form1::kText2Id, kText2Rect, font);
+  const HWND box = CreateBox(form, L"EDIT", Form1::kText2Id, form1_layout::kText2, font);
   SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
   return box;
 }
@@ -146,7 +148,7 @@ std::vector<std::u16string> DroppedNames(HDROP drop) {
 }  // namespace
 
 Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1,
-             std::vector<std::u16string> programFolders)
+             std::vector<std::string> programFolders)
     : instance_(instance),
       background_(CreateSolidBrush(kBackground)),
       logFont_(BoxFont(900)),

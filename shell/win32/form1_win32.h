@@ -24,7 +24,7 @@ class Form1 final : public WindowPort {
 
   // Creates the window and its controls and writes the start-up lines; the
   // window is not shown yet.
-  Form1(HINSTANCE instance, OpenDialog& commonDialog1, std::vector<std::u16string> programFolders);
+  Form1(HINSTANCE instance, OpenDialog& commonDialog1, std::vector<std::string> programFolders);
   ~Form1() override;
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;

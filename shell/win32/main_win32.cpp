@@ -7,7 +7,7 @@
 
 #include "shell/win32/form1_win32.h"
 #include "shell/win32/open_dialog_win32.h"
-#include "shell/core/program_folders.h"
+#include "common/program_folders.h"
 
 namespace {
 

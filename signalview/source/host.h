@@ -8,12 +8,16 @@
 // What SignalView needs of the operating system; host_posix.cpp holds it.
 namespace host {
 
-// A new folder that only this user may enter, in the system's folder for
-// temporary files; empty when none can be made.
-std::string MakePrivateFolder();
+// A new file, open for reading and writing, that has no name in any folder:
+// the system frees it when its descriptor is closed, however the program
+// ends. It lies in the system's folder for temporary files. -1 when none
+// can be made.
+int MakeUnnamedFile();
 
-// Removes a folder made by MakePrivateFolder with the files in it.
-void RemovePrivateFolder(const std::string& folder);
+// From the call on, SIGINT, SIGTERM and SIGHUP end the program at once, with
+// the exit status 128 + the signal's number, and end every SoX that a
+// SoxRun is running first.
+void EndOnSignals();
 
 // One run of SoX, which another thread may end before SoX has finished.
 class SoxRun {
@@ -24,9 +28,12 @@ class SoxRun {
   SoxRun& operator=(const SoxRun&) = delete;
 
   // Runs SoX with these arguments, found beside this program or on PATH
-  // (never in the current folder), with no standard input; reports the
-  // percentages of its progress lines. On failure, `message` holds why.
-  bool Run(const std::vector<std::string>& arguments, const std::function<void(double)>& progress,
+  // (never in the current folder), with no standard input, and appends what
+  // it writes to its standard output to `output` as it arrives; reports the
+  // percentages of its progress lines. `warnings` gets SoX's warnings, each
+  // without its "sox WARN ". On failure, `message` holds why.
+  bool Run(const std::vector<std::string>& arguments, int output,
+           const std::function<void(double)>& progress, std::vector<std::string>* warnings,
            std::string* message);
 
   // From any thread, before Run or during it: Run ends SoX (or starts none)

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "common/program_folders.h"
 #include "signalview/source/host.h"
 
 extern char** environ;
@@ -19,35 +22,66 @@ namespace host {
 
 namespace {
 
+// The SoX processes that are running, each slot a process id or 0, so that
+// the signal handler can end them; an atomic that needs no lock may be read
+// there.
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+std::atomic<pid_t> runningSox[8];
+
+// The slot taken, or -1 when all are taken (that SoX then ends by itself,
+// at its next write after this program's end).
+int NoteRunning(pid_t pid) {
+  for (int slot = 0; slot < static_cast<int>(std::size(runningSox)); ++slot) {
+    pid_t free = 0;
+    if (runningSox[slot].compare_exchange_strong(free, pid)) return slot;
+  }
+  return -1;
+}
+
+void NoteEnded(int slot) {
+  if (slot >= 0) runningSox[slot] = 0;
+}
+
+extern "C" void EndAtOnce(int signal) {
+  for (const std::atomic<pid_t>& slot : runningSox) {
+    const pid_t pid = slot.load();
+    if (pid > 0) kill(pid, SIGKILL);
+  }
+  _exit(128 + signal);
+}
+
+// Writes all of `size` bytes, or fails with errno set.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 bool IsRunnable(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Beside this program first, then the absolute folders of PATH: a relative
-// entry would name the current folder or one below it.
 std::string FindProgram(const std::string& name) {
-  std::vector<std::string> folders;
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) folders.push_back(self.parent_path().string());
-  const char* path = std::getenv("PATH");
-  std::string entries = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= entries.size();) {
-    const std::size_t end = std::min(entries.find(':', start), entries.size());
-    const std::string folder = entries.substr(start, end - start);
-    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
-    start = end + 1;
-  }
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : ProgramFolders()) {
     const std::string candidate = folder + "/" + name;
     if (IsRunnable(candidate)) return candidate;
   }
   return {};
 }
 
-// SoX's progress lines ("In:12.34% ...") arrive between carriage returns;
-// everything else it writes on the way is kept for a failure's message.
+// SoX's progress lines ("In:12.34% ...") arrive between carriage returns,
+// and a message that comes during the conversion ("sox WARN ...") is
+// written straight after the progress line it interrupts, on the same line.
+// The messages are kept for a failure's message, the warnings also alone.
 class SoxOutput {
  public:
   explicit SoxOutput(const std::function<void(double)>& progress) : progress_(progress) {}
@@ -68,13 +102,19 @@ class SoxOutput {
     return message_;
   }
 
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
  private:
   void EndLine() {
-    if (line_.rfind("In:", 0) == 0) {
-      if (progress_) progress_(std::atof(line_.c_str() + 3) / 100);
-    } else if (line_.rfind("sox ", 0) == 0) {
+    const bool progressLine = line_.rfind("In:", 0) == 0;
+    if (progressLine && progress_) progress_(std::atof(line_.c_str() + 3) / 100);
+    const std::size_t start = progressLine ? line_.find("sox ") : 0;
+    if (start != std::string::npos && line_.compare(start, 4, "sox ") == 0) {
+      const std::string text = line_.substr(start);
       if (!message_.empty()) message_ += "\n";
-      message_ += line_;
+      message_ += text;
+      static const std::string kWarning = "sox WARN ";
+      if (text.rfind(kWarning, 0) == 0) warnings_.push_back(text.substr(kWarning.size()));
     }
     line_.clear();
   }
@@ -82,22 +122,34 @@ class SoxOutput {
   const std::function<void(double)>& progress_;
   std::string line_;
   std::string message_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
 
-std::string MakePrivateFolder() {
+int MakeUnnamedFile() {
   std::error_code error;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(error) / "signalview-XXXXXX").string();
-  if (error) pattern = "/tmp/signalview-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return {};  // mode 0700
-  return pattern;
+  std::string folder = std::filesystem::temp_directory_path(error).string();
+  if (error) folder = "/tmp";
+  const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  // A file system without unnamed files: the name goes at once.
+  std::string pattern = folder + "/signalview-XXXXXX";
+  const int named = mkostemp(pattern.data(), O_CLOEXEC);
+  if (named >= 0) unlink(pattern.c_str());
+  return named;
 }
 
-void RemovePrivateFolder(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
+void EndOnSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action;
+    // A signal ignored by whoever started the program (nohup) stays ignored.
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = EndAtOnce;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 // A pipe that End writes to and Run watches beside SoX's output.
@@ -122,22 +174,31 @@ void SoxRun::End() {
   [[maybe_unused]] const ssize_t written = write(stop_->ends[1], &byte, 1);
 }
 
-bool SoxRun::Run(const std::vector<std::string>& arguments,
-                 const std::function<void(double)>& progress, std::string* message) {
+bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
+                 const std::function<void(double)>& progress, std::vector<std::string>* warnings,
+                 std::string* message) {
   const std::string program = FindProgram("sox");
   if (program.empty()) {
     *message = "SoX (sox) was found neither beside SignalView nor on PATH";
     return false;
   }
-  int pipeEnds[2];
-  if (stop_->ends[0] < 0 || pipe2(pipeEnds, O_CLOEXEC) != 0) {
+  int messages[2];
+  int samples[2];
+  if (stop_->ends[0] < 0 || pipe2(messages, O_CLOEXEC) != 0) {
+    *message = "cannot start SoX";
+    return false;
+  }
+  if (pipe2(samples, O_CLOEXEC) != 0) {
+    close(messages[0]);
+    close(messages[1]);
     *message = "cannot start SoX";
     return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, samples[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, messages[1], 2);
   std::vector<std::string> argv_strings = arguments;
   argv_strings.insert(argv_strings.begin(), "sox");
   std::vector<char*> argv;
@@ -145,37 +206,51 @@ bool SoxRun::Run(const std::vector<std::string>& arguments,
   argv.push_back(nullptr);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int slot = spawned == 0 ? NoteRunning(pid) : -1;
   posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  SoxOutput output(progress);
+  close(messages[1]);
+  close(samples[1]);
+  SoxOutput text(progress);
   bool ended = false;
+  std::string keepFailure;
   if (spawned == 0) {
-    pollfd watched[2] = {{pipeEnds[0], POLLIN, 0}, {stop_->ends[0], POLLIN, 0}};
-    char buffer[4096];
-    for (;;) {
-      if (poll(watched, 2, -1) < 0) {
+    pollfd watched[3] = {
+        {messages[0], POLLIN, 0}, {samples[0], POLLIN, 0}, {stop_->ends[0], POLLIN, 0}};
+    std::vector<char> buffer(1 << 16);
+    while (watched[0].fd >= 0 || watched[1].fd >= 0) {
+      if (poll(watched, 3, -1) < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (watched[1].revents != 0) {
-        // SoX's file is thrown away unread: nothing of it needs finishing.
+      if (watched[2].revents != 0) {
+        // SoX's samples are thrown away: nothing of them needs finishing.
         kill(pid, SIGKILL);
         ended = true;
         break;
       }
-      const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-      if (got > 0) {
-        output.Add(buffer, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        break;
+      for (int k = 0; k < 2; ++k) {
+        if (watched[k].fd < 0 || watched[k].revents == 0) continue;
+        const ssize_t got = read(watched[k].fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+          watched[k].fd = -1;
+        } else if (k == 0) {
+          text.Add(buffer.data(), static_cast<std::size_t>(got));
+        } else if (!WriteAll(output, buffer.data(), static_cast<std::size_t>(got))) {
+          keepFailure = std::string("cannot keep the converted samples: ") + std::strerror(errno);
+          kill(pid, SIGKILL);
+          watched[0].fd = watched[1].fd = -1;
+        }
       }
     }
   }
-  close(pipeEnds[0]);
+  close(messages[0]);
+  close(samples[0]);
   if (spawned != 0) {
     *message = "cannot start " + program;
     return false;
   }
+  NoteEnded(slot);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -183,7 +258,12 @@ bool SoxRun::Run(const std::vector<std::string>& arguments,
     *message = "SoX was ended before it had finished";
     return false;
   }
-  *message = output.Message();
+  *warnings = text.warnings();
+  if (!keepFailure.empty()) {
+    *message = keepFailure;
+    return false;
+  }
+  *message = text.Message();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

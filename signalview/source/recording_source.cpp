@@ -1,24 +1,28 @@
 #include "signalview/source/recording_source.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "common/sox_arguments.h"
 #include "signalview/source/host.h"
 
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target) {
-  // A name that begins with "-" would read as an option: "./" keeps it a file.
-  const std::string input =
-      !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
-  return {input, "-t", "raw", "-c1", "-r48000",        "-L",
-          "-S",  "-b", "32",  "-e",  "signed-integer", target};
+namespace {
+
+// A name from the command line that begins with "-" would read to SoX as an
+// option: "./" keeps it a file.
+std::string AsFileArgument(const std::string& recording) {
+  return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
 }
+
+}  // namespace
 
 RecordingSource::~RecordingSource() {
   Cancel();
   if (soxThread_.joinable()) soxThread_.join();
-  if (!privateFolder_.empty()) host::RemovePrivateFolder(privateFolder_);
 }
 
 bool RecordingSource::Open(const std::string& recording, bool raw,
@@ -39,24 +43,23 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     *message = "cannot read " + recording;
     return false;
   }
-  privateFolder_ = host::MakePrivateFolder();
-  if (privateFolder_.empty()) {
-    *message = "cannot make a temporary folder for the converted samples";
+  const int converted = host::MakeUnnamedFile();
+  if (!samples_.Adopt(converted)) {
+    if (converted >= 0) close(converted);
+    *message = "cannot make a temporary file for the converted samples";
     return false;
   }
-  const std::string target = privateFolder_ + "/samples.raw";
-  soxThread_ = std::thread([this, arguments = SoxArguments(recording, target), progress] {
-    soxSucceeded_ = sox_.Run(arguments, progress, &soxMessage_);
+  const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), "-");
+  soxThread_ = std::thread([this, arguments, converted, progress] {
+    soxSucceeded_ = sox_.Run(arguments, converted, progress, &soxWarnings_, &soxMessage_);
     soxEnded_ = true;
   });
-  // SoX makes its output file once it has read the recording's header.
-  while (!soxEnded_ && !std::filesystem::exists(target, error)) {
+  // SoX writes its first samples once it has read the recording's header.
+  while (!soxEnded_ && samples_.sampleCount() == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    samples_.Refresh();
   }
-  if (soxEnded_ && !Finish(message)) return false;
-  if (samples_.Open(target)) return true;
-  *message = "cannot read the samples that SoX wrote";
-  return false;
+  return !soxEnded_ || Finish(message);
 }
 
 std::int64_t RecordingSource::Available(std::int64_t wanted) {

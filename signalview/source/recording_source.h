@@ -12,9 +12,10 @@
 
 // The samples of a recording as the demodulator would get them: a raw file
 // as it stands, or any other recording converted by SoX with the options
-// Brannock gives it, into a private folder that goes when this goes. SoX
-// runs on a thread of its own, so that the samples can be read while it
-// writes them; Cancel, or the end of the source, ends it early.
+// Brannock gives it. SoX's samples are kept in a file without a name, which
+// the system frees however the program ends. SoX runs on a thread of its
+// own, so that the samples can be read while it writes them; Cancel, or the
+// end of the source, ends it early.
 class RecordingSource {
  public:
   RecordingSource() = default;
@@ -42,9 +43,13 @@ class RecordingSource {
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
 
+  // What SoX warned of while it converted (a file cut short, for one), each
+  // line without its "sox WARN "; complete once Finish has returned, and
+  // empty for a raw file.
+  const std::vector<std::string>& soxWarnings() const { return soxWarnings_; }
+
  private:
   SampleFile samples_;
-  std::string privateFolder_;
   std::string recording_;
   bool raw_ = false;
   host::SoxRun sox_;
@@ -52,7 +57,5 @@ class RecordingSource {
   std::atomic<bool> soxEnded_{false};
   bool soxSucceeded_ = true;
   std::string soxMessage_;
+  std::vector<std::string> soxWarnings_;
 };
-
-// SoX's arguments for converting `recording` into `target`.
-std::vector<std::string> SoxArguments(const std::string& recording, const std::string& target);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/slicer.h"
 #include "signalview/report/report_text.h"
 
 namespace {

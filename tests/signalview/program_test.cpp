@@ -2,9 +2,16 @@
 // target file, its sentences for recordings that do not decode, and what it
 // does with a file it cannot read.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -195,6 +202,154 @@ TEST(SignalViewProgram, ConversionIsWholeAndLeavesNoFilesBehind) {
   EXPECT_EQ(FrameBytes(result.output), frames);
   EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   EXPECT_FALSE(std::filesystem::exists(work.File("temp.wav")));
+}
+
+// The picture is never written over the recording, whatever the target's
+// spelling: the recording stays as it was and nothing else appears.
+TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {
+  TempFolder work;
+  const Bytes recording = EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000);
+  WriteFile(work.File("keep.wav"), recording);
+  std::filesystem::create_directory(work.File("sub"));
+  std::filesystem::create_symlink("../keep.wav", work.File("sub/link.png"));
+  std::filesystem::create_hard_link(work.File("keep.wav"), work.File("sub/hard.png"));
+  for (const std::string& target :
+       {std::string("keep.wav"), work.File("keep.wav"), std::string("./sub/../keep.wav"),
+        std::string("sub/link.png"), std::string("sub/hard.png")}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", target, "keep.wav"}, work.path()).exitCode,
+              1);
+    EXPECT_TRUE(ReadFile(work.File("keep.wav")) == recording);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(work.path())) {
+    names.push_back(entry.path().lexically_relative(work.path()).string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "sub", "sub/hard.png", "sub/link.png"}));
+}
+
+// On a disk too small for the picture the report fails with exit 1 and
+// leaves nothing, not even a part of the picture; with room it leaves the
+// picture alone. The disk is a small tmpfs in a mount namespace of its own;
+// a device that is full is written in place and fails the same way.
+TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
+  TempFolder work;
+  WriteFile(work.File("in.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
+  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", "/dev/full", "in.wav"}, work.path()).exitCode,
+            1);
+  const std::string script =
+      "mount -t tmpfs -o size=64k none \"$1\" || exit 99\n"
+      "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
+      "\"$3\" --report \"$1/out.png\" in.wav\n"
+      "echo \"exit $?\"; ls -A \"$1\"\n";
+  std::filesystem::create_directory(work.File("disk"));
+  struct Case {
+    const char* filler;
+    const char* output;
+  };
+  for (const Case& test :
+       {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"40960", "exit 1\nfiller\n"}}) {
+    SCOPED_TRACE(test.filler);
+    const ProgramResult result =
+        RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh", work.File("disk"),
+                    test.filler, SIGNALVIEW_PATH},
+                   work.path());
+    if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(result.output, test.output);
+  }
+}
+
+// SoX's stand-in: it notes its process id in "pid" beside itself, then
+// writes samples to its standard output, slowly, until nobody reads them.
+const char kSlowSox[] =
+    "#!/bin/sh\n"
+    "echo $$ > \"${0%/*}/pid.part\" && mv \"${0%/*}/pid.part\" \"${0%/*}/pid\"\n"
+    "while head -c 4096 /dev/zero; do sleep 0.02; done\n";
+
+// Neither running nor waiting to be waited for.
+bool Gone(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(") ");
+  return end == std::string::npos || stat[end + 2] == 'Z';
+}
+
+template <typename Condition>
+bool Within(double seconds, Condition condition) {
+  for (int k = 0; k < seconds * 100; ++k) {
+    if (condition()) return true;
+    usleep(10000);
+  }
+  return condition();
+}
+
+// A signal that ends SignalView during a conversion, on the command line
+// and in the window, ends its SoX too, gives the exit status 128 + the
+// signal's number and leaves nothing in the temporary folder; after SIGKILL
+// SoX ends at its next write, and the kernel frees the samples.
+TEST(SignalViewProgram, EveryEndDuringAConversionLeavesNothing) {
+  TempFolder work;
+  TempFolder temporary;
+  const std::string soxFolder = work.File("slow-sox");
+  std::filesystem::create_directory(soxFolder);
+  WriteText(soxFolder + "/sox", kSlowSox);
+  std::filesystem::permissions(soxFolder + "/sox", std::filesystem::perms::owner_all);
+  WriteText(work.File("in.wav"), "the stand-in does not read it");
+  const std::string path = soxFolder + ":" + std::getenv("PATH");
+  const std::string tmpdir = "TMPDIR=" + temporary.path();
+  const std::string searchPath = "PATH=" + path;
+  // Qt's own folder, which it would otherwise make in the temporary folder.
+  std::filesystem::create_directory(work.File("runtime"));
+  std::filesystem::permissions(work.File("runtime"), std::filesystem::perms::owner_all);
+  const std::string runtime = "XDG_RUNTIME_DIR=" + work.File("runtime");
+  char* const environment[] = {
+      const_cast<char*>(tmpdir.c_str()), const_cast<char*>(searchPath.c_str()),
+      const_cast<char*>(runtime.c_str()), const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
+  for (const bool window : {false, true}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+      SCOPED_TRACE(std::string(window ? "window, " : "--summary, ") + strsignal(signal));
+      std::filesystem::remove(soxFolder + "/pid");
+      const char* const arguments[] = {SIGNALVIEW_PATH, window ? "in.wav" : "--summary",
+                                       window ? nullptr : "in.wav", nullptr};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
+      pid_t program = 0;
+      ASSERT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
+                            const_cast<char* const*>(arguments), environment),
+                0);
+      posix_spawn_file_actions_destroy(&actions);
+      ASSERT_TRUE(Within(20, [&] { return FileExists(soxFolder + "/pid"); }));
+      const pid_t sox = std::stoi(ReadText(soxFolder + "/pid"));
+      usleep(100000);  // samples arrive meanwhile
+      ASSERT_EQ(kill(program, signal), 0);
+      int status = 0;
+      ASSERT_EQ(waitpid(program, &status, 0), program);
+      if (signal == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+      }
+      EXPECT_TRUE(Within(signal == SIGKILL ? 10 : 0.5, [&] { return Gone(sox); }));
+      EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+    }
+  }
+}
+
+// Text that cannot be written gives a message and exit 1, however small it
+// is (all of it waits in the buffer until the end).
+TEST(SignalViewProgram, UnwritableOutputFails) {
+  TempFolder work;
+  WriteFile(work.File("in.raw"), EncodeRawS32(GenerateToneSignal(kFrame, Frames())));
+  for (const char* mode : {"--json", "--summary"}) {
+    SCOPED_TRACE(mode);
+    const ProgramResult result = RunProgram(
+        {"/bin/sh", "-c", "\"$0\" --raw \"$1\" in.raw 2>&1 >/dev/full", SIGNALVIEW_PATH, mode},
+        work.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("No space left on device"), std::string::npos) << result.output;
+  }
 }
 
 TEST(SignalViewProgram, BadArgumentsGiveTheUsage) {

@@ -47,12 +47,10 @@ int Colours(const QImage& image, const QRect& rect) {
   return static_cast<int>(colours.size());
 }
 
-// SoX's stand-in: it writes a little of its target (the last argument),
-// notes its process id in "pid" beside itself and sleeps far longer than a
-// test waits.
+// SoX's stand-in: it writes a few samples to its standard output, notes its
+// process id in "pid" beside itself and sleeps far longer than a test waits.
 const char kSlowSox[] = R"(#!/bin/sh
-for target; do :; done
-head -c 40000 /dev/zero > "$target"
+head -c 40000 /dev/zero
 here=$(dirname "$0")
 echo $$ > "$here/pid.part" && mv "$here/pid.part" "$here/pid"
 exec sleep 60
@@ -195,7 +193,7 @@ class WindowTest : public QObject {
   }
 
   // Closing the window or opening another recording while SoX converts
-  // ends SoX at once and removes its temporary folder.
+  // ends SoX at once and leaves nothing in the temporary folder.
   void GivingUpAConversionEndsSoX_data() {
     QTest::addColumn<bool>("openAnother");
     QTest::newRow("close") << false;
@@ -217,7 +215,6 @@ class WindowTest : public QObject {
     const pid_t sox = pidText.readAll().trimmed().toInt();
     QVERIFY(sox > 0);
     QVERIFY(window_->loading());
-    QVERIFY(!QDir(temporary.path()).isEmpty());
 
     QElapsedTimer timer;
     timer.start();

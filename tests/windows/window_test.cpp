@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <richedit.h>
+#include <winver.h>
 
 #include <string>
 #include <vector>
@@ -183,6 +184,104 @@ TEST(Form1Window, IconHasEveryImage) {
             (std::vector<std::vector<int>>{
                 {48, 48, 8}, {48, 48, 4}, {32, 32, 8}, {32, 32, 4}, {16, 16, 8}, {16, 16, 4}}));
   FreeLibrary(program);
+}
+
+std::wstring VersionText(const std::vector<BYTE>& information, const wchar_t* name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+  if (!VerQueryValueW(information.data(), path.c_str(), &value, &length)) return L"(none)";
+  return std::wstring(static_cast<const wchar_t*>(value), length > 0 ? length - 1 : 0);
+}
+
+std::string ManifestOf(const std::wstring& program) {
+  const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return {};
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  std::string manifest;
+  if (found != nullptr) {
+    manifest.assign(static_cast<const char*>(LockResource(LoadResource(module, found))),
+                    SizeofResource(module, found));
+  }
+  FreeLibrary(module);
+  return manifest;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Each program names the product, its version and itself, and carries a
+// manifest the system accepts; the window program alone depends on Common
+// Controls 6, and nothing depends on any other side-by-side assembly.
+TEST(ProgramResources, VersionInformationAndManifest) {
+  for (const std::wstring name : {L"Brannock", L"Demodulator", L"decoder_demo"}) {
+    const std::wstring program = ProgramFolder() + L"\\" + name + L".exe";
+    const std::string what = Utf8(name);
+    std::vector<BYTE> information(GetFileVersionInfoSizeW(program.c_str(), nullptr));
+    ASSERT_FALSE(information.empty()) << what;
+    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(information.size()),
+                                    information.data()));
+    EXPECT_EQ(VersionText(information, L"ProductName"), L"Beacon decoder") << what;
+    EXPECT_EQ(VersionText(information, L"ProductVersion"), WIDE_PROJECT_VERSION) << what;
+    EXPECT_EQ(VersionText(information, L"FileVersion"), WIDE_PROJECT_VERSION) << what;
+    EXPECT_EQ(VersionText(information, L"FileDescription").rfind(name + L": ", 0), 0u) << what;
+    EXPECT_EQ(VersionText(information, L"OriginalFilename"), name + L".exe") << what;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(information.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS) << what;
+    EXPECT_EQ(std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+                  std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+                  std::to_wstring(HIWORD(fixed->dwFileVersionLS)),
+              WIDE_PROJECT_VERSION)
+        << what;
+
+    ACTCTXW context{};
+    context.cbSize = sizeof context;
+    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.lpSource = program.c_str();
+    context.lpResourceName = MAKEINTRESOURCEW(1);
+    const HANDLE activation = CreateActCtxW(&context);
+    EXPECT_NE(activation, INVALID_HANDLE_VALUE) << what << ": manifest refused";
+    if (activation != INVALID_HANDLE_VALUE) ReleaseActCtx(activation);
+    const std::string manifest = ManifestOf(program);
+    const bool window = name == L"Brannock";
+    EXPECT_EQ(Occurrences(manifest, "<dependentAssembly"), window ? 1u : 0u) << what;
+    EXPECT_EQ(Occurrences(manifest, "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              window ? 1u : 0u)
+        << what;
+  }
+}
+
+// The file of the DLL that holds `address`, in lower case.
+std::wstring ModuleFileOf(const void* address) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCWSTR>(address), &module)) {
+    return {};
+  }
+  wchar_t path[MAX_PATH];
+  std::wstring file(path, GetModuleFileNameW(module, path, MAX_PATH));
+  CharLowerBuffW(file.data(), static_cast<DWORD>(file.size()));
+  return file;
+}
+
+// The manifest gives the window the controls of Common Controls 6: the
+// result box is the edit control of that side-by-side assembly. (Wine's
+// copy of it gives 5 as its version; its folder names the assembly.)
+TEST(Form1Window, UsesCommonControls6) {
+  TestWindow window;
+  const std::wstring file = ModuleFileOf(
+      reinterpret_cast<const void*>(GetClassLongPtrW(window.results(), GCLP_WNDPROC)));
+  EXPECT_NE(file.find(L"_microsoft.windows.common-controls_6595b64144ccf1df_6."),
+            std::wstring::npos)
+      << Utf8(file);
 }
 
 TEST(Form1Window, OpensWithTheTitleAndTheRuleInBlack) {

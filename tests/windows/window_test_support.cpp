@@ -7,8 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "shell/core/wide_text.h"
-
 namespace {
 
 void RemoveAll(const std::wstring& folder) {
@@ -30,9 +28,9 @@ void RemoveAll(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
-std::vector<std::u16string> Folders(const std::vector<std::wstring>& folders) {
-  std::vector<std::u16string> converted;
-  for (const std::wstring& folder : folders) converted.push_back(FromWide(folder));
+std::vector<std::string> Folders(const std::vector<std::wstring>& folders) {
+  std::vector<std::string> converted;
+  for (const std::wstring& folder : folders) converted.push_back(Utf8(folder));
   return converted;
 }
 

@@ -10,11 +10,14 @@
 #include <random>
 #include <vector>
 
-#include "demodulator/fast/bit_clock_masks.h"
+#include "demodulator/fast/bit_clock_bits.h"
+#include "demodulator/fast/coincidence_gate_bits.h"
+#include "demodulator/fast/fixed_point_levels.h"
+#include "demodulator/fast/kernels.h"
+#include "demodulator/fast/pulse_stretcher_bits.h"
+#include "demodulator/fast/sign_masks.h"
+#include "demodulator/fast/zero_crossing_detector_bits.h"
 #include "demodulator/stages/stage_chain.h"
-#include "demodulator/fast/front_end_masks.h"
-#include "demodulator/fast/lane_masks.h"
-#include "demodulator/fast/low_pass_filter_bits.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -94,33 +97,35 @@ Samples GateOutput(const Samples& samples) {
   return values;
 }
 
-// The filter's lanes that this processor has: the sixteen-lane form can
-// only be tried where the processor has AVX2.
-std::vector<FilterLanes> AvailableLanes() {
-  std::vector<FilterLanes> lanes{FilterLanes::kEight};
-  if (ProcessorHasSixteenLanes()) lanes.push_back(FilterLanes::kSixteen);
-  return lanes;
+// The kernels of a table that this processor can run.
+template <typename Function, std::size_t size>
+std::vector<Kernel<Function>> AvailableKernels(const Kernel<Function> (&table)[size]) {
+  std::vector<Kernel<Function>> available;
+  for (const Kernel<Function>& kernel : table) {
+    if (ProcessorHas(kernel.instructionSet)) available.push_back(kernel);
+  }
+  return available;
 }
 
-// The filter and slicer over bits in random calls, in each form of lanes,
-// against the ordinary sum over the whole stream, sliced.
+// The filter and slicer over bits in random calls, in each kernel, against
+// the ordinary sum over the whole stream, sliced.
 void ExpectDecisionsMatchTheOrdinarySum(const Samples& input, std::mt19937& random) {
   LowPassFilterState referenceState{};
   Samples expected(input.size());
   LowPassFilter(referenceState, input.data(), expected.data(), input.size());
   Slicer(expected.data(), expected.size());
-  for (const FilterLanes lanes : AvailableLanes()) {
+  for (const auto& kernel : AvailableKernels(kLowPassFilterSlicerKernels)) {
     LowPassFilterState state{};
     Samples decisions;
     for (std::size_t at = 0; at < input.size();) {
       const std::size_t count = std::min(CallSize(random), input.size() - at);
       BlockMask mask;
-      LowPassFilterDecisionsIn(lanes, state, ToMask(input.data() + at, count), count, mask);
+      kernel.run(state, ToMask(input.data() + at, count), count, mask);
       const Samples part = FromMask(mask, count);
       decisions.insert(decisions.end(), part.begin(), part.end());
       at += count;
     }
-    EXPECT_TRUE(SameSequence(expected, decisions)) << "lanes " << static_cast<int>(lanes);
+    EXPECT_TRUE(SameSequence(expected, decisions)) << kernel.name;
   }
 }
 
@@ -134,16 +139,11 @@ TEST(LaneMasks, AgreeWithTheValueByValueForms) {
     SignMasks(values.data(), count, positive, negative);
     ASSERT_EQ(positive, positiveExpected) << count;
     ASSERT_EQ(negative, negativeExpected) << count;
-#if defined(__SSE2__)
-    SignMasksInSixteens(values.data(), count, positive, negative);
-    ASSERT_EQ(positive, positiveExpected) << "sixteens, " << count;
-    ASSERT_EQ(negative, negativeExpected) << "sixteens, " << count;
-    if (ProcessorHasAvx2()) {
-      SignMasksInThirtyTwos(values.data(), count, positive, negative);
-      ASSERT_EQ(positive, positiveExpected) << "thirty-twos, " << count;
-      ASSERT_EQ(negative, negativeExpected) << "thirty-twos, " << count;
+    for (const auto& kernel : AvailableKernels(kSignMasksKernels)) {
+      kernel.run(values.data(), count, positive, negative);
+      ASSERT_EQ(positive, positiveExpected) << kernel.name << ", " << count;
+      ASSERT_EQ(negative, negativeExpected) << kernel.name << ", " << count;
     }
-#endif
     Int16Lanes eight;
     for (int r = 0; r < 8; ++r) eight[r] = static_cast<std::int16_t>(random());
     ASSERT_EQ(SignBits(eight), SignBitsPortable(eight));
@@ -167,9 +167,9 @@ TEST(FastFrontEnd, MasksGiveWhatTheStagesGive) {
       CoincidenceGate(gate, held.data(), open.data(), count);
       if (useMasks(random)) {
         BlockMask markMask, heldMask, openMask;
-        ZeroCrossingMasks(crossingMasks, samples.data() + at, count, markMask);
-        PulseStretcherMasks(stretcherMasks, markMask, count, heldMask);
-        CoincidenceGateMasks(gateMasks, heldMask, count, openMask);
+        ZeroCrossingDetectorBits(crossingMasks, samples.data() + at, count, markMask);
+        PulseStretcherBits(stretcherMasks, markMask, count, heldMask);
+        CoincidenceGateBits(gateMasks, heldMask, count, openMask);
         ASSERT_TRUE(SameSequence(marks, FromMask(markMask, count))) << "at " << at;
         ASSERT_TRUE(SameSequence(held, FromMask(heldMask, count))) << "at " << at;
         ASSERT_TRUE(SameSequence(open, FromMask(openMask, count))) << "at " << at;
@@ -226,7 +226,7 @@ TEST(FastFilter, DecidesAsTheOrdinarySumNextToTheSlicingLevel) {
 // Blocks with other values go through the ordinary sum, the rest through
 // the bits, on one state: the decisions are those of the ordinary sum.
 TEST(FastFilter, TakesTurnsWithTheOrdinarySum) {
-  for (const FilterLanes lanes : AvailableLanes()) {
+  for (const auto& kernel : AvailableKernels(kLowPassFilterSlicerKernels)) {
     std::mt19937 random(8);
     Samples input = RandomBinary(random, 60000, 30);
     std::uniform_int_distribution<std::size_t> position(0, input.size() - 1);
@@ -248,12 +248,12 @@ TEST(FastFilter, TakesTurnsWithTheOrdinarySum) {
         Slicer(decisions.data(), count);
       } else {
         BlockMask mask;
-        LowPassFilterDecisionsIn(lanes, state, ToMask(decisions.data(), count), count, mask);
+        kernel.run(state, ToMask(decisions.data(), count), count, mask);
         decisions = FromMask(mask, count);
       }
       ASSERT_TRUE(
           SameSequence(Samples(expected.begin() + at, expected.begin() + at + count), decisions))
-          << "at " << at << ", lanes " << static_cast<int>(lanes);
+          << "at " << at << ", " << kernel.name;
       at += count;
     }
   }
@@ -271,7 +271,7 @@ TEST(FastBitClock, TakesTheBitsOfTheSampleBySampleClock) {
       const int expected = BitClock(state, decisions.data() + at, count, ring);
       const int taken =
           useMasks(random)
-              ? BitClockMasks(stateMasks, ToMask(decisions.data() + at, count), count, ringMasks)
+              ? BitClockBits(stateMasks, ToMask(decisions.data() + at, count), count, ringMasks)
               : BitClock(stateMasks, decisions.data() + at, count, ringMasks);
       ASSERT_EQ(taken, expected) << "at " << at;
       ASSERT_EQ(ringMasks.writeIndex, ring.writeIndex);

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "demodulator/stages/bit_clock.h"
-#include "demodulator/stages/stage_chain.h"
+#include "demodulator/stages/coincidence_gate.h"
 #include "demodulator/stages/frame_synchronizer.h"
-#include "demodulator/stages/front_end.h"
 #include "demodulator/stages/low_pass_filter.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/slicer.h"
+#include "demodulator/stages/stage_chain.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 
 namespace {

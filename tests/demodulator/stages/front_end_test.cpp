@@ -1,5 +1,3 @@
-#include "demodulator/stages/front_end.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "demodulator/stages/coincidence_gate.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 
 namespace {

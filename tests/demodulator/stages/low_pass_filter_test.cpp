@@ -10,7 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "demodulator/stages/front_end.h"
+#include "demodulator/stages/coincidence_gate.h"
+#include "demodulator/stages/pulse_stretcher.h"
+#include "demodulator/stages/slicer.h"
+#include "demodulator/stages/zero_crossing_detector.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 
 namespace {

@@ -101,7 +101,7 @@ class DecodingRun : public ::testing::Test {
   WorkFolder work_;
   TempFolder programs_;
   FakeWindow window_;
-  Form1Context form_{window_, {U16(programs_.path())}};
+  Form1Context form_{window_, {programs_.path()}};
 };
 
 // Only the stand-in folder is searched, so the system's sox stays unseen.
@@ -245,7 +245,7 @@ TEST_F(DecodingRun, ClosingDuringEveryStepStopsTheRun) {
       SCOPED_TRACE(std::string(kPrograms[step]) + (exitCommand ? ", File, Exit" : ", closed"));
       WorkFolder work;
       FakeWindow window;
-      Form1Context form(window, {U16(programs_.path())});
+      Form1Context form(window, {programs_.path()});
       for (std::size_t earlier = 0; earlier < step; ++earlier) {
         WriteText(std::string(kPrograms[earlier]) + ".go", "");
       }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "shell/qt/form1.h"
-#include "shell/core/program_folders.h"
+#include "common/program_folders.h"
 #include "tests/shell/qt/shell_test_support.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -72,7 +72,7 @@ QByteArray ThreeFrames() {
 // The real window with its two boxes, the programs found as Brannock finds
 // them unless told otherwise.
 struct Window {
-  explicit Window(std::vector<std::u16string> folders = ProgramFolders())
+  explicit Window(std::vector<std::string> folders = ProgramFolders())
       : form1(std::move(folders)),
         log(*form1.findChild<QTextEdit*>("RichTextBox1")),
         results(*form1.findChild<QPlainTextEdit*>("Text2")) {}
@@ -176,7 +176,7 @@ class DecodingRunTest : public QObject {
     WorkFolder work;
     QTemporaryDir programs;
     AddWaitingStandIns(programs);
-    Window window({programs.path().toStdU16String()});
+    Window window({programs.path().toStdString()});
     QAction* const open = window.form1.menuBar()->actions().first()->menu()->actions().first();
     int choices = 0;
     QStringList logAtClose;
@@ -211,12 +211,12 @@ class DecodingRunTest : public QObject {
   void DecoderMissingShowsNoEarlierResults() {
     WorkFolder work;
     QTemporaryDir programs;
-    const QString bin = QString::fromStdU16String(ProgramFolders().front());
+    const QString bin = QString::fromStdString(ProgramFolders().front());
     QVERIFY(QFile::link(bin + "/Demodulator", programs.filePath("Demodulator")));
     QVERIFY(QFile::link(QStandardPaths::findExecutable("sox"), programs.filePath("sox")));
     WriteAll(work.Path("good.wav"), ThreeFrames());
     WriteAll("beacon.txt", QByteArray(440, 'x') + "\r\n");
-    Window window({programs.path().toStdU16String()});
+    Window window({programs.path().toStdString()});
     DropFile(*window.log.viewport(), work.Path("good.wav"));
     QStringList log = CleanLog(work.Path("good.wav"));
     log.insert(6, "red: error open file...");

@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "shell/qt/form1.h"
-#include "shell/core/program_folders.h"
+#include "common/program_folders.h"
 #include "tests/shell/qt/shell_test_support.h"
 #include "tools/signal_generator/tone_signal.h"
 

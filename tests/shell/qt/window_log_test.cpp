@@ -119,7 +119,7 @@ class WindowLogTest : public QObject {
   }
 
   void WindowLayout() {
-    Form1 window{std::vector<std::u16string>()};
+    Form1 window{std::vector<std::string>()};
     QCOMPARE(window.windowTitle(), QString(" Tarnwick"));
     QCOMPARE(window.centralWidget()->size(), QSize(672, 268));
     const auto* log = window.findChild<QTextEdit*>("RichTextBox1");
@@ -138,7 +138,7 @@ class WindowLogTest : public QObject {
   // are not recordings leave both boxes as they were.
   void BoxesNeverTakeDroppedTextThemselves() {
     WorkFolder work;
-    Form1 window{std::vector<std::u16string>()};
+    Form1 window{std::vector<std::string>()};
     auto* log = window.findChild<QTextEdit*>("RichTextBox1");
     auto* results = window.findChild<QPlainTextEdit*>("Text2");
     const QString before = log->toHtml();
@@ -152,7 +152,7 @@ class WindowLogTest : public QObject {
 
   void DroppedRecordingStartsARunFromEitherBox() {
     WorkFolder work;
-    Form1 window{std::vector<std::u16string>()};
+    Form1 window{std::vector<std::string>()};
     auto* log = window.findChild<QTextEdit*>("RichTextBox1");
     auto* results = window.findChild<QPlainTextEdit*>("Text2");
     QMimeData data;

@@ -1,4 +1,4 @@
-#include "demodulator/fast/bit_clock_masks.h"
+#include "demodulator/fast/bit_clock_bits.h"
 
 namespace {
 
@@ -9,8 +9,8 @@ constexpr std::uint64_t RangeBits(std::int32_t from, std::int32_t to) {
 
 }  // namespace
 
-int BitClockMasks(BitClockState& state, const BlockMask& decisions, std::size_t count,
-                  BitRing& ring) {
+int BitClockBits(BitClockState& state, const BlockMask& decisions, std::size_t count,
+                 BitRing& ring) {
   if (count == 0) return 0;
   // changes bit k: decision k differs from the one before it.
   BlockMask changes;

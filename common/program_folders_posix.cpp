@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/core/program_folders.h"
-#include "shell/core/text_encoding.h"
+#include "common/program_folders.h"
 
 namespace {
 
@@ -26,10 +25,10 @@ std::string OwnFolder() {
 
 }  // namespace
 
-std::vector<std::u16string> ProgramFolders() {
-  std::vector<std::u16string> folders;
+std::vector<std::string> ProgramFolders() {
+  std::vector<std::string> folders;
   const std::string own = OwnFolder();
-  if (!own.empty()) folders.push_back(Utf16(own));
+  if (!own.empty()) folders.push_back(own);
   const char* const path = std::getenv("PATH");
   const std::string entries = path != nullptr ? path : "";
   std::size_t begin = 0;
@@ -37,7 +36,7 @@ std::vector<std::u16string> ProgramFolders() {
     std::size_t end = entries.find(':', begin);
     if (end == std::string::npos) end = entries.size();
     const std::string folder = entries.substr(begin, end - begin);
-    if (!folder.empty() && folder.front() == '/') folders.push_back(Utf16(folder));
+    if (!folder.empty() && folder.front() == '/') folders.push_back(folder);
     begin = end + 1;
   }
   return folders;

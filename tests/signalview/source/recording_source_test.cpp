@@ -1,0 +1,42 @@
+// A recording read through SoX: what SoX says on the way reaches the caller.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "signalview/source/recording_source.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Reads the recording to its end as the pass does.
+std::vector<std::string> WarningsOf(const std::string& recording) {
+  RecordingSource source;
+  std::string message;
+  EXPECT_TRUE(source.Open(recording, false, {}, &message)) << message;
+  source.Available(INT64_MAX);
+  EXPECT_TRUE(source.Finish(&message)) << message;
+  return source.soxWarnings();
+}
+
+// SoX warns of a WAV file cut short in the middle of its conversion, on the
+// line of its progress; a whole file brings no warning.
+TEST(RecordingSource, SoxWarningsArriveWithoutTheirPrefix) {
+  TempFolder folder;
+  ToneSignalOptions options;
+  options.repetitions = 40;
+  options.sampleRate = 44100;
+  const Bytes whole =
+      EncodeWav16(GenerateToneSignal({0x7E, 0xAA, 0x92, 0x01, 0x7E}, options), 44100);
+  WriteFile(folder.File("whole.wav"), whole);
+  WriteFile(folder.File("cut.wav"), Bytes(whole.begin(), whole.begin() + whole.size() / 2));
+  EXPECT_EQ(WarningsOf(folder.File("whole.wav")), std::vector<std::string>{});
+  EXPECT_EQ(WarningsOf(folder.File("cut.wav")),
+            std::vector<std::string>{"wav: Premature EOF on .wav input file"});
+}
+
+}  // namespace

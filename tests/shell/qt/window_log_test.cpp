@@ -181,12 +181,12 @@ class WindowLogTest : public QObject {
     // dialog goes on where the one before it ended).
     QDir::setCurrent(recordings);
     {
-      Form1 window{std::vector<std::u16string>()};
+      Form1 window{std::vector<std::string>()};
       QCOMPARE(OpenDialogFolder(window), recordings);
     }
     QDir::setCurrent(home.filePath(".local/share/brannock"));
     {
-      Form1 window{std::vector<std::u16string>()};
+      Form1 window{std::vector<std::string>()};
       QCOMPARE(OpenDialogFolder(window), QDir(home.path()).absolutePath());
       QMimeData data;
       data.setUrls({QUrl::fromLocalFile(recordings + "/one.wav")});

@@ -137,6 +137,168 @@ TEST(ToneSignal, ClipsToFullScale) {
   EXPECT_EQ(*std::min_element(signal.begin(), signal.end()), -1.0);
 }
 
+// Made in pieces of any size, the signal is the same as made at once: every
+// fault keeps its state from one piece to the next.
+TEST(ToneSignal, MadeInPiecesIsTheWholeSignal) {
+  ToneSignalOptions options;
+  options.repetitions = 3;
+  options.snrDb = 15;
+  options.noiseColour = NoiseColour::kBand;
+  options.driftHz = 40;
+  options.humFrequency = 50;
+  options.echoDelay = 0.001;
+  options.echoGain = 0.4;
+  options.overlapDelay = 0.01;
+  options.dropouts = {{0.02, 0.003}};
+  const Bytes bytes = {0x7E, 0xAA, 0x92};
+  const std::vector<double> whole = GenerateToneSignal(bytes, options);
+  ToneSignal signal(bytes, options);
+  ASSERT_EQ(signal.Size(), whole.size());
+  std::vector<double> pieces;
+  double piece[7];
+  for (std::size_t made; (made = signal.Next(piece, 7)) > 0;) {
+    pieces.insert(pieces.end(), piece, piece + made);
+  }
+  EXPECT_EQ(pieces, whole);
+}
+
+// Tones of free frequencies, swinging with the drift: measured by their
+// crossings over a tenth of a second.
+TEST(ToneSignal, TonesAtTheFrequenciesAskedFor) {
+  struct Case {
+    double one, zero, driftHz;
+    std::uint8_t byte;  // eight bits of one tone
+    double at;          // fraction of the signal where the tone is measured
+    double frequency;
+  };
+  const Case cases[] = {
+      {1000, 1800, 0, 0xFF, 0.5, 1000},
+      {1200, 2200, 0, 0x00, 0.5, 2200},
+      {1200, 1800, 150, 0xFF, 0.25, 1350},  // the drift's crest: one period over the whole
+      {1200, 1800, 150, 0x00, 0.75, 1650},  // and its trough
+  };
+  for (const Case& c : cases) {
+    ToneSignalOptions options = TonesOnly();
+    options.oneFrequency = c.one;
+    options.zeroFrequency = c.zero;
+    options.driftHz = c.driftHz;
+    options.repetitions = 150;  // one second
+    const std::vector<double> signal = GenerateToneSignal({c.byte}, options);
+    const std::size_t middle = static_cast<std::size_t>(c.at * signal.size());
+    const double measured = Crossings(signal, middle - 2400, middle + 2400) / 2.0 / 0.1;
+    EXPECT_NEAR(measured, c.frequency, 10) << c.one << "/" << c.zero << " Hz, drift " << c.driftHz;
+  }
+}
+
+// A second transmitter is the same bytes again, later, weaker and higher:
+// the signal is the sum of two single ones.
+TEST(ToneSignal, OverlapAddsASecondTransmitter) {
+  ToneSignalOptions options;
+  const Bytes bytes = {0x7E, 0xAA, 0x92, 0x01};
+  const std::vector<double> first = GenerateToneSignal(bytes, options);
+  ToneSignalOptions second = options;
+  second.leadingSilence += 0.005;
+  second.amplitude *= 0.8;
+  second.oneFrequency += 30;
+  second.zeroFrequency += 30;
+  const std::vector<double> later = GenerateToneSignal(bytes, second);
+  options.overlapDelay = 0.005;
+  const std::vector<double> both = GenerateToneSignal(bytes, options);
+  ASSERT_EQ(both.size(), later.size());
+  for (std::size_t n = 0; n < both.size(); ++n) {
+    ASSERT_EQ(both[n], (n < first.size() ? first[n] : 0.0) + later[n]) << "sample " << n;
+  }
+}
+
+TEST(ToneSignal, EchoAddsADelayedCopyOfTheTones) {
+  ToneSignalOptions options;
+  const Bytes bytes = {0x7E, 0xAA, 0x92};
+  const std::vector<double> direct = GenerateToneSignal(bytes, options);
+  options.echoDelay = 0.0005;  // 24 samples
+  options.echoGain = -0.6;
+  const std::vector<double> echoed = GenerateToneSignal(bytes, options);
+  ASSERT_EQ(echoed.size(), direct.size());
+  for (std::size_t n = 0; n < echoed.size(); ++n) {
+    ASSERT_EQ(echoed[n], direct[n] + (n >= 24 ? -0.6 * direct[n - 24] : 0.0)) << "sample " << n;
+  }
+}
+
+// Dropouts are exact silence through noise, hum and DC; the rest of the
+// signal stays as it was.
+TEST(ToneSignal, DropoutsAreExactZeros) {
+  ToneSignalOptions options;
+  options.snrDb = 10;
+  options.dcOffset = 0.05;
+  options.humFrequency = 60;
+  const Bytes bytes = {0x7E, 0xAA, 0x92, 0x01, 0x02};
+  const std::vector<double> whole = GenerateToneSignal(bytes, options);
+  options.dropouts = {{0.02, 0.005}, {0.0, 0.001}};
+  const std::vector<double> dropped = GenerateToneSignal(bytes, options);
+  ASSERT_EQ(dropped.size(), whole.size());
+  for (std::size_t n = 0; n < dropped.size(); ++n) {
+    const bool silent = n < 48 || (n >= 960 && n < 1200);
+    ASSERT_EQ(dropped[n], silent ? 0.0 : whole[n]) << "sample " << n;
+    ASSERT_TRUE(silent || whole[n] != 0.0) << "sample " << n;
+  }
+}
+
+TEST(ToneSignal, HumIsASineOfTheLevelAskedFor) {
+  ToneSignalOptions options = TonesOnly();
+  options.leadingSilence = 1;
+  options.humFrequency = 50;
+  options.humLevel = 0.2;
+  const std::vector<double> hum = GenerateToneSignal({}, options);
+  EXPECT_NEAR(*std::max_element(hum.begin(), hum.end()), 0.2, 1e-6);
+  EXPECT_NEAR(*std::min_element(hum.begin(), hum.end()), -0.2, 1e-6);
+  int rising = 0;
+  for (std::size_t n = 0; n + 1 < hum.size(); ++n) rising += hum[n] < 0 && hum[n + 1] >= 0;
+  EXPECT_NEAR(rising, 50, 1);
+}
+
+// Every colour has the power asked for; they differ in where it lies: the
+// power of the two-sample difference shows the highest frequencies, that of
+// 10 ms means the lowest (below about 50 Hz).
+TEST(ToneSignal, NoiseColoursKeepThePowerAndShapeTheSpectrum) {
+  struct Case {
+    NoiseColour colour;
+    double differenceLow, differenceHigh;  // relative to the noise power
+    double meansLow, meansHigh;
+  };
+  const Case cases[] = {
+      {NoiseColour::kWhite, 1.9, 2.1, 0.001, 0.004},  // 2, and 1/480
+      {NoiseColour::kPink, 0.2, 0.6, 0.1, 0.6},
+      {NoiseColour::kBand, 0.05, 0.2, 0.0, 0.001},
+  };
+  for (const Case& c : cases) {
+    ToneSignalOptions options = TonesOnly();
+    options.leadingSilence = 10;
+    options.snrDb = 10;  // noise power 0.0125
+    options.noiseColour = c.colour;
+    const std::vector<double> noise = GenerateToneSignal({}, options);
+    double power = 0;
+    double difference = 0;
+    for (std::size_t n = 0; n < noise.size(); ++n) {
+      power += noise[n] * noise[n];
+      if (n > 0) difference += (noise[n] - noise[n - 1]) * (noise[n] - noise[n - 1]);
+    }
+    power /= noise.size();
+    difference /= noise.size() - 1;
+    double means = 0;
+    for (std::size_t begin = 0; begin + 480 <= noise.size(); begin += 480) {
+      const double mean =
+          std::accumulate(noise.begin() + begin, noise.begin() + begin + 480, 0.0) / 480;
+      means += mean * mean;
+    }
+    means /= noise.size() / 480;
+    const int colour = static_cast<int>(c.colour);
+    EXPECT_NEAR(power, 0.0125, 0.0125 * 0.1) << "colour " << colour;
+    EXPECT_GT(difference / power, c.differenceLow) << "colour " << colour;
+    EXPECT_LT(difference / power, c.differenceHigh) << "colour " << colour;
+    EXPECT_GE(means / power, c.meansLow) << "colour " << colour;
+    EXPECT_LT(means / power, c.meansHigh) << "colour " << colour;
+  }
+}
+
 TEST(SampleEncoding, RawIsLittleEndianAndFullScaleIsInt32Max) {
   const Bytes raw = EncodeRawS32({1.0, -1.0, 0.5, -0.25, 2.0});
   const Bytes expected = {0xFF, 0xFF, 0xFF, 0x7F,   // INT32_MAX
@@ -163,6 +325,69 @@ TEST(SampleEncoding, WavIsMono16BitPcm) {
   EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
   EXPECT_EQ(LittleEndian(wav, 40, 4), 6u);
   EXPECT_EQ(Bytes(wav.begin() + 44, wav.end()), (Bytes{0xFF, 0x7F, 0x01, 0x80, 0x00, 0x40}));
+}
+
+// Each layout of the samples {1, -0.5}; a WAV header states what its data
+// holds, and the rate it is told to.
+TEST(SampleEncoding, EveryLayoutOfTheSamples) {
+  struct Case {
+    const char* name;
+    SampleEncoding encoding;
+    int channels;
+    bool cancel;
+    int wavBits;
+    Bytes data;
+  };
+  const Case cases[] = {
+      {"raw16", SampleEncoding::kRawS16, 1, false, 16, {0xFF, 0x7F, 0x00, 0xC0}},
+      {"raw32be",
+       SampleEncoding::kRawS32BigEndian,
+       1,
+       false,
+       16,
+       {0x7F, 0xFF, 0xFF, 0xFF, 0xC0, 0x00, 0x00, 0x00}},
+      {"raw, cancelling",
+       SampleEncoding::kRawS32,
+       2,
+       true,
+       16,
+       {0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80,    // 1, -1
+        0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x40}},  // -0.5, 0.5
+      // 8-bit samples are unsigned: 128 is silence.
+      {"wav8, cancelling", SampleEncoding::kWav, 2, true, 8, {0xFF, 0x01, 0x40, 0xC0}},
+      {"wav16", SampleEncoding::kWav, 1, false, 16, {0xFF, 0x7F, 0x00, 0xC0}},
+      {"wav32, stereo",
+       SampleEncoding::kWav,
+       2,
+       false,
+       32,
+       {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00,
+        0xC0}},
+  };
+  const double samples[] = {1.0, -0.5};
+  for (const Case& c : cases) {
+    FileFormat format;
+    format.encoding = c.encoding;
+    format.channels = c.channels;
+    format.cancel = c.cancel;
+    format.wavBits = c.wavBits;
+    format.wavRate = 22050;
+    Bytes file = FileHeader(format, 2);
+    AppendSamples(format, samples, 2, &file);
+    EXPECT_EQ(FileBytes(format, 2), file.size()) << c.name;
+    const std::size_t header = c.encoding == SampleEncoding::kWav ? 44 : 0;
+    ASSERT_EQ(file.size(), header + c.data.size()) << c.name;
+    EXPECT_EQ(Bytes(file.begin() + header, file.end()), c.data) << c.name;
+    if (header == 0) continue;
+    const std::uint32_t frameBytes = c.channels * c.wavBits / 8;
+    EXPECT_EQ(LittleEndian(file, 4, 4), 36u + c.data.size()) << c.name;
+    EXPECT_EQ(LittleEndian(file, 22, 2), static_cast<std::uint32_t>(c.channels)) << c.name;
+    EXPECT_EQ(LittleEndian(file, 24, 4), 22050u) << c.name;
+    EXPECT_EQ(LittleEndian(file, 28, 4), 22050u * frameBytes) << c.name;
+    EXPECT_EQ(LittleEndian(file, 32, 2), frameBytes) << c.name;
+    EXPECT_EQ(LittleEndian(file, 34, 2), static_cast<std::uint32_t>(c.wavBits)) << c.name;
+    EXPECT_EQ(LittleEndian(file, 40, 4), c.data.size()) << c.name;
+  }
 }
 
 // The same file as one encoded from the samples written out three times.

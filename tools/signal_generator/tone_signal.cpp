@@ -2,65 +2,130 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-
-#include "tools/signal_generator/gaussian_noise.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The preamble 0, 1, 0, 1, ..., then the bytes least significant bit first,
-// as often as asked, with idle 1 bits between the repetitions.
-std::vector<std::uint8_t> BitsToSend(const std::vector<std::uint8_t>& bytes,
-                                     const ToneSignalOptions& options) {
-  std::vector<std::uint8_t> bits;
-  for (int k = 0; k < options.preambleBits; ++k) bits.push_back(k % 2);
-  for (int repetition = 0; repetition < options.repetitions; ++repetition) {
-    if (repetition > 0) bits.insert(bits.end(), static_cast<std::size_t>(options.gapBits), 1);
-    for (const std::uint8_t byte : bytes) {
-      for (int bit = 0; bit < 8; ++bit) bits.push_back((byte >> bit) & 1);
-    }
-  }
-  return bits;
+std::uint64_t Samples(double seconds, double sampleRate) {
+  return static_cast<std::uint64_t>(std::llround(std::max(seconds, 0.0) * sampleRate));
 }
 
-std::size_t SilenceSamples(double seconds, double sampleRate) {
-  return static_cast<std::size_t>(std::llround(std::max(seconds, 0.0) * sampleRate));
+// sin(2 pi frequency t) at sample n, exact also far into a long recording.
+double Sine(double frequency, std::uint64_t n, double sampleRate) {
+  return std::sin(kTwoPi * std::fmod(frequency * static_cast<double>(n) / sampleRate, 1.0));
 }
 
 }  // namespace
 
-std::vector<double> GenerateToneSignal(const std::vector<std::uint8_t>& bytes,
-                                       const ToneSignalOptions& options) {
-  const std::vector<std::uint8_t> bits = BitsToSend(bytes, options);
-  const double bitRate = options.bitRate * (1.0 + options.clockErrorPpm * 1e-6);
-
-  std::vector<double> signal(SilenceSamples(options.leadingSilence, options.sampleRate), 0.0);
-  double phase = options.startPhase;
+ToneSignal::ToneSignal(const std::vector<std::uint8_t>& bytes, const ToneSignalOptions& options)
+    : bytes_(bytes),
+      options_(options),
+      bitRate_(options.bitRate * (1.0 + options.clockErrorPpm * 1e-6)),
+      noise_(options.noiseColour, options.sampleRate, options.seed) {
+  const double rate = options.sampleRate;
+  const std::uint64_t repetitions = static_cast<std::uint64_t>(options.repetitions);
+  bitCount_ = static_cast<std::uint64_t>(options.preambleBits) + repetitions * 8 * bytes.size() +
+              (repetitions - 1) * static_cast<std::uint64_t>(options.gapBits);
   // Each sample belongs to the bit in whose time it falls, counted from the
   // first tone sample; the fraction of a sample left over at a bit's end
   // carries into the next, so bits average their exact length at any rate.
-  for (double n = 0.0;; n += 1.0) {
-    const double bitPosition = n * bitRate / options.sampleRate;
-    if (bitPosition >= static_cast<double>(bits.size())) break;
-    const bool one = bits[static_cast<std::size_t>(bitPosition)] != 0;
-    signal.push_back(options.amplitude * std::sin(phase));
-    const double frequency = one ? options.oneFrequency : options.zeroFrequency;
-    phase = std::fmod(phase + kTwoPi * frequency / options.sampleRate, kTwoPi);
-  }
-  signal.resize(signal.size() + SilenceSamples(options.trailingSilence, options.sampleRate), 0.0);
+  // The tones end before the first sample that falls past the last bit.
+  const auto pastTheBits = [&](std::uint64_t n) {
+    return static_cast<double>(n) * bitRate_ / rate >= static_cast<double>(bitCount_);
+  };
+  toneSamples_ =
+      static_cast<std::uint64_t>(std::ceil(static_cast<double>(bitCount_) * rate / bitRate_));
+  while (toneSamples_ > 0 && pastTheBits(toneSamples_ - 1)) --toneSamples_;
+  while (!pastTheBits(toneSamples_)) ++toneSamples_;
 
+  const std::uint64_t lead = Samples(options.leadingSilence, rate);
+  transmitters_.push_back({lead, options.amplitude, 0.0, options.startPhase});
+  std::uint64_t overlap = 0;
+  if (options.overlapDelay >= 0) {
+    overlap = Samples(options.overlapDelay, rate);
+    transmitters_.push_back({lead + overlap, kOverlapAmplitude * options.amplitude,
+                             kOverlapToneShift, options.startPhase});
+  }
+  size_ = lead + toneSamples_ + overlap + Samples(options.trailingSilence, rate);
+
+  for (const ToneSignalOptions::Span& dropout : options.dropouts) {
+    dropouts_.emplace_back(Samples(dropout.start, rate),
+                           Samples(dropout.start + dropout.length, rate));
+  }
+  echoLine_.assign(Samples(options.echoDelay, rate), 0.0);
   // The noise power is the tone's power (amplitude squared over 2) scaled
   // down by the signal-to-noise ratio.
-  const bool noisy = std::isfinite(options.snrDb);
-  const double noiseDeviation =
-      noisy ? options.amplitude / std::sqrt(2.0) / std::pow(10.0, options.snrDb / 20.0) : 0.0;
-  GaussianNoise noise(options.seed);
-  for (double& sample : signal) {
-    sample += options.dcOffset;
-    if (noisy) sample += noiseDeviation * noise.Next();
-    sample = std::clamp(sample, -1.0, 1.0);
+  if (std::isfinite(options.snrDb)) {
+    noiseDeviation_ = options.amplitude / std::sqrt(2.0) / std::pow(10.0, options.snrDb / 20.0);
   }
-  return signal;
+}
+
+// The preamble 0, 1, 0, 1, ..., then the bytes least significant bit first,
+// as often as asked, with idle 1 bits between the repetitions.
+bool ToneSignal::BitAt(std::uint64_t bit) const {
+  const std::uint64_t preamble = static_cast<std::uint64_t>(options_.preambleBits);
+  if (bit < preamble) return bit % 2 == 1;
+  bit -= preamble;
+  const std::uint64_t byteBits = 8 * bytes_.size();
+  if (bit >= byteBits) {
+    // Past the first repetition: each further one is a gap, then the bytes.
+    const std::uint64_t gap = static_cast<std::uint64_t>(options_.gapBits);
+    bit = (bit - byteBits) % (gap + byteBits);
+    if (bit < gap) return true;
+    bit -= gap;
+  }
+  return ((bytes_[bit / 8] >> (bit % 8)) & 1) != 0;
+}
+
+double ToneSignal::ToneSample(Transmitter& transmitter, std::uint64_t n, double drift) const {
+  if (n < transmitter.firstSample || n - transmitter.firstSample >= toneSamples_) return 0.0;
+  const double bitPosition =
+      static_cast<double>(n - transmitter.firstSample) * bitRate_ / options_.sampleRate;
+  const bool one = BitAt(static_cast<std::uint64_t>(bitPosition));
+  const double sample = transmitter.amplitude * std::sin(transmitter.phase);
+  const double frequency =
+      (one ? options_.oneFrequency : options_.zeroFrequency) + transmitter.toneShift + drift;
+  transmitter.phase =
+      std::fmod(transmitter.phase + kTwoPi * frequency / options_.sampleRate, kTwoPi);
+  return sample;
+}
+
+std::size_t ToneSignal::Next(double* out, std::size_t count) {
+  const double rate = options_.sampleRate;
+  const std::size_t made =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
+  const double driftPeriod =
+      options_.driftPeriod > 0 ? options_.driftPeriod : static_cast<double>(size_) / rate;
+  for (std::size_t k = 0; k < made; ++k, ++position_) {
+    const std::uint64_t n = position_;
+    const double drift =
+        options_.driftHz == 0 ? 0.0 : options_.driftHz * Sine(1 / driftPeriod, n, rate);
+    double tones = 0.0;
+    for (Transmitter& transmitter : transmitters_) tones += ToneSample(transmitter, n, drift);
+    if (!echoLine_.empty()) {
+      const double delayed = echoLine_[echoAt_];
+      echoLine_[echoAt_] = tones;
+      echoAt_ = (echoAt_ + 1) % echoLine_.size();
+      tones += options_.echoGain * delayed;
+    }
+    double sample = tones + options_.dcOffset;
+    if (options_.humFrequency > 0)
+      sample += options_.humLevel * Sine(options_.humFrequency, n, rate);
+    // Drawn for every sample, so that a dropout leaves the rest unchanged.
+    if (noiseDeviation_ > 0) sample += noiseDeviation_ * noise_.Next();
+    const bool dropped = std::any_of(dropouts_.begin(), dropouts_.end(), [n](const auto& span) {
+      return n >= span.first && n < span.second;
+    });
+    out[k] = dropped ? 0.0 : std::clamp(sample, -1.0, 1.0);
+  }
+  return made;
+}
+
+std::vector<double> GenerateToneSignal(const std::vector<std::uint8_t>& bytes,
+                                       const ToneSignalOptions& options) {
+  ToneSignal signal(bytes, options);
+  std::vector<double> samples(static_cast<std::size_t>(signal.Size()));
+  signal.Next(samples.data(), samples.size());
+  return samples;
 }

@@ -1,14 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string>
+#include <utility>
 #include <vector>
+
+#include "tools/signal_generator/coloured_noise.h"
+// Whoever makes a signal mostly writes it to a file too.
+#include "tools/signal_generator/sample_encoding.h"
 
 // A phase-continuous two-tone test signal: each byte is sent least
 // significant bit first, one tone per bit, after a preamble of alternating
-// bits and between stretches of silence.
+// bits and between stretches of silence. The faults of a real radio path
+// can be added to it.
 struct ToneSignalOptions {
+  // A span of the recording, in seconds.
+  struct Span {
+    double start;
+    double length;
+  };
+
   double sampleRate = 48000.0;
   double bitRate = 1200.0;
   double oneFrequency = 1200.0;   // tone of a 1 bit
@@ -17,9 +29,10 @@ struct ToneSignalOptions {
   double leadingSilence = 0.01;   // seconds
   double trailingSilence = 0.01;  // seconds
   double amplitude = 0.5;         // peak, as a fraction of full scale
-  // Signal-to-noise ratio in dB of added white Gaussian noise (tone power
-  // over noise power); infinity adds none.
+  // Signal-to-noise ratio in dB of added Gaussian noise (tone power over
+  // noise power, whatever its colour); infinity adds none.
   double snrDb = std::numeric_limits<double>::infinity();
+  NoiseColour noiseColour = NoiseColour::kWhite;
   std::uint32_t seed = 1;
   double dcOffset = 0.0;       // fraction of full scale
   double clockErrorPpm = 0.0;  // the sender's bit clock runs fast by this much
@@ -28,20 +41,67 @@ struct ToneSignalOptions {
   // Phase at the first tone sample, in radians. The default keeps the tones
   // from falling exactly on zero at their crossings.
   double startPhase = 0.3;
+  // Both tones swing sinusoidally by up to this many Hz, with this period in
+  // seconds (0: the whole recording is one period).
+  double driftHz = 0.0;
+  double driftPeriod = 0.0;
+  double humFrequency = 0.0;  // mains hum in Hz; 0 adds none
+  double humLevel = 0.1;      // its peak, as a fraction of full scale
+  // Multipath: a copy of the tones this many seconds later, times the gain;
+  // a delay of 0 adds none.
+  double echoDelay = 0.0;
+  double echoGain = 0.0;
+  // A second transmitter sends the same bits this many seconds after the
+  // first, weaker and on higher tones; negative: none.
+  double overlapDelay = -1.0;
+  std::vector<Span> dropouts;  // exact silence, whatever else is there
 };
 
-// The signal as samples in full-scale units (-1 to 1, clipped).
+// The second transmitter of ToneSignalOptions::overlapDelay, relative to the
+// first.
+constexpr double kOverlapAmplitude = 0.8;
+constexpr double kOverlapToneShift = 30.0;  // Hz
+
+// The signal, made a block at a time, in full-scale units (-1 to 1,
+// clipped): however long it is, only the state of the generator is held.
+class ToneSignal {
+ public:
+  ToneSignal(const std::vector<std::uint8_t>& bytes, const ToneSignalOptions& options);
+
+  // Samples of the whole signal.
+  std::uint64_t Size() const { return size_; }
+
+  // Writes the next samples, at most `count`, to `out`; gives how many
+  // (0 at the end).
+  std::size_t Next(double* out, std::size_t count);
+
+ private:
+  // One sender: its phase carries over from sample to sample.
+  struct Transmitter {
+    std::uint64_t firstSample;  // of the recording
+    double amplitude;
+    double toneShift;  // Hz
+    double phase;
+  };
+
+  bool BitAt(std::uint64_t bit) const;
+  double ToneSample(Transmitter& transmitter, std::uint64_t n, double drift) const;
+
+  const std::vector<std::uint8_t> bytes_;
+  const ToneSignalOptions options_;
+  const double bitRate_;  // as the sender's clock makes it
+  std::uint64_t bitCount_ = 0;
+  std::uint64_t toneSamples_ = 0;  // of one transmitter
+  std::uint64_t size_ = 0;
+  std::vector<Transmitter> transmitters_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> dropouts_;  // samples [first, end)
+  std::vector<double> echoLine_;  // the tones of the last echo delay
+  std::size_t echoAt_ = 0;
+  ColouredNoise noise_;
+  double noiseDeviation_ = 0.0;
+  std::uint64_t position_ = 0;
+};
+
+// The whole signal at once, for signals that fit in memory.
 std::vector<double> GenerateToneSignal(const std::vector<std::uint8_t>& bytes,
                                        const ToneSignalOptions& options);
-
-// Headerless signed 32-bit little-endian samples.
-std::vector<std::uint8_t> EncodeRawS32(const std::vector<double>& samples);
-
-// A mono 16-bit PCM WAV file.
-std::vector<std::uint8_t> EncodeWav16(const std::vector<double>& samples, double sampleRate);
-
-// Writes a mono 16-bit PCM WAV file that holds `samples` `times` over, one
-// copy after another: an hour of recording needs no more memory than one
-// copy. False when the file cannot be written or would exceed 4 GiB.
-bool WriteRepeatedWav16(const std::string& path, const std::vector<double>& samples,
-                        double sampleRate, int times);

@@ -1,7 +1,8 @@
 // SignalView's repaints while zooming and panning over a one-hour
-// recording: the detail view (traced from the checkpoints as needed) and
-// the overview, drawn into a picture of the window's size. The counters
-// give the mean and the slowest repaint of each sequence in milliseconds.
+// recording: the detail view (traced from the checkpoints as needed, with
+// its spectrogram lane), the eye diagram beside it and the overview with its
+// waterfall, drawn into a picture of the window's size. The counters give
+// the mean and the slowest repaint of each sequence in milliseconds.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,10 @@
 #include <memory>
 #include <vector>
 
+#include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/analysis/waterfall.h"
+#include "signalview/window/overview_picture.h"
 #include "signalview/window/signal_painter.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -28,7 +32,20 @@ struct Recording {
   std::string path;
   SampleFile file;
   RecordingAnalysis analysis;
+  Diagnostics diagnostics;
+  Waterfall waterfall;
   std::unique_ptr<DetailCache> cache;
+  ViewedRecording Viewed(const ViewRange& view) {
+    ViewedRecording viewed;
+    viewed.analysis = &analysis;
+    viewed.diagnostics = &diagnostics;
+    viewed.waterfall = &waterfall;
+    viewed.samples = &file;
+    viewed.cache = cache.get();
+    viewed.view = view;
+    viewed.chosenFrame = 0;
+    return viewed;
+  }
 };
 
 // One minute of frames with idle bits between them, written 60 times.
@@ -56,6 +73,13 @@ Recording& OneHour() {
                 static_cast<long long>(r->analysis.sampleCount),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 r->analysis.frames.size(), r->analysis.checkpoints.size());
+    const auto waterfallStart = std::chrono::steady_clock::now();
+    r->waterfall = WaterfallOf(r->file, r->analysis.sampleCount);
+    std::printf("waterfall: %.2f s, %zu columns, %zu KB\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - waterfallStart)
+                    .count(),
+                r->waterfall.columns(), r->waterfall.columns() * kSpectrumBins / 1024);
+    r->diagnostics = Diagnose(r->analysis, true);
     r->cache = std::make_unique<DetailCache>(r->file, r->analysis);
     return r;
   }();
@@ -65,9 +89,11 @@ Recording& OneHour() {
 // The repaints of one sequence of views, each timed on its own.
 void Repaints(benchmark::State& state, const std::vector<ViewRange>& views) {
   Recording& recording = OneHour();
-  QImage image(1200, 560, QImage::Format_RGB32);
-  const QRect overview(0, 0, 1200, 90);
-  const QRect detail(0, 90, 1200, 470);
+  QImage image(1200, 610, QImage::Format_RGB32);
+  const QRect overview(0, 0, 1200, 130);
+  const QRect detail(0, 130, 940, 480);
+  const QRect eye(940, 130, 260, 480);
+  OverviewPicture overviewPicture;
   double slowest = 0;
   double total = 0;
   std::int64_t repaints = 0;
@@ -75,8 +101,10 @@ void Repaints(benchmark::State& state, const std::vector<ViewRange>& views) {
     for (const ViewRange& view : views) {
       const auto start = std::chrono::steady_clock::now();
       QPainter painter(&image);
-      PaintOverview(painter, overview, recording.analysis, view);
-      PaintDetail(painter, detail, recording.analysis, *recording.cache, view);
+      const ViewedRecording viewed = recording.Viewed(view);
+      overviewPicture.Paint(painter, overview, viewed);
+      PaintDetail(painter, detail, viewed);
+      PaintEye(painter, eye, viewed);
       painter.end();
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

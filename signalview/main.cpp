@@ -9,6 +9,7 @@
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/analysis/waterfall.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
 #include "signalview/source/recording_source.h"
@@ -40,9 +41,15 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     DetailCache cache(source.samples(), analysis);
+    const Waterfall waterfall = WaterfallOf(source.samples(), analysis.sampleCount);
+    ViewedRecording recording;
+    recording.analysis = &analysis;
+    recording.diagnostics = &diagnostics;
+    recording.waterfall = &waterfall;
+    recording.samples = &source.samples();
+    recording.cache = &cache;
     const QImage image =
-        RenderReport(analysis, cache, diagnostics,
-                     QFileInfo(QString::fromStdString(options.recording)).fileName());
+        RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
     const auto writePng = [&image](std::FILE* file) {
       QFile out;
       return out.open(file, QIODevice::WriteOnly) && image.save(&out, "PNG") && out.flush();

@@ -4,12 +4,6 @@
 
 namespace {
 
-class FrameBytes final : public ByteSink {
- public:
-  void Put(std::uint8_t byte) override { bytes.push_back(byte); }
-  std::vector<std::uint8_t> bytes;
-};
-
 // The last blocks, kept so that the bits of a sync word just found can be
 // traced to their sampling instants.
 constexpr std::size_t kRecentBlocks = 8;
@@ -76,7 +70,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
 
       const bool wasInFrame = state.frameSynchronizer.inFrame != 0;
       const std::uint32_t indexBefore = state.bitRing.writeIndex;
-      FrameBytes written;
+      ByteCollector written;
       ProcessBlock(state, samples, count, written);
       const std::uint32_t newBits = indexBefore - state.bitRing.writeIndex;
       for (std::uint32_t age = newBits; age-- > 0;) {

@@ -30,8 +30,9 @@ ViewRange DetailOfReport(const RecordingAnalysis& analysis) {
 
 }  // namespace
 
-QImage RenderReport(const RecordingAnalysis& analysis, DetailCache& cache,
-                    const Diagnostics& diagnostics, const QString& title) {
+QImage RenderReport(ViewedRecording recording, const QString& title) {
+  const RecordingAnalysis& analysis = *recording.analysis;
+  const Diagnostics& diagnostics = *recording.diagnostics;
   QImage image(kReportWidth, kReportHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -42,11 +43,15 @@ QImage RenderReport(const RecordingAnalysis& analysis, DetailCache& cache,
   painter.setFont(font);
   painter.drawText(QRect(8, 0, kReportWidth - 16, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    title);
-  const ViewRange detail = DetailOfReport(analysis);
+  recording.view = DetailOfReport(analysis);
   const QRect overview(0, kTitleHeight, kReportWidth, kReportOverviewHeight - kTitleHeight);
-  PaintOverview(painter, overview, analysis, detail);
+  PaintOverview(painter, overview, recording);
   const QRect detailArea(0, kReportOverviewHeight, kReportWidth, kReportDetailHeight);
-  PaintDetail(painter, detailArea, analysis, cache, detail);
+  PaintDetail(painter, detailArea, recording);
+  const int bottom = kReportOverviewHeight + kReportDetailHeight;
+  PaintEye(painter,
+           QRect(kReportWidth - kReportEyeWidth, bottom, kReportEyeWidth, kReportHeight - bottom),
+           recording);
 
   font.setBold(false);
   font.setPointSize(9);
@@ -58,7 +63,7 @@ QImage RenderReport(const RecordingAnalysis& analysis, DetailCache& cache,
   }
   for (const Hint& hint : diagnostics.hints) text += QString::fromStdString(hint.text) + u'\n';
   const int top = kReportOverviewHeight + kReportDetailHeight + 8;
-  painter.drawText(QRect(8, top, kReportWidth - 16, kReportHeight - top - 8),
+  painter.drawText(QRect(8, top, kReportWidth - kReportEyeWidth - 16, kReportHeight - top - 8),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
   return image;
 }

@@ -3,17 +3,16 @@
 #include <QImage>
 #include <QString>
 
-#include "signalview/analysis/detail_cache.h"
-#include "signalview/analysis/diagnostics.h"
-#include "signalview/analysis/recording_pass.h"
+#include "signalview/window/viewed_recording.h"
 
 // The --report picture: the overview on top, the first frame (or, without
 // one, the stretch with the strongest signal) in detail, the diagnostics
-// below.
+// and the eye diagram of that stretch below.
 constexpr int kReportWidth = 1200;
 constexpr int kReportHeight = 900;
-constexpr int kReportOverviewHeight = 110;
-constexpr int kReportDetailHeight = 500;
+constexpr int kReportOverviewHeight = 140;
+constexpr int kReportDetailHeight = 520;
+constexpr int kReportEyeWidth = 320;
 
-QImage RenderReport(const RecordingAnalysis& analysis, DetailCache& cache,
-                    const Diagnostics& diagnostics, const QString& title);
+// `recording` without its view: the picture chooses the stretch.
+QImage RenderReport(ViewedRecording recording, const QString& title);

@@ -2,18 +2,23 @@
 
 #include <QFontMetrics>
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <map>
 
 #include "demodulator/stages/slicer.h"
+#include "signalview/analysis/eye_diagram.h"
 #include "signalview/report/report_text.h"
+#include "signalview/window/detail_lanes.h"
+#include "signalview/window/eye_painter.h"
+#include "signalview/window/spectrogram_painter.h"
+#include "signalview/window/time_axis.h"
 
 namespace {
 
-constexpr int kLabelWidth = 110;
-constexpr int kTimeAxisHeight = 16;
 constexpr int kLowestLevel = -80;
 constexpr int kHighestLevel = 1102;
+constexpr double kFullScale = 2147483648.0;
+constexpr int kFrameStripHeight = 9;
 
 const QColor kBackground(0xFF, 0xFF, 0xFF);
 const QColor kLaneShade(0xF4, 0xF6, 0xF8);
@@ -30,35 +35,8 @@ const QColor kBitColour(0x20, 0x20, 0x20);
 const QColor kByteFill(0xDD, 0xEE, 0xFF);
 const QColor kEndColour(0x00, 0x99, 0x33);
 const QColor kCutColour(0xCC, 0x22, 0x22);
+const QColor kDcColour(0x90, 0x40, 0xC0);
 const QColor kDetailStretch(0xFF, 0xD0, 0x40, 0x70);
-
-enum Lane { kSamples, kMarks, kHeld, kGate, kLevel, kDecisions, kBits, kFrames, kLaneCount };
-
-const char* const kLaneNames[kLaneCount] = {"samples",   "zero crossings", "stretched",
-                                            "gate",      "filter level",   "slicer",
-                                            "bit clock", "frames"};
-const int kLaneWeights[kLaneCount] = {6, 2, 2, 2, 6, 2, 3, 3};
-
-QRect LaneRect(const QRect& plot, Lane lane) {
-  int total = 0;
-  for (const int weight : kLaneWeights) total += weight;
-  int above = 0;
-  for (int k = 0; k < lane; ++k) above += kLaneWeights[k];
-  const int top = plot.top() + plot.height() * above / total;
-  const int bottom = plot.top() + plot.height() * (above + kLaneWeights[lane]) / total;
-  return QRect(plot.left(), top, plot.width(), bottom - top).adjusted(0, 2, 0, -2);
-}
-
-double XOf(const QRect& plot, const ViewRange& view, double sample) {
-  return plot.left() +
-         (sample - static_cast<double>(view.start)) * plot.width() / static_cast<double>(view.span);
-}
-
-QString Seconds(double samples) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f s", samples / kSampleRate);
-  return QString::fromLatin1(text);
-}
 
 // Per column of the plot, the samples it covers: at least one, so that a
 // deep zoom shows each sample as a step.
@@ -111,20 +89,12 @@ void DrawLaneFrames(QPainter& painter, const QRect& area, const QRect& plot) {
     painter.setPen(kSeparator);
     painter.drawLine(area.left(), rect.bottom() + 2, area.right(), rect.bottom() + 2);
     painter.setPen(kLabel);
-    painter.drawText(QRect(area.left() + 4, rect.top(), kLabelWidth - 8, rect.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kLaneNames[lane]));
+    const bool hasAxis = lane == static_cast<int>(Lane::kSamples) ||
+                         lane == static_cast<int>(Lane::kSpectrogram);
+    painter.drawText(QRect(area.left() + 4, rect.top(), kLaneLabelWidth - 8, rect.height()),
+                     (hasAxis ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft,
+                     QString::fromLatin1(LaneName(static_cast<Lane>(lane))));
   }
-}
-
-void DrawTimeAxis(QPainter& painter, const QRect& area, const QRect& plot, const ViewRange& view) {
-  painter.setPen(kLabel);
-  const QRect axis(plot.left() + 2, area.top(), plot.width() - 4, kTimeAxisHeight);
-  painter.drawText(axis, Qt::AlignLeft | Qt::AlignVCenter,
-                   Seconds(static_cast<double>(view.start)));
-  painter.drawText(axis, Qt::AlignRight | Qt::AlignVCenter,
-                   Seconds(static_cast<double>(view.end())));
-  painter.drawText(axis, Qt::AlignHCenter | Qt::AlignVCenter,
-                   QStringLiteral("%1 samples").arg(view.span));
 }
 
 // The envelope of the blocks from `first` to `end`, as a fraction of full scale.
@@ -142,7 +112,7 @@ std::pair<double, double> EnvelopeOf(const RecordingAnalysis& analysis, std::int
     low = std::min(low, analysis.envelope[b].low);
     high = std::max(high, analysis.envelope[b].high);
   }
-  return {low / 2147483648.0, high / 2147483648.0};
+  return {low / kFullScale, high / kFullScale};
 }
 
 double PeakOf(const RecordingAnalysis& analysis, std::int64_t first, std::int64_t end) {
@@ -150,9 +120,13 @@ double PeakOf(const RecordingAnalysis& analysis, std::int64_t first, std::int64_
   return std::max({-low, high, 1e-9});
 }
 
+// y of a fraction of full scale in the samples lane.
+double YOfSample(const QRect& lane, double fraction, double scale) {
+  return lane.center().y() - fraction / scale * (lane.height() / 2.0);
+}
+
 void DrawEnvelope(QPainter& painter, const QRect& lane, const QRect& plot, const ViewRange& view,
-                  const RecordingAnalysis& analysis) {
-  const double peak = PeakOf(analysis, view.start, view.end());
+                  const RecordingAnalysis& analysis, double scale) {
   painter.setPen(kSamplesColour);
   const Columns columns{plot, view};
   for (int column = 0; column < plot.width(); ++column) {
@@ -160,11 +134,44 @@ void DrawEnvelope(QPainter& painter, const QRect& lane, const QRect& plot, const
     if (first >= analysis.sampleCount) break;
     const auto [low, high] = EnvelopeOf(analysis, first, columns.End(column));
     const int x = plot.left() + column;
-    const double middle = lane.center().y();
-    const double half = lane.height() / 2.0;
-    painter.drawLine(x, static_cast<int>(middle - high / peak * half), x,
-                     static_cast<int>(middle - low / peak * half));
+    painter.drawLine(x, static_cast<int>(YOfSample(lane, high, scale)), x,
+                     static_cast<int>(YOfSample(lane, low, scale)));
   }
+}
+
+QString Decibels(double fraction) {
+  return QStringLiteral("%1 dBFS").arg(20 * std::log10(fraction), 0, 'f', 0);
+}
+
+// Fractions of full scale and dBFS at the top and bottom of the samples
+// lane, lines at 0 and at the DC level, and at full scale when it is in
+// the lane.
+void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const double* dc) {
+  painter.setPen(kSeparator);
+  painter.drawLine(lane.left(), lane.center().y(), lane.right(), lane.center().y());
+  if (scale >= 1.0) {
+    painter.setPen(QPen(kSlicingColour, 1, Qt::DashLine));
+    painter.drawLine(lane.left(), lane.top(), lane.right(), lane.top());
+    painter.drawLine(lane.left(), lane.bottom(), lane.right(), lane.bottom());
+  }
+  if (dc != nullptr) {
+    const double y = YOfSample(lane, *dc, scale);
+    painter.setPen(QPen(kDcColour, 1, Qt::DashLine));
+    painter.drawLine(QPointF(lane.left(), y), QPointF(lane.right(), y));
+    // In the lane's corner, clear of the trace.
+    const QString text = QStringLiteral("DC %1").arg(*dc, 0, 'f', 4);
+    const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
+    const QRect corner(lane.right() - box.width(), lane.top(), box.width(), box.height());
+    painter.fillRect(corner, kBackground);
+    painter.drawText(corner, Qt::AlignCenter, text);
+  }
+  painter.setPen(kLabel);
+  const QRect labels(lane.left() - 62, lane.top(), 58, lane.height());
+  const QString top = QStringLiteral("+%1").arg(scale, 0, 'g', 3);
+  painter.drawText(labels, Qt::AlignRight | Qt::AlignTop, top + u'\n' + Decibels(scale));
+  painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+  painter.drawText(labels, Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("-%1").arg(scale, 0, 'g', 3));
 }
 
 // One mark per column at most, and numbers where they have room: an hour
@@ -224,6 +231,23 @@ class TracedStretch {
     return found == bitSamples_.end() ? -1 : found->second;
   }
 
+  // The mean of the samples from first to end that it holds, as a
+  // fraction of full scale.
+  double Mean(std::int64_t first, std::int64_t end) const {
+    double sum = 0;
+    std::int64_t count = 0;
+    for (const StageTrace* trace : traces_) {
+      const std::int64_t from = std::max(first, trace->firstSample);
+      const std::int64_t to =
+          std::min(end, trace->firstSample + static_cast<std::int64_t>(trace->samples.size()));
+      for (std::int64_t s = from; s < to; ++s) {
+        sum += trace->samples[static_cast<std::size_t>(s - trace->firstSample)];
+        ++count;
+      }
+    }
+    return count == 0 ? 0 : sum / static_cast<double>(count) / kFullScale;
+  }
+
  private:
   void AddBits(const StageTrace& trace) {
     for (const TracedBit& bit : trace.bits) bitSamples_[bit.index] = bit.sample;
@@ -244,12 +268,10 @@ void DrawFlagLane(QPainter& painter, const QRect& lane, const Columns& columns,
               });
 }
 
-void DrawBitsAndFrames(QPainter& painter, const QRect& bitLane, const QRect& frameLane,
-                       const QRect& plot, const ViewRange& view, const TracedStretch& traced,
-                       const RecordingAnalysis& analysis) {
+void DrawBits(QPainter& painter, const QRect& bitLane, const QRect& plot, const ViewRange& view,
+              const TracedStretch& traced) {
   const double pixelsPerBit =
       static_cast<double>(kSamplesPerBit) * plot.width() / static_cast<double>(view.span);
-  painter.setFont(QFont(painter.font().family(), 8));
   for (const StageTrace* trace : traced.traces()) {
     for (const TracedBit& bit : trace->bits) {
       const double x = XOf(plot, view, static_cast<double>(bit.sample));
@@ -264,6 +286,14 @@ void DrawBitsAndFrames(QPainter& painter, const QRect& bitLane, const QRect& fra
       }
     }
   }
+}
+
+// The bytes, the sync words and END or CUT, kept inside their lane.
+void DrawFrames(QPainter& painter, const QRect& frameLane, const QRect& plot,
+                const ViewRange& view, const TracedStretch& traced,
+                const RecordingAnalysis& analysis) {
+  painter.save();
+  painter.setClipRect(frameLane);
   const QFontMetrics metrics(painter.font());
   for (const StageTrace* trace : traced.traces()) {
     for (const TracedByte& byte : trace->bytes) {
@@ -305,20 +335,18 @@ void DrawBitsAndFrames(QPainter& painter, const QRect& bitLane, const QRect& fra
         QRectF(x - 36, frameLane.top() + frameLane.height() / 2.0, 32, frameLane.height() / 2.0),
         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("CUT"));
   }
+  painter.restore();
 }
 
 }  // namespace
 
-QRect DetailPlotArea(const QRect& area) {
-  return area.adjusted(kLabelWidth, kTimeAxisHeight, -4, 0);
-}
-
 QRect OverviewPlotArea(const QRect& area) {
-  return area.adjusted(kLabelWidth, 2, -4, -kTimeAxisHeight);
+  return area.adjusted(kLaneLabelWidth, 2, -4, -kTimeAxisHeight);
 }
 
-std::int64_t SampleAtX(const QRect& plot, const ViewRange& view, int x) {
-  return view.start + view.span * (x - plot.left()) / std::max(1, plot.width());
+double SamplesScale(const RecordingAnalysis& analysis, const ViewRange& view) {
+  const double peak = PeakOf(analysis, view.start, view.end());
+  return std::clamp(std::exp2(std::ceil(std::log2(peak))), std::exp2(-31.0), 1.0);
 }
 
 void PaintPlaceholder(QPainter& painter, const QRect& area, const QString& text) {
@@ -327,65 +355,98 @@ void PaintPlaceholder(QPainter& painter, const QRect& area, const QString& text)
   painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
-void PaintOverview(QPainter& painter, const QRect& area, const RecordingAnalysis& analysis,
-                   const ViewRange& detail) {
-  painter.fillRect(area, kLaneShade);
+void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  PaintOverviewBackground(painter, area, viewed);
+  PaintOverviewStretch(painter, area, viewed);
+}
+
+void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
   const QRect plot = OverviewPlotArea(area);
-  painter.setPen(kLabel);
-  painter.setFont(QFont(painter.font().family(), 8));
-  painter.drawText(QRect(area.left() + 4, plot.top(), kLabelWidth - 8, plot.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("whole recording"));
-  const ViewRange whole = WholeRecording(analysis.sampleCount);
-  DrawEnvelope(painter, plot, plot, whole, analysis);
-  DrawFrameMarks(painter, plot, plot, whole, analysis, false);
-  const double left = XOf(plot, whole, static_cast<double>(detail.start));
-  const double right = XOf(plot, whole, static_cast<double>(detail.end()));
+  const ViewRange whole = WholeRecording(viewed.analysis->sampleCount);
+  const double left = XOf(plot, whole, static_cast<double>(viewed.view.start));
+  const double right = XOf(plot, whole, static_cast<double>(viewed.view.end()));
   const QRectF stretch(left, plot.top(), std::max(2.0, right - left), plot.height());
   painter.fillRect(stretch, kDetailStretch);
   painter.setPen(kDecisionColour);
   painter.drawRect(stretch);
+}
+
+void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  const RecordingAnalysis& analysis = *viewed.analysis;
+  painter.fillRect(area, kLaneShade);
+  const QRect plot = OverviewPlotArea(area);
+  const int waterfallHeight = std::clamp(plot.height() / 3, 10, 32);
+  const QRect waterfall(plot.left(), plot.bottom() + 1 - waterfallHeight, plot.width(),
+                        waterfallHeight);
+  const QRect frameStrip(plot.left(), waterfall.top() - 1 - kFrameStripHeight, plot.width(),
+                         kFrameStripHeight);
+  const QRect envelope(plot.left(), plot.top(), plot.width(), frameStrip.top() - 1 - plot.top());
   painter.setPen(kLabel);
+  painter.setFont(QFont(painter.font().family(), 8));
+  const auto label = [&](const QRect& rect, const QString& text) {
+    painter.drawText(QRect(area.left() + 4, rect.top(), kLaneLabelWidth - 8, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+  };
+  label(envelope, QStringLiteral("whole recording"));
+  label(frameStrip.adjusted(0, -2, 0, 2), QStringLiteral("frames"));
+  label(waterfall, QStringLiteral("0-4 kHz"));
+  const ViewRange whole = WholeRecording(analysis.sampleCount);
+  painter.fillRect(envelope, kBackground);
+  DrawEnvelope(painter, envelope, plot, whole, analysis, SamplesScale(analysis, whole));
+  painter.fillRect(frameStrip, kBackground);
+  DrawFrameMarks(painter, frameStrip, plot, whole, analysis, false);
+  if (viewed.waterfall != nullptr) {
+    PaintWaterfallStrip(painter, waterfall, *viewed.waterfall, analysis.sampleCount);
+  }
   const QRect axis(plot.left(), plot.bottom() + 1, plot.width(), kTimeAxisHeight);
-  painter.drawText(axis, Qt::AlignLeft | Qt::AlignVCenter, Seconds(0));
-  painter.drawText(axis, Qt::AlignRight | Qt::AlignVCenter,
-                   Seconds(static_cast<double>(analysis.sampleCount)));
-  painter.drawText(axis, Qt::AlignHCenter | Qt::AlignVCenter,
+  DrawTimeAxis(painter, axis, plot, QRect(), whole);
+  painter.setPen(kLabel);
+  painter.drawText(QRect(area.left() + 4, axis.top(), kLaneLabelWidth - 8, axis.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("%1 frames").arg(analysis.frames.size()));
 }
 
-void PaintDetail(QPainter& painter, const QRect& area, const RecordingAnalysis& analysis,
-                 DetailCache& cache, const ViewRange& view) {
+void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  const RecordingAnalysis& analysis = *viewed.analysis;
+  const ViewRange& view = viewed.view;
   const QRect plot = DetailPlotArea(area);
   DrawLaneFrames(painter, area, plot);
-  DrawTimeAxis(painter, area, plot, view);
+  DrawTimeAxis(painter, QRect(plot.left(), area.top(), plot.width(), kTimeAxisHeight), plot, plot,
+               view);
   if (analysis.sampleCount == 0 || plot.width() <= 0) return;
   const Columns columns{plot, view};
+  const double scale = SamplesScale(analysis, view);
+  const QRect samples = LaneRect(plot, Lane::kSamples);
+  PaintSpectrogramLane(painter, LaneRect(plot, Lane::kSpectrogram), view, *viewed.samples,
+                       *viewed.waterfall);
   if (view.span > kWidestTracedSpan) {
-    DrawEnvelope(painter, LaneRect(plot, kSamples), plot, view, analysis);
-    DrawFrameMarks(painter, LaneRect(plot, kFrames), plot, view, analysis, true);
+    DrawLevelAxis(painter, samples, scale, nullptr);
+    DrawEnvelope(painter, samples, plot, view, analysis, scale);
+    DrawFrameMarks(painter, LaneRect(plot, Lane::kFrames), plot, view, analysis, true);
     painter.setPen(kLabel);
-    const QRect stages = LaneRect(plot, kMarks).united(LaneRect(plot, kBits));
+    const QRect stages = LaneRect(plot, Lane::kMarks).united(LaneRect(plot, Lane::kBits));
     painter.drawText(stages, Qt::AlignCenter,
-                     QStringLiteral("Zoom in to %1 or less to see every stage")
-                         .arg(Seconds(static_cast<double>(kWidestTracedSpan))));
+                     QStringLiteral("Zoom in to %1 s or less to see every stage")
+                         .arg(static_cast<double>(kWidestTracedSpan) / kSampleRate, 0, 'f', 2));
     return;
   }
-  const TracedStretch traced(cache, view);
+  const TracedStretch traced(*viewed.cache, view);
   const std::int64_t limit = traced.end();
   const auto sampleAt = [&](std::int64_t s) {
     std::size_t offset = 0;
     return traced.At(s, &offset).samples[offset];
   };
-  const double peak = PeakOf(analysis, view.start, view.end());
-  const QRect samples = LaneRect(plot, kSamples);
-  painter.setPen(kSeparator);
-  painter.drawLine(plot.left(), samples.center().y(), plot.right(), samples.center().y());
+  const double dc = traced.Mean(view.start, view.end());
+  DrawLevelAxis(painter, samples, scale, &dc);
   DrawColumns(painter, samples, columns, limit, kSamplesColour,
-              [&](std::int64_t s) { return 0.5 + sampleAt(s) / 2147483648.0 / peak / 2; });
-  DrawFlagLane(painter, LaneRect(plot, kMarks), columns, traced, &StageTrace::marks, kMarksColour);
-  DrawFlagLane(painter, LaneRect(plot, kHeld), columns, traced, &StageTrace::held, kHeldColour);
-  DrawFlagLane(painter, LaneRect(plot, kGate), columns, traced, &StageTrace::gate, kGateColour);
-  const QRect level = LaneRect(plot, kLevel);
+              [&](std::int64_t s) { return 0.5 + sampleAt(s) / kFullScale / scale / 2; });
+  DrawFlagLane(painter, LaneRect(plot, Lane::kMarks), columns, traced, &StageTrace::marks,
+               kMarksColour);
+  DrawFlagLane(painter, LaneRect(plot, Lane::kHeld), columns, traced, &StageTrace::held,
+               kHeldColour);
+  DrawFlagLane(painter, LaneRect(plot, Lane::kGate), columns, traced, &StageTrace::gate,
+               kGateColour);
+  const QRect level = LaneRect(plot, Lane::kLevel);
   const auto levelShare = [](double value) {
     return (value - kLowestLevel) / static_cast<double>(kHighestLevel - kLowestLevel);
   };
@@ -398,8 +459,25 @@ void PaintDetail(QPainter& painter, const QRect& area, const RecordingAnalysis& 
     std::size_t offset = 0;
     return levelShare(traced.At(s, &offset).levels[offset]);
   });
-  DrawFlagLane(painter, LaneRect(plot, kDecisions), columns, traced, &StageTrace::decisions,
+  DrawFlagLane(painter, LaneRect(plot, Lane::kDecisions), columns, traced, &StageTrace::decisions,
                kDecisionColour);
-  DrawBitsAndFrames(painter, LaneRect(plot, kBits), LaneRect(plot, kFrames), plot, view, traced,
-                    analysis);
+  DrawBits(painter, LaneRect(plot, Lane::kBits), plot, view, traced);
+  DrawFrames(painter, LaneRect(plot, Lane::kFrames), plot, view, traced, analysis);
+}
+
+void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  const RecordingAnalysis& analysis = *viewed.analysis;
+  if (viewed.view.span <= kWidestTracedSpan) {
+    PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, viewed.view),
+                    QStringLiteral("shown stretch"));
+  } else if (viewed.chosenFrame >= 0 &&
+             viewed.chosenFrame < static_cast<int>(analysis.frames.size())) {
+    const Frame& frame = analysis.frames[static_cast<std::size_t>(viewed.chosenFrame)];
+    PaintEyeDiagram(painter, area,
+                    EyeDiagramOf(*viewed.cache, AroundFrame(frame, analysis.sampleCount)),
+                    QStringLiteral("frame %1").arg(viewed.chosenFrame + 1));
+  } else {
+    PaintPlaceholder(painter, area,
+                     QStringLiteral("Eye diagram: zoom in or choose a frame"));
+  }
 }

@@ -23,6 +23,7 @@
 struct SignalViewWindow::Loaded {
   std::unique_ptr<RecordingSource> source = std::make_unique<RecordingSource>();
   std::unique_ptr<RecordingAnalysis> analysis;
+  std::unique_ptr<Waterfall> waterfall;
   std::string message;
 };
 
@@ -58,7 +59,12 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
     ShowRange(Pan(viewed_.view, sample - (viewed_.view.start + viewed_.view.span / 2),
                   analysis_->sampleCount));
   });
-  detail_ = new DetailWidget(viewed_, [this](const ViewRange& range) { ShowRange(range); });
+  readout_ = new QLabel;
+  readout_->setObjectName(QStringLiteral("readout"));
+  detail_ = new DetailWidget(
+      viewed_, [this](const ViewRange& range) { ShowRange(range); },
+      [this](const QString& text) { readout_->setText(text); });
+  eye_ = new EyeWidget(viewed_);
   frameList_ = new QTreeWidget;
   frameList_->setObjectName(QStringLiteral("frames"));
   frameList_->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Time (s)"),
@@ -77,11 +83,16 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   lists->addWidget(frameList_);
   lists->addWidget(diagnosticsBox_);
   lists->setSizes({560, 640});
+  auto* const detailAndEye = new QSplitter(Qt::Horizontal);
+  detailAndEye->addWidget(detail_);
+  detailAndEye->addWidget(eye_);
+  detailAndEye->setSizes({940, 260});
+  detailAndEye->setChildrenCollapsible(false);
   auto* const views = new QSplitter(Qt::Vertical);
   views->addWidget(overview_);
-  views->addWidget(detail_);
+  views->addWidget(detailAndEye);
   views->addWidget(lists);
-  views->setSizes({90, 470, 200});
+  views->setSizes({130, 480, 190});
   views->setChildrenCollapsible(false);
   setCentralWidget(views);
 
@@ -90,8 +101,9 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   progress_->setRange(0, 1000);
   progress_->setVisible(false);
   statusBar()->addWidget(status_, 1);
+  statusBar()->addWidget(readout_, 2);
   statusBar()->addPermanentWidget(progress_);
-  resize(1200, 820);
+  resize(1200, 860);
 }
 
 SignalViewWindow::~SignalViewWindow() { StopWorker(); }
@@ -139,7 +151,11 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
             return !stop_;
           },
           [&source](std::int64_t wanted) { return source.Available(wanted); }));
-      if (source.Finish(&loaded->message) && !stop_) loaded->analysis = std::move(analysis);
+      if (source.Finish(&loaded->message) && !stop_) {
+        loaded->waterfall = std::make_unique<Waterfall>(WaterfallOf(
+            source.samples(), analysis->sampleCount, [this] { return !stop_; }));
+        if (!stop_) loaded->analysis = std::move(analysis);
+      }
     }
     QMetaObject::invokeMethod(
         this, [this, loaded] { Finish(loaded); }, Qt::QueuedConnection);
@@ -157,15 +173,20 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
   viewed_ = ViewedRecording{};
   cache_.reset();
   analysis_ = std::move(loaded->analysis);
+  waterfall_ = std::move(loaded->waterfall);
   source_ = std::move(loaded->source);
   cache_ = std::make_unique<DetailCache>(source_->samples(), *analysis_);
   diagnostics_ = Diagnose(*analysis_, source_->raw());
   viewed_.analysis = analysis_.get();
+  viewed_.diagnostics = &diagnostics_;
+  viewed_.waterfall = waterfall_.get();
+  viewed_.samples = &source_->samples();
   viewed_.cache = cache_.get();
   viewed_.view = WholeRecording(analysis_->sampleCount);
   setWindowTitle(QStringLiteral("SignalView - %1").arg(recordingName_));
   status_->setText(
       QStringLiteral("%1: %2 frames").arg(recordingName_).arg(analysis_->frames.size()));
+  overview_->NewRecording();
   FillLists();
   if (!analysis_->frames.empty()) {
     ShowFrame(0);
@@ -199,6 +220,7 @@ void SignalViewWindow::FillLists() {
 void SignalViewWindow::Refresh() {
   overview_->update();
   detail_->update();
+  eye_->update();
 }
 
 void SignalViewWindow::ShowRange(const ViewRange& view) {
@@ -209,6 +231,7 @@ void SignalViewWindow::ShowRange(const ViewRange& view) {
 
 void SignalViewWindow::ShowFrame(int index) {
   if (!analysis_ || index < 0 || index >= static_cast<int>(analysis_->frames.size())) return;
+  viewed_.chosenFrame = index;
   ShowRange(
       AroundFrame(analysis_->frames[static_cast<std::size_t>(index)], analysis_->sampleCount));
   const QSignalBlocker blocker(frameList_);

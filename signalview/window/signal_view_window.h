@@ -15,8 +15,8 @@ class QProgressBar;
 class QTreeWidget;
 class RecordingSource;
 
-// The window: overview, detail view, frame list and diagnostics of one
-// recording. Opening one runs SoX and the pass on a worker thread while the
+// The window: overview, detail view with the eye diagram beside it, frame
+// list and diagnostics of one recording. Opening one runs SoX and the pass on a worker thread while the
 // window shows the progress.
 class SignalViewWindow : public QMainWindow {
  public:
@@ -30,6 +30,7 @@ class SignalViewWindow : public QMainWindow {
   const ViewRange& view() const { return viewed_.view; }
   const RecordingAnalysis* analysis() const { return analysis_.get(); }
   DetailWidget& detail() { return *detail_; }
+  const Diagnostics& diagnostics() const { return diagnostics_; }
 
   void ShowRange(const ViewRange& view);
   void ShowFrame(int index);
@@ -57,13 +58,16 @@ class SignalViewWindow : public QMainWindow {
   std::unique_ptr<RecordingSource> source_;
   std::unique_ptr<RecordingAnalysis> analysis_;
   std::unique_ptr<DetailCache> cache_;
+  std::unique_ptr<Waterfall> waterfall_;
   Diagnostics diagnostics_;
   ViewedRecording viewed_;
   QString recordingName_;
   OverviewWidget* overview_;
   DetailWidget* detail_;
+  EyeWidget* eye_;
   QTreeWidget* frameList_;
   QPlainTextEdit* diagnosticsBox_;
   QProgressBar* progress_;
   QLabel* status_;
+  QLabel* readout_;
 };

@@ -5,6 +5,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "signalview/window/detail_lanes.h"
+#include "signalview/window/readout.h"
 #include "signalview/window/signal_painter.h"
 
 namespace {
@@ -18,8 +20,13 @@ constexpr double kZoomPerNotch = 0.8;  // one wheel step narrows the stretch to 
 OverviewWidget::OverviewWidget(const ViewedRecording& viewed,
                                std::function<void(std::int64_t)> centreOn)
     : viewed_(viewed), centreOn_(std::move(centreOn)) {
-  setMinimumHeight(70);
+  setMinimumHeight(100);
   setObjectName(QStringLiteral("overview"));
+}
+
+void OverviewWidget::NewRecording() {
+  picture_.Clear();
+  update();
 }
 
 void OverviewWidget::paintEvent(QPaintEvent*) {
@@ -28,7 +35,7 @@ void OverviewWidget::paintEvent(QPaintEvent*) {
     PaintPlaceholder(painter, rect(), QString());
     return;
   }
-  PaintOverview(painter, rect(), *viewed_.analysis, viewed_.view);
+  picture_.Paint(painter, rect(), viewed_);
 }
 
 void OverviewWidget::CentreAt(int x) {
@@ -47,10 +54,12 @@ void OverviewWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 DetailWidget::DetailWidget(const ViewedRecording& viewed,
-                           std::function<void(const ViewRange&)> show)
-    : viewed_(viewed), show_(std::move(show)) {
+                           std::function<void(const ViewRange&)> show,
+                           std::function<void(const QString&)> readOut)
+    : viewed_(viewed), show_(std::move(show)), readOut_(std::move(readOut)) {
   setMinimumHeight(300);
   setObjectName(QStringLiteral("detail"));
+  setMouseTracking(true);
 }
 
 void DetailWidget::paintEvent(QPaintEvent*) {
@@ -58,7 +67,7 @@ void DetailWidget::paintEvent(QPaintEvent*) {
   if (viewed_.analysis == nullptr) {
     PaintPlaceholder(painter, rect(), kNothingOpen);
   } else {
-    PaintDetail(painter, rect(), *viewed_.analysis, *viewed_.cache, viewed_.view);
+    PaintDetail(painter, rect(), viewed_);
   }
 }
 
@@ -79,9 +88,29 @@ void DetailWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void DetailWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (viewed_.analysis == nullptr || !(event->buttons() & Qt::LeftButton)) return;
+  if (viewed_.analysis == nullptr) return;
+  if (!(event->buttons() & Qt::LeftButton)) {
+    readOut_(DetailReadout(rect(), viewed_, event->position().toPoint()));
+    return;
+  }
   const int plotWidth = std::max(1, DetailPlotArea(rect()).width());
   const std::int64_t moved =
       (dragX_ - event->position().toPoint().x()) * dragStart_.span / plotWidth;
   show_(Pan(dragStart_, moved, viewed_.analysis->sampleCount));
+}
+
+void DetailWidget::leaveEvent(QEvent*) { readOut_(QString()); }
+
+EyeWidget::EyeWidget(const ViewedRecording& viewed) : viewed_(viewed) {
+  setMinimumWidth(200);
+  setObjectName(QStringLiteral("eye"));
+}
+
+void EyeWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (viewed_.analysis == nullptr) {
+    PaintPlaceholder(painter, rect(), QString());
+  } else {
+    PaintEye(painter, rect(), viewed_);
+  }
 }

@@ -3,22 +3,16 @@
 #include <QWidget>
 #include <functional>
 
-#include "signalview/analysis/detail_cache.h"
-#include "signalview/analysis/recording_pass.h"
-#include "signalview/analysis/view_range.h"
-
-// What both views draw: the recording's analysis and the detail stretch,
-// owned by the window.
-struct ViewedRecording {
-  const RecordingAnalysis* analysis = nullptr;
-  DetailCache* cache = nullptr;
-  ViewRange view;
-};
+#include "signalview/window/overview_picture.h"
+#include "signalview/window/viewed_recording.h"
 
 // The whole recording; a click or a drag moves the detail stretch there.
 class OverviewWidget : public QWidget {
  public:
   OverviewWidget(const ViewedRecording& viewed, std::function<void(std::int64_t)> centreOn);
+
+  // The recording is another one: drawn again from scratch.
+  void NewRecording();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,23 +24,39 @@ class OverviewWidget : public QWidget {
 
   const ViewedRecording& viewed_;
   std::function<void(std::int64_t)> centreOn_;
+  OverviewPicture picture_;
 };
 
 // Every stage over the detail stretch; the wheel zooms about the pointer,
-// a drag pans.
+// a drag pans, and what lies under the pointer goes to `readOut`.
 class DetailWidget : public QWidget {
  public:
-  DetailWidget(const ViewedRecording& viewed, std::function<void(const ViewRange&)> show);
+  DetailWidget(const ViewedRecording& viewed, std::function<void(const ViewRange&)> show,
+               std::function<void(const QString&)> readOut);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   const ViewedRecording& viewed_;
   std::function<void(const ViewRange&)> show_;
+  std::function<void(const QString&)> readOut_;
   int dragX_ = 0;
   ViewRange dragStart_;
+};
+
+// The eye diagram of the detail stretch or of the chosen frame.
+class EyeWidget : public QWidget {
+ public:
+  explicit EyeWidget(const ViewedRecording& viewed);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const ViewedRecording& viewed_;
 };

@@ -38,13 +38,20 @@ fail() {
 }
 
 [ "$WIDTH" -ge 1000 ] && [ "$HEIGHT" -ge 700 ] || fail "window of ${WIDTH}x$HEIGHT"
-# Overview under the menu: the level envelope with the frames' marks.
-[ "$(pixels 120 30 1000 60 '#1F4EA0')" -gt 1000 ] || fail "overview without its envelope"
-[ "$(pixels 120 30 1000 60 '#009933')" -gt 10 ] || fail "overview without frame marks"
-# Detail view: samples, levels, decisions; the bytes of the first frame.
-[ "$(colours 120 130 1000 400)" -gt 20 ] || fail "detail view nearly empty"
-[ "$(pixels 120 130 1000 400 '#D07000')" -gt 100 ] || fail "detail view without decisions"
-[ "$(pixels 120 130 1000 450 '#DDEEFF')" -gt 100 ] || fail "detail view without bytes"
+# Overview under the menu: the level envelope, the frames' ticks in their
+# strip below it and the waterfall under them.
+[ "$(pixels 120 30 1000 50 '#1F4EA0')" -gt 1000 ] || fail "overview without its envelope"
+[ "$(pixels 120 30 1000 80 '#009933')" -gt 10 ] || fail "overview without frame ticks"
+[ "$(colours 120 105 1000 20)" -gt 10 ] || fail "overview without its waterfall"
+# Detail view: samples, the spectrogram's colours, levels, decisions; the
+# bytes of the first frame.
+[ "$(colours 120 150 800 400)" -gt 20 ] || fail "detail view nearly empty"
+[ "$(colours 120 275 800 50)" -gt 30 ] || fail "detail view without its spectrogram"
+[ "$(pixels 120 150 800 400 '#D07000')" -gt 100 ] || fail "detail view without decisions"
+[ "$(pixels 120 150 800 480 '#DDEEFF')" -gt 100 ] || fail "detail view without bytes"
+# The eye diagram beside it: its dark plot with the traces in it.
+[ "$(pixels 960 200 230 400 '#101420')" -gt 5000 ] || fail "no eye diagram"
+[ "$(colours 960 200 230 400)" -gt 10 ] || fail "eye diagram without traces"
 # Frame list and diagnostics at the bottom: text.
 [ "$(colours 10 $((HEIGHT - 180)) 500 120)" -gt 2 ] || fail "frame list empty"
 [ "$(colours 620 $((HEIGHT - 180)) 500 120)" -gt 2 ] || fail "diagnostics empty"

@@ -1,9 +1,12 @@
 // The window on Qt's offscreen platform: zoom, pan, the frame list, the
-// frame keys and drops, giving up a conversion; and the --report picture.
+// frame keys and drops, giving up a conversion, the spectrogram lane, the
+// read-out under the pointer, the time ticks; and the --report picture.
 
 #include <signal.h>
 
 #include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -19,7 +22,10 @@
 #include <vector>
 
 #include "signalview/report/report_image.h"
+#include "signalview/window/detail_lanes.h"
 #include "signalview/window/signal_view_window.h"
+#include "signalview/window/spectrogram_painter.h"
+#include "signalview/window/time_axis.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
@@ -176,6 +182,112 @@ class WindowTest : public QObject {
       const QImage detail = window_->detail().grab().toImage();
       QVERIFY(Colours(detail, QRect(120, 20, detail.width() - 130, detail.height() / 4)) > 2);
     }
+  }
+
+  // Low frequencies at the bottom: the rows between the two tones are the
+  // brightest, those at 300 Hz and 3 kHz far darker.
+  void SpectrogramLaneShowsTheTonesAtTheirFrequencies() {
+    const QImage image = window_->detail().grab().toImage();
+    const QRect lane = LaneRect(DetailPlotArea(window_->detail().rect()), Lane::kSpectrogram);
+    const auto brightness = [&](int y) {
+      double sum = 0;
+      for (int x = lane.left(); x <= lane.right(); ++x) sum += qGray(image.pixel(x, y));
+      return sum / lane.width();
+    };
+    int brightest = lane.top();
+    for (int y = lane.top(); y <= lane.bottom(); ++y) {
+      if (brightness(y) > brightness(brightest)) brightest = y;
+    }
+    const double hz = FrequencyAtY(lane, brightest);
+    QVERIFY2(hz > 1100 && hz < 1900, qPrintable(QString::number(hz)));
+    for (const double quiet : {300.0, 3000.0}) {
+      int y = lane.top();
+      while (y < lane.bottom() && FrequencyAtY(lane, y) > quiet) ++y;
+      QVERIFY(brightness(y) < brightness(brightest) / 2);
+    }
+  }
+
+  // Time and sample under the pointer, and the value of the lane there.
+  void ReadOutNamesWhatIsUnderThePointer_data() {
+    QTest::addColumn<int>("lane");
+    QTest::addColumn<QString>("value");
+    const QString number = QStringLiteral("-?[0-9]+");
+    QTest::newRow("samples") << static_cast<int>(Lane::kSamples)
+                             << QStringLiteral("samples: -?[01][.][0-9]{4} of full scale "
+                                               "[(](-inf|-?[0-9.]+) dBFS[)]");
+    QTest::newRow("spectrogram") << static_cast<int>(Lane::kSpectrogram)
+                                 << QStringLiteral("spectrogram: [0-9]+ Hz: -[0-9.]+ dBFS");
+    QTest::newRow("filter level") << static_cast<int>(Lane::kLevel)
+                                  << QStringLiteral("filter level: ") + number;
+    QTest::newRow("bit clock") << static_cast<int>(Lane::kBits)
+                               << QStringLiteral("bit clock: bit [01] [(]number [0-9]+, taken at "
+                                                 "sample [0-9]+[)]");
+    QTest::newRow("frames") << static_cast<int>(Lane::kFrames)
+                            << QStringLiteral("frames: frame 1 [(]10 bytes, END[)]");
+  }
+
+  void ReadOutNamesWhatIsUnderThePointer() {
+    QFETCH(int, lane);
+    QFETCH(QString, value);
+    DetailWidget& detail = window_->detail();
+    const QRect plot = DetailPlotArea(detail.rect());
+    const QPoint at(plot.center().x(), LaneRect(plot, static_cast<Lane>(lane)).center().y());
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), detail.mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&detail, &move);
+    const std::int64_t sample = SampleAtX(plot, window_->view(), at.x());
+    const QString text = window_->findChild<QLabel*>(QStringLiteral("readout"))->text();
+    const QRegularExpression expected(
+        QStringLiteral("^%1 s, sample %2; %3$")
+            .arg(QString::number(static_cast<double>(sample) / 48000.0, 'f', 5).replace('.', "[.]"))
+            .arg(sample)
+            .arg(value));
+    QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
+  }
+
+  // Byte boxes that begin left of the shown stretch stay out of the lanes'
+  // names.
+  void ByteBoxesStayInTheirLane() {
+    const Frame& first = window_->analysis()->frames.front();
+    window_->ShowRange(ViewRange{first.startSample + 3 * 8 * 40 + 100, 2400});
+    const QImage image = window_->detail().grab().toImage();
+    const QRect lane = LaneRect(DetailPlotArea(window_->detail().rect()), Lane::kFrames);
+    int inside = 0;
+    int outside = 0;
+    for (int y = lane.top(); y <= lane.bottom(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != qRgb(0xDD, 0xEE, 0xFF)) continue;
+        ++(x >= lane.left() ? inside : outside);
+      }
+    }
+    QVERIFY(inside > 100);
+    QCOMPARE(outside, 0);
+  }
+
+  // Round times, as many as asked for at most, and their texts.
+  void TimeTicksFallOnRoundTimes_data() {
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("firstText");
+    QTest::newRow("a tenth of a second") << 0.0183 << 0.1178 << 0.02 << QStringLiteral("0.02 s");
+    QTest::newRow("a few samples") << 1.00001 << 1.00135 << 0.0002 << QStringLiteral("1.0002 s");
+    QTest::newRow("a minute") << 0.0 << 60.0 << 10.0 << QStringLiteral("0 s");
+    QTest::newRow("an hour") << 0.0 << 3600.0 << 600.0 << QStringLiteral("0:00");
+    QTest::newRow("two hours") << 3000.0 << 7200.0 << 600.0 << QStringLiteral("50:00");
+  }
+
+  void TimeTicksFallOnRoundTimes() {
+    QFETCH(double, first);
+    QFETCH(double, end);
+    QFETCH(double, step);
+    QFETCH(QString, firstText);
+    const TimeTicks ticks = TimeTicksBetween(first, end, 8);
+    QCOMPARE(ticks.step, step);
+    QVERIFY(!ticks.seconds.empty() && ticks.seconds.size() <= 8);
+    QVERIFY(ticks.seconds.front() >= first && ticks.seconds.front() - step < first);
+    QVERIFY(ticks.seconds.back() <= end && ticks.seconds.back() + step > end);
+    QCOMPARE(TickText(ticks.seconds.front(), ticks.step), firstText);
   }
 
   void DropOpensTheFirstFile() {

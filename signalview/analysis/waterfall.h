@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "signalview/analysis/spectrogram.h"
+#include "signalview/source/sample_file.h"
+
+// The spectrum of the whole recording, made once after the pass: one column
+// per 4096 samples (85 ms), the mean of two short spectra in it, kept as
+// bytes of half a dB so that an hour takes under 2 MB.
+constexpr std::int64_t kWaterfallColumnSamples = 4096;
+constexpr float kWaterfallFloorDb = -127.5f;  // and 0 dB at the top of the byte
+
+class Waterfall {
+ public:
+  std::size_t columns() const { return levels_.size() / kSpectrumBins; }
+  // dB relative to a full-scale sine.
+  float At(std::size_t column, std::size_t bin) const {
+    return kWaterfallFloorDb + 0.5f * levels_[column * kSpectrumBins + bin];
+  }
+  void Append(const float* decibels);
+
+ private:
+  std::vector<std::uint8_t> levels_;
+};
+
+// keepGoing() is asked now and then; when it says no, the columns made so
+// far are kept.
+Waterfall WaterfallOf(SampleFile& file, std::int64_t sampleCount,
+                      const std::function<bool()>& keepGoing = {});

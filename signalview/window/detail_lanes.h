@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QRect>
+#include <cstdint>
+
+#include "signalview/analysis/view_range.h"
+
+// Where the detail view puts each stage: one lane each, under a time axis,
+// right of the lanes' names.
+enum class Lane {
+  kSamples,
+  kSpectrogram,
+  kMarks,
+  kHeld,
+  kGate,
+  kLevel,
+  kDecisions,
+  kBits,
+  kFrames,
+};
+constexpr int kLaneCount = 9;
+constexpr int kLaneLabelWidth = 110;
+constexpr int kTimeAxisHeight = 18;
+
+const char* LaneName(Lane lane);
+
+// The part of the detail view's rectangle where samples are drawn.
+QRect DetailPlotArea(const QRect& area);
+
+QRect LaneRect(const QRect& plot, Lane lane);
+
+// The lane under y, if any.
+bool LaneAt(const QRect& plot, int y, Lane* lane);
+
+// x of a sample, and the sample under x, in a plot that shows `view`.
+double XOf(const QRect& plot, const ViewRange& view, double sample);
+std::int64_t SampleAtX(const QRect& plot, const ViewRange& view, int x);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "signalview/analysis/view_range.h"
+
+// Ticks at round times: steps of 1, 2 or 5 times a power of ten seconds,
+// or whole minutes, as many as fit `most`.
+struct TimeTicks {
+  double step = 1;
+  std::vector<double> seconds;
+};
+
+TimeTicks TimeTicksBetween(double firstS, double endS, int most);
+
+// A tick's time with as many decimals as its step needs; minutes as m:ss.
+QString TickText(double seconds, double step);
+
+// Ticks with their times along `axis` for the samples that `plot` shows, and
+// faint lines through `grid` at the same times.
+void DrawTimeAxis(QPainter& painter, const QRect& axis, const QRect& plot, const QRect& grid,
+                  const ViewRange& view);

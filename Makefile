@@ -69,6 +69,7 @@ bench: deps
 	$(BUILD)/bin/brannock_load_bench
 	$(BUILD)/bin/signalview_repaint_bench
 	bench/signalview_open.sh $(BUILD)/bin
+	bench/signalview_repair.sh $(BUILD)/bin
 
 package: build
 	tools/install-deps.sh dpkg-dev file

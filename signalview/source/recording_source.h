@@ -59,3 +59,7 @@ class RecordingSource {
   std::string soxMessage_;
   std::vector<std::string> soxWarnings_;
 };
+
+// The recording's name as SoX's argument: one that begins with "-" would
+// read as an option, and "./" keeps it a file.
+std::string AsFileArgument(const std::string& recording);

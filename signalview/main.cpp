@@ -14,6 +14,7 @@
 #include "signalview/repair/repair.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
+#include "signalview/source/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -82,7 +83,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  const Diagnostics diagnostics = Diagnose(analysis, options.raw);
+  const Diagnostics diagnostics = Diagnose(analysis, GatherFacts(source, analysis));
   if (options.mode == SignalViewOptions::Mode::kRepair) return Repair(options, analysis, diagnostics);
   if (options.mode == SignalViewOptions::Mode::kReport) {
     // Drawing needs fonts, not a screen.

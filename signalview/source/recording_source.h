@@ -42,6 +42,7 @@ class RecordingSource {
 
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
+  const std::string& recording() const { return recording_; }
 
   // What SoX warned of while it converted (a file cut short, for one), each
   // line without its "sox WARN "; complete once Finish has returned, and

@@ -142,6 +142,14 @@ int main(int argc, char** argv) {
     std::fputs(kSignalViewUsage, stderr);
     return kCannotRead;
   }
+  if (options->mode == SignalViewOptions::Mode::kHelp) {
+    std::fputs(kSignalViewUsage, stdout);
+    return 0;
+  }
+  if (options->mode == SignalViewOptions::Mode::kVersion) {
+    std::puts("SignalView " BEACON_DECODER_VERSION);
+    return 0;
+  }
   if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
   QApplication application(argc, argv);
   SignalViewWindow window(options->raw);

@@ -32,7 +32,12 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   const StepSpec highPass{StepKind::kHighPass,
                           std::clamp(0.5 * low, kLowestHighPassHz, kHighestHighPassHz)};
   const StepSpec band{StepKind::kBandLimit};
-  const StepSpec follow{StepKind::kToneFollow, low, high};
+  // Tones that drift may show no steady pair over the whole recording, but
+  // the first stretch the diagnosis read gives where they start.
+  const bool firstTones = !twoTones && !diagnostics.tonesOverTime.empty();
+  const StepSpec follow{StepKind::kToneFollow,
+                        firstTones ? diagnostics.tonesOverTime.front().lowHz : low,
+                        firstTones ? diagnostics.tonesOverTime.front().highHz : high};
 
   candidates.push_back({"DC, hum", 0, {highPass}});
   candidates.push_back({"noise", 0, {band}});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "demodulator/stages/slicer.h"
 
 namespace {
 
@@ -56,10 +55,8 @@ double EyeDiagram::Opening() const {
       highestZero == std::numeric_limits<std::int32_t>::min()) {
     return 0;
   }
-  // The eye opens about the slicing level: the smaller of its two halves.
-  const std::int32_t clear =
-      std::max(0, std::min(lowestOne - kSlicingLevel, kSlicingLevel - 1 - highestZero));
-  return 2.0 * clear / (kEyeHighestLevel - kEyeLowestLevel);
+  const double gap = static_cast<double>(lowestOne) - static_cast<double>(highestZero);
+  return std::clamp(gap / kSteadyOneLevel, 0.0, 1.0);
 }
 
 int EyeRowOf(std::int32_t level) {

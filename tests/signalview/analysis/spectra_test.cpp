@@ -167,7 +167,7 @@ TEST(EyeDiagram, OpenForACleanSignalClosedInNoise) {
   options.gapBits = 16;
   const EyeDiagram clean = EyeOf(options);
   EXPECT_GT(clean.bits, 5 * 80);
-  EXPECT_GT(clean.Opening(), 0.4);
+  EXPECT_GT(clean.Opening(), 0.8);
   std::uint64_t passes = 0;
   for (const std::uint32_t count : clean.counts) passes += count;
   EXPECT_EQ(passes, static_cast<std::uint64_t>(clean.bits) * kEyeColumns);

@@ -203,6 +203,7 @@ class TracedStretch {
  public:
   TracedStretch(DetailCache& cache, const ViewRange& view) {
     const auto [first, end] = cache.StretchesCovering(view.start, view.end());
+    cache.Prepare(first > 0 ? first - 1 : first, end);
     first_ = first;
     for (std::size_t c = first; c < end; ++c) traces_.push_back(&cache.Stretch(c));
     // Bytes that began in the stretch before need its bits' instants.

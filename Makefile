@@ -16,7 +16,7 @@ WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
 WINDOWS_ZIP := dist/beacon-decoder-windows-x64.zip
 WINDOWS_PROGRAMS := Brannock.exe Demodulator.exe decoder_demo.exe
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool imagemagick
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -62,6 +62,7 @@ bench: deps
 	$(BUILD)/bin/brannock_load_bench
 	$(BUILD)/bin/signalview_repaint_bench
 	bench/signalview_open.sh $(BUILD)/bin
+	bench/signalview_repair.sh $(BUILD)/bin
 
 package: build
 	rm -rf $(BUILD)/package

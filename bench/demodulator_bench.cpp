@@ -28,11 +28,7 @@ const std::vector<std::int32_t>& BeaconSamples() {
     const std::vector<std::uint8_t> raw = EncodeRawS32(
         GenerateToneSignal({0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x40, 0x80, 0x7E}, options));
     std::vector<std::int32_t> values(raw.size() / 4);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      values[k] = static_cast<std::int32_t>(
-          std::uint32_t{raw[4 * k]} | std::uint32_t{raw[4 * k + 1]} << 8 |
-          std::uint32_t{raw[4 * k + 2]} << 16 | std::uint32_t{raw[4 * k + 3]} << 24);
-    }
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = RawSample(&raw[4 * k]);
     return values;
   }();
   return samples;

@@ -38,12 +38,6 @@ namespace {
 
 using Values = std::vector<std::int32_t>;
 
-class RecordingSink final : public ByteSink {
- public:
-  void Put(std::uint8_t byte) override { bytes.push_back(byte); }
-  std::vector<std::uint8_t> bytes;
-};
-
 void Require(bool holds, const char* what, const char* where = "") {
   if (holds) return;
   std::fprintf(stderr, "differs: %s%s\n", what, where);
@@ -131,18 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DemodulatorState reference{};
   DemodulatorState blockForms{};
   DemodulatorState program{};
-  RecordingSink referenceBytes, blockFormBytes, programBytes;
+  ByteCollector referenceBytes, blockFormBytes, programBytes;
   while (input.remaining_bytes() > 0) {
     const std::size_t wanted = input.ConsumeIntegralInRange<std::size_t>(0, kBlockSamples);
     const std::vector<std::uint8_t> bytes = input.ConsumeBytes<std::uint8_t>(4 * wanted);
     // Exactly the samples of this call, so that a read past them is caught.
     Values samples(bytes.size() / 4);
-    for (std::size_t k = 0; k < samples.size(); ++k) {
-      const std::uint8_t* sample = &bytes[4 * k];
-      samples[k] = static_cast<std::int32_t>(
-          std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
-          std::uint32_t{sample[2]} << 16 | std::uint32_t{sample[3]} << 24);
-    }
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = RawSample(&bytes[4 * k]);
 
     const StageOutputs expected = ReferenceCall(reference, samples, referenceBytes);
     CompareBlockForms(blockForms, samples, expected, blockFormBytes);

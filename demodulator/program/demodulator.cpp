@@ -40,9 +40,7 @@ void DecodeSamples([[maybe_unused]] std::int32_t* samples, [[maybe_unused]] std:
   for (std::size_t k = 0; k < count; ++k) {
     std::uint8_t sample[4];
     std::memcpy(sample, samples + k, 4);
-    samples[k] =
-        static_cast<std::int32_t>(std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
-                                  std::uint32_t{sample[2]} << 16 | std::uint32_t{sample[3]} << 24);
+    samples[k] = RawSample(sample);
   }
 #endif
 }

@@ -6,13 +6,6 @@
 
 namespace {
 
-// Collects the bytes of one call of the frame synchroniser.
-class ByteList final : public ByteSink {
- public:
-  void Put(std::uint8_t byte) override { bytes.push_back(byte); }
-  std::vector<std::uint8_t> bytes;
-};
-
 void AppendFlags(std::vector<std::uint8_t>& to, const std::int32_t* values, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) to.push_back(static_cast<std::uint8_t>(values[k] != 0));
 }
@@ -56,7 +49,7 @@ StageTrace TraceStretch(const TraceStart& start, const std::int32_t* samples, st
       }
     }
     const FrameSynchronizerState before = state.frameSynchronizer;
-    ByteList written;
+    ByteCollector written;
     FrameSynchronizer(state.frameSynchronizer, newBits, state.bitRing, written);
     const FrameSynchronizerState& after = state.frameSynchronizer;
     // The newest bit has index bits - 1; a bit of age a has index bits - 1 - a.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "demodulator/stages/block.h"
 #include "signalview/source/sample_file.h"
 
 SampleFile::~SampleFile() {
@@ -60,10 +61,7 @@ std::size_t SampleFile::Read(std::int64_t first, std::size_t count, std::int32_t
   }
   const std::size_t got = have / 4;
   for (std::size_t k = 0; k < got; ++k) {
-    const std::uint8_t* sample = bytes.data() + 4 * k;
-    samples[k] =
-        static_cast<std::int32_t>(std::uint32_t{sample[0]} | std::uint32_t{sample[1]} << 8 |
-                                  std::uint32_t{sample[2]} << 16 | std::uint32_t{sample[3]} << 24);
+    samples[k] = RawSample(bytes.data() + 4 * k);
   }
   return got;
 }

@@ -11,9 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,15 +37,8 @@ ToneSignalOptions Frames() {
   return options;
 }
 
-std::string Hex(const Bytes& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (const std::uint8_t byte : bytes) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
+// kFrame as the JSON writes it.
+const char kFrameHex[] = "7EAA920123456789AB7E";
 
 // The "bytes" of every frame that the JSON lists, one after another.
 std::string FrameBytes(const std::string& json) {
@@ -55,6 +49,18 @@ std::string FrameBytes(const std::string& json) {
     all += json.substr(at, json.find('"', at) - at);
   }
   return all;
+}
+
+// Upper-case hex digits in pairs read back as bytes; nothing for other text.
+std::optional<Bytes> FromHex(const std::string& hex) {
+  static const std::string kDigits = "0123456789ABCDEF";
+  if (hex.size() % 2 != 0 || hex.find_first_not_of(kDigits) != std::string::npos) return {};
+  Bytes bytes;
+  for (std::size_t at = 0; at < hex.size(); at += 2) {
+    bytes.push_back(
+        static_cast<std::uint8_t>(kDigits.find(hex[at]) << 4 | kDigits.find(hex[at + 1])));
+  }
+  return bytes;
 }
 
 // An unsigned 8-bit mono WAV file, rounded without dither.
@@ -120,7 +126,7 @@ TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
         RunProgram({SIGNALVIEW_PATH, "--raw", "--json", folder.File("in.raw")});
     ASSERT_EQ(json.exitCode, 0);
     const Bytes target = ReadFile(folder.File("out.bin"));
-    EXPECT_EQ(FrameBytes(json.output), Hex(target));
+    EXPECT_EQ(FromHex(FrameBytes(json.output)), std::optional<Bytes>(target));
     found += target.size();
   }
   EXPECT_GT(found, 300u);
@@ -198,10 +204,32 @@ TEST(SignalViewProgram, ConversionIsWholeAndLeavesNoFilesBehind) {
   unsetenv("TMPDIR");
   EXPECT_EQ(result.exitCode, 0);
   std::string frames;
-  for (int k = 0; k < options.repetitions; ++k) frames += Hex(kFrame);
+  for (int k = 0; k < options.repetitions; ++k) frames += kFrameHex;
   EXPECT_EQ(FrameBytes(result.output), frames);
   EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   EXPECT_FALSE(std::filesystem::exists(work.File("temp.wav")));
+}
+
+// A recording whose name holds wildcards, beside a file that the pattern
+// matches: SignalView reads the recording itself, never the other.
+TEST(SignalViewProgram, WildcardsInTheNameReachSoxAsAName) {
+  TempFolder work;
+  const Bytes recording = EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000);
+  ToneSignalOptions longer = Frames();
+  longer.repetitions = 3 * Frames().repetitions;
+  const Bytes other = EncodeWav16(GenerateToneSignal(kFrame, longer), 48000);
+  const std::string samples = "\"samples\": " + std::to_string((recording.size() - 44) / 2) + ",";
+  for (const auto& [name, matched] : std::vector<std::pair<std::string, std::string>>{
+           {"[1].wav", "1.wav"}, {"*.wav", "a.wav"}, {"?.wav", "b.wav"}}) {
+    SCOPED_TRACE(name);
+    const std::string folder = work.File(matched + ".d");
+    std::filesystem::create_directory(folder);
+    WriteFile(folder + "/" + name, recording);
+    WriteFile(folder + "/" + matched, other);
+    const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--json", name}, folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(samples), std::string::npos) << result.output.substr(0, 200);
+  }
 }
 
 // The picture is never written over the recording, whatever the target's
@@ -251,10 +279,9 @@ TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
   for (const Case& test :
        {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"499712", "exit 1\nfiller\n"}}) {
     SCOPED_TRACE(test.filler);
-    const ProgramResult result =
-        RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh", work.File("disk"),
-                    test.filler, SIGNALVIEW_PATH},
-                   work.path());
+    const ProgramResult result = RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh",
+                                             work.File("disk"), test.filler, SIGNALVIEW_PATH},
+                                            work.path());
     if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(result.output, test.output);
   }

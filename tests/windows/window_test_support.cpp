@@ -7,6 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/core/text_encoding.h"
+#include "shell/core/wide_text.h"
+
 namespace {
 
 void RemoveAll(const std::wstring& folder) {
@@ -100,15 +103,7 @@ std::string ReadText(const std::wstring& path) {
   return text;
 }
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string converted(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, converted.data(), length, nullptr, nullptr);
-  return converted;
-}
+std::string Utf8(const std::wstring& text) { return Utf8(FromWide(text)); }
 
 TestWindow::TestWindow(const std::vector<std::wstring>& programFolders)
     : form(GetModuleHandleW(nullptr), dialog, Folders(programFolders)) {

@@ -17,6 +17,7 @@
 #include "demodulator/fast/pulse_stretcher_bits.h"
 #include "demodulator/fast/sign_masks.h"
 #include "demodulator/fast/zero_crossing_detector_bits.h"
+#include "demodulator/stages/block.h"
 #include "demodulator/stages/stage_chain.h"
 #include "tests/demodulator/stages/stage_test_support.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -77,11 +78,7 @@ Samples GeneratedSignal(const ToneSignalOptions& options) {
       {0x7E, 0xAA, 0x92, 0x01, 0x02, 0x03, 0x40, 0x80, 0x7E, 0xFF, 0x7E, 0xAA, 0x92, 0x55, 0x7E},
       options));
   Samples samples(raw.size() / 4);
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    samples[k] = static_cast<std::int32_t>(
-        std::uint32_t{raw[4 * k]} | std::uint32_t{raw[4 * k + 1]} << 8 |
-        std::uint32_t{raw[4 * k + 2]} << 16 | std::uint32_t{raw[4 * k + 3]} << 24);
-  }
+  for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = RawSample(&raw[4 * k]);
   return samples;
 }
 
@@ -290,7 +287,7 @@ Bytes ReferenceChain(const Samples& samples) {
   BitClockState clock{};
   BitRing ring{};
   FrameSynchronizerState synchronizer{};
-  RecordingSink sink;
+  ByteCollector sink;
   for (std::size_t at = 0; at < samples.size(); at += kBlockSamples) {
     const std::size_t count = std::min(kBlockSamples, samples.size() - at);
     Samples block(samples.begin() + at, samples.begin() + at + count);
@@ -318,7 +315,7 @@ TEST(FastChain, WritesTheBytesOfTheReferenceStages) {
   }
   for (const Samples& samples : inputs) {
     DemodulatorState state{};
-    RecordingSink sink;
+    ByteCollector sink;
     Samples block(kBlockSamples);
     for (std::size_t at = 0; at < samples.size(); at += kBlockSamples) {
       const std::size_t count = std::min(kBlockSamples, samples.size() - at);

@@ -58,3 +58,11 @@ std::string ProgressLine(int block, int bytes, long total) {
                 total);
   return line;
 }
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}

@@ -26,6 +26,9 @@ ProgramResult RunDemodulator(const std::vector<std::string>& arguments);
 // read so far.
 std::string ProgressLine(int block, int bytes, long total);
 
+// How often `part` stands in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part);
+
 // Undoes what a Windows text stream does to output: each LF went out as
 // CR LF.
 std::string FromWindowsTextStream(const std::string& output);

@@ -96,12 +96,7 @@ TEST(EndToEnd, WriteFailureIsReportedAndTheRunGoesOn) {
   const ProgramResult result = RunDemodulator({folder.File("in.raw"), "/dev/full"});
   EXPECT_EQ(result.exitCode, 0);
   const std::string message = "Fehler beim Schreiben in Datei (28)!\r\n";
-  std::size_t reports = 0;
-  for (std::size_t at = result.output.find(message); at != std::string::npos;
-       at = result.output.find(message, at + 1)) {
-    ++reports;
-  }
-  EXPECT_EQ(reports, kFrame.size()) << "one report per byte";
+  EXPECT_EQ(Occurrences(result.output, message), kFrame.size()) << "one report per byte";
   EXPECT_EQ(result.output.substr(result.output.size() - kEndPrompt.size()), kEndPrompt);
 }
 

@@ -174,7 +174,7 @@ TEST_P(BlockCutting, WholeChainWritesTheSameBytes) {
   const Samples samples = ToneSignal(bits, random);
 
   DemodulatorState blockState{};
-  RecordingSink blockSink;
+  ByteCollector blockSink;
   Samples block(256);
   for (std::size_t pos = 0; pos < samples.size(); pos += 256) {
     const std::size_t count = std::min<std::size_t>(256, samples.size() - pos);
@@ -185,7 +185,7 @@ TEST_P(BlockCutting, WholeChainWritesTheSameBytes) {
   EXPECT_EQ(Bytes(blockSink.bytes.begin(), blockSink.bytes.begin() + 3), (Bytes{0x7E, 0xAA, 0x92}));
 
   DemodulatorState cutState{};
-  RecordingSink cutSink;
+  ByteCollector cutSink;
   Samples stream = samples;
   for (std::size_t pos = 0; pos < stream.size();) {
     const std::size_t count = std::min(RandomCallSize(random), stream.size() - pos);

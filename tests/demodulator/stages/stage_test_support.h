@@ -15,13 +15,6 @@ using Samples = std::vector<std::int32_t>;
 using Bytes = std::vector<std::uint8_t>;
 using Bits = std::vector<std::int32_t>;
 
-// Keeps every byte the frame synchroniser hands over.
-class RecordingSink final : public ByteSink {
- public:
-  void Put(std::uint8_t byte) override { bytes.push_back(byte); }
-  Bytes bytes;
-};
-
 // Equal length and contents; on failure names the first differing position
 // instead of printing two long streams.
 template <typename T>
@@ -72,7 +65,7 @@ inline Bits Concat(std::initializer_list<Bits> parts) {
 inline Bytes SynchronizeBits(const Bits& bits, const std::vector<int>& groupSizes) {
   BitRing ring{};
   FrameSynchronizerState state{};
-  RecordingSink sink;
+  ByteCollector sink;
   std::size_t next = 0;
   for (std::size_t call = 0; next < bits.size(); ++call) {
     int group = groupSizes[call % groupSizes.size()];

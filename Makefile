@@ -9,6 +9,9 @@
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
 
 BUILD := build
+# make test's builds treat warnings as errors, in folders of their own, so
+# that nothing of theirs stays in the cache of make build.
+STRICT_BUILD := build-strict
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 SAMPLE_FOLDER := work
@@ -29,13 +32,13 @@ deps:
 	tools/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON
-	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(STRICT_BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON
+	cmake --build $(STRICT_BUILD) -j$(JOBS)
+	cd $(STRICT_BUILD) && ctest --output-on-failure -j$(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -55,7 +58,7 @@ signalview: sample
 
 bench: deps
 	tools/install-deps.sh multimon-ng
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)
@@ -70,7 +73,7 @@ package: build
 	cp $(BUILD)/package/beacon-decoder_*_amd64.deb dist/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
+	rm -rf $(BUILD) $(STRICT_BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
 
 windows-deps:
 	tools/install-deps.sh $(WINDOWS_PACKAGES)

@@ -65,6 +65,7 @@ bench: deps
 	$(BUILD)/bin/brannock_load_bench
 	$(BUILD)/bin/signalview_repaint_bench
 	bench/signalview_open.sh $(BUILD)/bin
+	bench/signalview_repair.sh $(BUILD)/bin
 
 package: build
 	rm -rf $(BUILD)/package

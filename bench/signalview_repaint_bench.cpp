@@ -79,7 +79,9 @@ Recording& OneHour() {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - waterfallStart)
                     .count(),
                 r->waterfall.columns(), r->waterfall.columns() * kSpectrumBins / 1024);
-    r->diagnostics = Diagnose(r->analysis, true);
+    RecordingFacts facts;
+    facts.raw = true;
+    r->diagnostics = Diagnose(r->analysis, facts);
     r->cache = std::make_unique<DetailCache>(r->file, r->analysis);
     return r;
   }();

@@ -5,6 +5,8 @@ const char kSignalViewUsage[] =
     "       SignalView [--raw] --summary RECORDING         diagnostics and frames as text\n"
     "       SignalView [--raw] --json RECORDING            the same as one JSON object\n"
     "       SignalView [--raw] --report OUT.png RECORDING  a picture of it\n"
+    "       SignalView [--raw] --repair OUT.wav RECORDING  write a corrected recording that\n"
+    "                                                      gives more frames, if one does\n"
     "\n"
     "RECORDING is any file SoX can read; with --raw, a raw sample file as the\n"
     "Demodulator reads it (signed 32-bit little-endian, 48000 samples a second).\n";
@@ -27,6 +29,10 @@ std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* 
       if (k + 1 >= argc) return std::nullopt;
       mode = SignalViewOptions::Mode::kReport;
       options.reportPath = argv[++k];
+    } else if (argument == "--repair") {
+      if (k + 1 >= argc) return std::nullopt;
+      mode = SignalViewOptions::Mode::kRepair;
+      options.repairPath = argv[++k];
     } else if (argument == "--") {
       if (k + 2 != argc || recordingGiven) return std::nullopt;
       options.recording = argv[k + 1];

@@ -4,11 +4,12 @@
 #include <string>
 
 struct SignalViewOptions {
-  enum class Mode { kWindow, kSummary, kJson, kReport };
+  enum class Mode { kWindow, kSummary, kJson, kReport, kRepair };
   Mode mode = Mode::kWindow;
   bool raw = false;
   std::string recording;   // empty: the window opens without one
   std::string reportPath;  // for kReport
+  std::string repairPath;  // for kRepair
 };
 
 extern const char kSignalViewUsage[];

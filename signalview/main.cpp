@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,8 +11,10 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/waterfall.h"
+#include "signalview/repair/repair.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
+#include "signalview/source/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -21,6 +24,51 @@ namespace {
 
 constexpr int kCannotRead = 2;
 constexpr int kCannotWrite = 1;
+constexpr int kNoRepair = 3;
+
+// Shows the share done on standard error once the work has taken a second.
+class ProgressLine {
+ public:
+  void Show(double share) {
+    if (std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+    std::fprintf(stderr, "\rSignalView: trying corrections, %3.0f %%", 100.0 * share);
+    shown_ = true;
+  }
+  ~ProgressLine() {
+    if (shown_) std::fputs("\n", stderr);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool shown_ = false;
+};
+
+int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
+           const Diagnostics& diagnostics) {
+  RepairReadings readings;
+  std::string message;
+  if (!readings.Make(options.recording, options.raw, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotRead;
+  }
+  RepairFindings findings;
+  {
+    ProgressLine progress;
+    findings = FindRepair(analysis, diagnostics, readings,
+                          [&progress](double share) { progress.Show(share); });
+  }
+  std::fputs(RepairTable(findings, readings).c_str(), stdout);
+  if (!findings.chosen) {
+    std::fputs("Nothing written.\n", stdout);
+    return kNoRepair;
+  }
+  if (!WriteRepair(findings, readings, options.repairPath, options.recording, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotWrite;
+  }
+  std::printf("Written to %s.\n", options.repairPath.c_str());
+  return 0;
+}
 
 int Analyse(const SignalViewOptions& options, int argc, char** argv) {
   RecordingSource source;
@@ -35,7 +83,8 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  const Diagnostics diagnostics = Diagnose(analysis, options.raw);
+  const Diagnostics diagnostics = Diagnose(analysis, GatherFacts(source, analysis));
+  if (options.mode == SignalViewOptions::Mode::kRepair) return Repair(options, analysis, diagnostics);
   if (options.mode == SignalViewOptions::Mode::kReport) {
     // Drawing needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

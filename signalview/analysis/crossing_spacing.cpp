@@ -31,6 +31,11 @@ void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* mark
     if (state.spans[0] != 0 && middle != 0 && span != 0 && Near(middle, state.spans[0]) &&
         Near(middle, span) && middle <= static_cast<std::int64_t>(kLongestSpan)) {
       ++state.steadySpans[static_cast<std::size_t>(middle)];
+      if (middle >= static_cast<std::int64_t>(kShortestSpan)) {
+        ++state.steadyCount;
+        if (state.shortestSince == 0 || middle < state.shortestSince) state.shortestSince = middle;
+        if (middle > state.longestSince) state.longestSince = middle;
+      }
       if (Near(middle, state.spans[0], 1) && Near(middle, span, 1)) {
         ++state.closeSpans[static_cast<std::size_t>(middle)];
       }

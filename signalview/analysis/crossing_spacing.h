@@ -10,6 +10,8 @@
 // within two samples of it (within one for the closer count), which leaves
 // out the spans across a change of tone and the irregular spacing of noise.
 constexpr std::size_t kLongestSpan = 480;  // 100 Hz at 48 kHz
+// Steady spans shorter than this (above 4 kHz) are noise, not a tone.
+constexpr std::size_t kShortestSpan = 12;
 
 struct CrossingSpacingState {
   std::int64_t lastMark = -1;  // sample index of the newest mark
@@ -17,6 +19,11 @@ struct CrossingSpacingState {
   std::int64_t spans[2] = {0, 0};                             // the two newest spans, older first
   std::array<std::uint64_t, kLongestSpan + 1> steadySpans{};  // count by length
   std::array<std::uint64_t, kLongestSpan + 1> closeSpans{};   // the closer ones
+  // The steady spans of a tone's length (kShortestSpan on), and the
+  // shortest and longest of them since the caller last reset these two.
+  std::uint64_t steadyCount = 0;
+  std::int64_t shortestSince = 0;
+  std::int64_t longestSince = 0;
 };
 
 // marks: the detector's output for samples firstSample onwards.

@@ -1,248 +1,273 @@
 #include "signalview/analysis/diagnostics.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iterator>
+#include <functional>
 
-#include "signalview/analysis/number_text.h"
+#include "signalview/analysis/bursts.h"
+#include "signalview/analysis/hint_rules.h"
+#include "signalview/analysis/tone_finder.h"
 
 namespace {
 
-// Steady spans shorter than this (above 4 kHz) are noise, not a tone; so
-// is a group piled up against this limit, which is the tail of white noise.
-constexpr std::size_t kShortestSpan = 12;
-constexpr std::uint64_t kFewestSpans = 20;
-constexpr double kSpanSpread = 3.0;  // a tone's spans lie this close to their mean
-constexpr double kConcentration = 0.5;
-constexpr double kSameTone = 3.0;  // two means this close are one tone
-constexpr double kOffsetWorthNoting = 50.0;
-// The front end decides a sine below 1410 Hz as 1 bits and from 1500 Hz up
-// as 0 bits; in between it wavers.
-constexpr double kLowestWavering = 1410.0;
-constexpr double kHighestWavering = 1500.0;
-constexpr double kRisesThroughZeroWorthNoting = 0.05;
-constexpr double kClippedShare = 0.01;
+// In-band noise through the band's filter weighs this much less than the
+// same white noise over the whole band: 2400 Hz of the tones' band, one
+// side, against 24 kHz (10 dB). Power above the band that this does not
+// explain (a clipped tone's or a square wave's harmonics) is no noise that
+// reaches the decision.
+constexpr double kWhiteInBandGainDb = 10.0;
+constexpr double kHarmonicsDb = 6.0;
+constexpr std::size_t kMostToneReadings = 24;
+constexpr double kHumLowestHz = 40;
+constexpr double kHumHighestHz = 70;
+constexpr double kToneBandLowHz = 600;
+constexpr double kToneBandHighHz = 2700;
 
-// Steady spans counted by length.
-using SpanCounts = std::array<std::uint64_t, kLongestSpan + 1>;
+std::optional<double> Decibels(double ratio) {
+  if (!(ratio > 0) || !std::isfinite(ratio)) return std::nullopt;
+  return 10 * std::log10(ratio);
+}
 
-// A group of steady spans: how many, and the mean of its commonest length
-// and the more common of that length's neighbours (a tone's period, free of
-// the stray spans at the changes of tone).
-struct SpanClass {
-  double count = 0;
-  double period = 0;
-  double concentration = 0;  // share of the group near that length
-};
+// Signal-to-noise ratio of the tones in their band, from the envelope's
+// second and fourth moments.
+// Signal-to-noise ratio of the tones in their band.
+std::optional<double> InBandSnrDb(const InBandNoiseState& band) {
+  if (band.blocks == 0) return std::nullopt;
+  if (band.noise <= 0) return 60.0;  // no noise to speak of
+  return Decibels(band.signal / band.noise);
+}
 
-SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
-  SpanClass span;
-  std::size_t commonest = first;
-  for (std::size_t s = first; s < end; ++s) {
-    span.count += static_cast<double>(spans[s]);
-    if (spans[s] > spans[commonest]) commonest = s;
+std::optional<double> SnrDb(const RecordingAnalysis& analysis) {
+  const NoiseMeterState& noise = analysis.noise;
+  std::optional<double> white;
+  if (noise.signalBlocks > 0 && noise.noiseEnergy > 0) {
+    white = Decibels(noise.signalEnergy / noise.noiseEnergy);
   }
-  if (span.count == 0) return span;
-  // A period of p samples gives spans of its two neighbouring whole lengths.
-  const std::size_t next =
-      commonest + 1 < end && (commonest == first || spans[commonest + 1] >= spans[commonest - 1])
-          ? commonest + 1
-          : commonest - 1;
-  span.period = (static_cast<double>(spans[commonest]) * static_cast<double>(commonest) +
-                 static_cast<double>(spans[next]) * static_cast<double>(next)) /
-                static_cast<double>(spans[commonest] + spans[next]);
-  double near = 0;
-  for (std::size_t s = first; s < end; ++s) {
-    if (std::fabs(static_cast<double>(s) - static_cast<double>(commonest)) <= kSpanSpread) {
-      near += static_cast<double>(spans[s]);
+  const std::optional<double> inBand = InBandSnrDb(analysis.inBand);
+  if (!inBand) return white;
+  if (!white) return *inBand - kWhiteInBandGainDb;
+  if (*white < *inBand - kWhiteInBandGainDb - kHarmonicsDb) return *inBand - kWhiteInBandGainDb;
+  return std::min(*white, *inBand);
+}
+
+// The value below which `share` of the counted values lie.
+template <std::size_t N>
+std::optional<double> Percentile(const std::array<std::uint64_t, N>& counts, double share) {
+  std::uint64_t total = 0;
+  for (const std::uint64_t c : counts) total += c;
+  if (total == 0) return std::nullopt;
+  const double wanted = share * static_cast<double>(total);
+  double below = 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    below += static_cast<double>(counts[k]);
+    if (below >= wanted) return static_cast<double>(k);
+  }
+  return static_cast<double>(N - 1);
+}
+
+// The sender's bit period from the spacings of the changes of decision,
+// which come whole bit periods apart (give or take the same amount either
+// way, as the level rises and falls through 300): the period that lines
+// them up best.
+std::optional<double> BitRate(const DecisionMarginState& decisions) {
+  constexpr std::size_t kShortestSpacing = 24;  // a glitch, not a bit
+  std::uint64_t total = 0;
+  for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) total += decisions.changeSpacings[s];
+  if (total < 20) return std::nullopt;
+  double bestPeriod = 0;
+  double bestScore = -1e300;
+  for (double period = 30; period <= 50; period += 0.005) {
+    double score = 0;
+    for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) {
+      score += static_cast<double>(decisions.changeSpacings[s]) *
+               std::cos(2 * M_PI * static_cast<double>(s) / period);
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      bestPeriod = period;
     }
   }
-  span.concentration = near / span.count;
-  return span;
+  // Changes that do not come whole periods apart are no bits to count.
+  if (bestScore < 0.5 * static_cast<double>(total)) return std::nullopt;
+  return kSampleRate / bestPeriod;
 }
 
-bool IsTone(const SpanClass& span, double all) {
-  return span.count >= static_cast<double>(kFewestSpans) && span.count >= 0.03 * all &&
-         span.concentration >= kConcentration &&
-         span.period >= static_cast<double>(kShortestSpan) + kSpanSpread;
+double SumBins(const LongSpectrumState& spectrum, double fromHz, double toHz, double binHz) {
+  double sum = 0;
+  for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    if (f >= fromHz && f <= toHz) sum += spectrum.power[k];
+  }
+  return sum;
 }
 
-// A tone's frequency from the closest spans of its group where there are
-// enough of them.
-double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
-                 std::size_t end) {
-  const SpanClass closer = Summarise(close, first, end);
-  return kSampleRate /
-         (closer.count >= static_cast<double>(kFewestSpans) ? closer.period : group.period);
+// Mains hum: the strongest line between 40 and 70 Hz against the tones'
+// band, both as mean power per spectrum.
+void FindHum(const LongSpectrumState& spectrum, Diagnostics& d) {
+  if (spectrum.spectra == 0) return;
+  const double binHz = kSampleRate / static_cast<double>(kLongSpectrumSize);
+  std::size_t peak = 0;
+  for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    if (f >= kHumLowestHz && f <= kHumHighestHz &&
+        (peak == 0 || spectrum.power[k] > spectrum.power[peak])) {
+      peak = k;
+    }
+  }
+  if (peak == 0) return;
+  const double humHz = static_cast<double>(peak) * binHz;
+  const double hum =
+      SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /
+      static_cast<double>(spectrum.spectra);
+  const std::uint64_t toneSpectra =
+      spectrum.spectraWithTones > 0 ? spectrum.spectraWithTones : spectrum.spectra;
+  const double tones =
+      SumBins(spectrum, kToneBandLowHz, kToneBandHighHz, binHz) / static_cast<double>(toneSpectra);
+  d.humHz = std::fabs(humHz - 50) < std::fabs(humHz - 60) ? 50 : 60;
+  d.humDb = Decibels(hum / tones);
 }
 
-// The one or two tones whose periods the steady spans cluster around,
-// split where the two groups lie furthest apart (Otsu's threshold).
-std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
-  const std::size_t end = spans.size();
-  const SpanClass all = Summarise(spans, kShortestSpan, end);
-  if (all.count < static_cast<double>(kFewestSpans)) return {};
+// The power-weighted mean frequency of the recording and whether its power
+// is concentrated as two tones' is (90 % of it within a band narrower than
+// that mean), for tones that the crossings cannot resolve.
+std::optional<double> ConcentratedCentreHz(const LongSpectrumState& spectrum) {
+  if (spectrum.spectra == 0) return std::nullopt;
+  const double binHz = kSampleRate / static_cast<double>(kLongSpectrumSize);
+  std::vector<double> bins;
+  double total = 0;
+  double moment = 0;
+  for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    if (f < 100) continue;
+    bins.push_back(spectrum.power[k]);
+    total += spectrum.power[k];
+    moment += spectrum.power[k] * f;
+  }
+  if (!(total > 0)) return std::nullopt;
+  std::sort(bins.begin(), bins.end(), std::greater<double>());
+  double held = 0;
+  std::size_t used = 0;
+  while (used < bins.size() && held < 0.9 * total) held += bins[used++];
+  const double centre = moment / total;
+  if (static_cast<double>(used) * binHz > centre) return std::nullopt;
+  return centre;
+}
+
+// At most kMostToneReadings readings, each the mean of a run of them.
+std::vector<ToneReading> FewerReadings(const std::vector<ToneReading>& readings) {
+  const std::size_t groups = std::min(readings.size(), kMostToneReadings);
+  std::vector<ToneReading> fewer;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::size_t first = g * readings.size() / groups;
+    const std::size_t end = (g + 1) * readings.size() / groups;
+    ToneReading mean{0, 0, 0};
+    std::size_t lows = 0;
+    std::size_t highs = 0;
+    for (std::size_t r = first; r < end; ++r) {
+      mean.timeS += readings[r].timeS;
+      if (readings[r].lowHz > 0) mean.lowHz += readings[r].lowHz, ++lows;
+      if (readings[r].highHz > 0) mean.highHz += readings[r].highHz, ++highs;
+    }
+    mean.timeS /= static_cast<double>(end - first);
+    mean.lowHz = lows > 0 ? mean.lowHz / static_cast<double>(lows) : 0;
+    mean.highHz = highs > 0 ? mean.highHz / static_cast<double>(highs) : 0;
+    fewer.push_back(mean);
+  }
+  return fewer;
+}
+
+double ToneSwing(const std::vector<ToneReading>& readings) {
+  double lowest = 0;
+  double highest = 0;
+  bool any = false;
+  for (const ToneReading& r : readings) {
+    if (r.lowHz <= 0 || r.highHz <= 0) continue;
+    const double centre = (r.lowHz + r.highHz) / 2;
+    lowest = any ? std::min(lowest, centre) : centre;
+    highest = any ? std::max(highest, centre) : centre;
+    any = true;
+  }
+  return highest - lowest;
+}
+
+RawLayout LikelyRawLayout(const RawLayoutState& layouts) {
+  // Another layout must be far smoother than the one read: its distance
+  // from a perfectly smooth signal at most 40 % of the read one's.
+  const double asRead = RawLayoutCorrelation(layouts, 0);
   std::size_t best = 0;
-  double bestSpread = -1;
-  double countBelow = 0;
-  double sumBelow = 0;
-  double sumAll = 0;
-  for (std::size_t s = kShortestSpan; s < end; ++s) {
-    sumAll += static_cast<double>(spans[s]) * static_cast<double>(s);
-  }
-  for (std::size_t split = kShortestSpan + 1; split < end; ++split) {
-    countBelow += static_cast<double>(spans[split - 1]);
-    sumBelow += static_cast<double>(spans[split - 1]) * static_cast<double>(split - 1);
-    const double countAbove = all.count - countBelow;
-    if (countBelow == 0 || countAbove == 0) continue;
-    const double meanGap = sumBelow / countBelow - (sumAll - sumBelow) / countAbove;
-    const double spread = countBelow * countAbove * meanGap * meanGap;
-    if (spread > bestSpread) {
-      bestSpread = spread;
-      best = split;
+  for (std::size_t l = 1; l < kRawLayouts; ++l) {
+    const double c = RawLayoutCorrelation(layouts, l);
+    if (c >= 0.8 && 1 - c <= 0.4 * (1 - asRead) && c > RawLayoutCorrelation(layouts, best)) {
+      best = l;
     }
   }
-  if (best == 0)
-    return IsTone(all, all.count) ? std::vector<double>{kSampleRate / all.period}
-                                  : std::vector<double>{};
-  const SpanClass shorter = Summarise(spans, kShortestSpan, best);
-  const SpanClass longer = Summarise(spans, best, end);
-  if (IsTone(shorter, all.count) && IsTone(longer, all.count) &&
-      longer.period - shorter.period >= kSameTone) {
-    return {Frequency(longer, close, best, end), Frequency(shorter, close, kShortestSpan, best)};
-  }
-  if (IsTone(all, all.count)) return {Frequency(all, close, kShortestSpan, end)};
-  if (IsTone(shorter, all.count) && shorter.count >= 0.5 * all.count) {
-    return {Frequency(shorter, close, kShortestSpan, best)};
-  }
-  if (IsTone(longer, all.count) && longer.count >= 0.5 * all.count) {
-    return {Frequency(longer, close, best, end)};
-  }
-  return {};
+  return static_cast<RawLayout>(best);
 }
 
-std::string Percent(double share) { return Format("%.1f %%", 100 * share); }
-
-std::string NoTonesText(const Diagnostics& d) {
-  if (d.samples == 0) return "The recording holds no samples, so there is nothing to decode.";
-  if (d.zeroShare >= 0.99) {
-    return "The recording is silent: " + Percent(d.zeroShare) +
-           " of its samples are exactly 0, so there are no tones to decode.";
-  }
-  return "No tones were found: the zero crossings come at no steady spacing, so the recording "
-         "holds noise or silence but not the two tones.";
-}
-
-// The rate at which 1200 and 1800 Hz would sound like the tones found when
-// the samples are played at 48 kHz; 0 when a shifted tuning explains the
-// tones better than a scaled rate.
-double MismatchedRate(double low, double high) {
+// The rate that would make the two tones 1200 and 1800 Hz, given the rate
+// that the samples are taken to have; none when a shifted tuning explains
+// the tones better than a scaled rate.
+std::optional<double> RecordedRate(double low, double high, double presumedRate) {
   const double scale = (low / kOneToneHz + high / kZeroToneHz) / 2;
   const double scaledMiss =
       std::fabs(low - kOneToneHz * scale) + std::fabs(high - kZeroToneHz * scale);
   const double shiftedMiss = std::fabs((low - kOneToneHz) - (high - kZeroToneHz));
-  if (std::fabs(scale - 1) < 0.03 || scaledMiss > 20 || shiftedMiss < 30) return 0;
-  const double rate = kSampleRate / scale;
-  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000,
-                                        32000, 44100, 88200, 96000, 192000};
+  if (std::fabs(scale - 1) < 0.03 || scaledMiss > 20 * std::max(1.0, scale) || shiftedMiss < 30) {
+    return std::nullopt;
+  }
+  return presumedRate / scale;
+}
+
+double CommonRate(double rate) {
+  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000, 32000,
+                                        44100, 48000, 88200, 96000, 176400, 192000};
   for (const double common : kCommonRates) {
     if (std::fabs(rate - common) <= 0.02 * common) return common;
   }
   return rate;
 }
 
-// Whether the detector can still tell tones at `low` and `high` apart.
-const char* ToneVerdict(double low, double high) {
-  if (low >= kLowestWavering) {
-    return "the lower tone is on or too near the 1440 Hz boundary, so the detector cannot tell it "
-           "from the upper one";
-  }
-  if (high <= kHighestWavering) {
-    return "the upper tone is on or too near the 1440 Hz boundary, so the detector cannot tell it "
-           "from the lower one";
-  }
-  return "the detector still tells them apart, with less margin";
-}
-
-std::string ToneOffsetText(double low, double high) {
-  const double shift = ((low - kOneToneHz) + (high - kZeroToneHz)) / 2;
-  const char* direction = shift > 0 ? "above" : "below";
-  const char* retune = shift > 0 ? "lower" : "higher";
-  const double size = std::fabs(shift);
-  return Format("The tones lie at %.0f and %.0f Hz, %.0f Hz ", low, high, size) + direction +
-         " 1200 and 1800 Hz: " + ToneVerdict(low, high) + "; tune the receiver " +
-         Format("%.0f Hz ", size) + retune + ".";
-}
-
 }  // namespace
 
-Diagnostics Diagnose(const RecordingAnalysis& analysis, bool rawInput) {
+Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& facts) {
   Diagnostics d;
   d.samples = analysis.sampleCount;
   d.durationS = static_cast<double>(d.samples) / kSampleRate;
   d.tonesHz = FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans);
-  const NoiseMeterState& noise = analysis.noise;
-  if (!d.tonesHz.empty() && noise.signalBlocks > 0 && noise.noiseEnergy > 0) {
-    d.snrDb = 10 * std::log10(noise.signalEnergy / noise.noiseEnergy);
-  }
+  if (!d.tonesHz.empty()) d.snrDb = SnrDb(analysis);
   const SampleSharesState& shares = analysis.shares;
   if (shares.samples > 0) {
-    d.zeroShare = static_cast<double>(shares.zeros) / static_cast<double>(shares.samples);
-    d.fullScaleShare = static_cast<double>(shares.fullScale) / static_cast<double>(shares.samples);
+    const double samples = static_cast<double>(shares.samples);
+    d.zeroShare = static_cast<double>(shares.zeros) / samples;
+    d.fullScaleShare = static_cast<double>(shares.fullScale) / samples;
+    d.dcOffset = shares.sum / samples;
   }
   if (shares.rises > 0) {
     d.risesThroughZeroShare =
         static_cast<double>(shares.risesThroughZero) / static_cast<double>(shares.rises);
   }
   d.invertedSyncWords = analysis.invertedSync.found;
-
-  std::vector<Hint>& hints = d.hints;
-  if (d.tonesHz.empty()) hints.push_back({"no_tones", NoTonesText(d)});
-  const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
-  if (d.invertedSyncWords > analysis.frames.size()) {
-    hints.push_back(
-        {"tones_swapped",
-         Format("%.0f sync word(s) arrived with every bit inverted: the tones are swapped "
-                "(1800 Hz carries the 1 bits and 1200 Hz the 0 bits), so the frames are not "
-                "found as they stand.",
-                static_cast<double>(d.invertedSyncWords))});
-  }
-  if (d.tonesHz.size() == 2 && !zerosMatter) {
-    const double low = d.tonesHz[0];
-    const double high = d.tonesHz[1];
-    const double rate = rawInput ? MismatchedRate(low, high) : 0;
-    if (rate != 0) {
-      hints.push_back(
-          {"rate_mismatch",
-           Format("The tones at %.0f and %.0f Hz are 1200 and 1800 Hz recorded at about %.0f "
-                  "samples a second, but a raw file must hold 48000; convert the recording with "
-                  "SoX (leave out --raw) or resample it to 48000.",
-                  low, high, rate)});
-    } else if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
-               low >= kLowestWavering || high <= kHighestWavering) {
-      hints.push_back({"tone_offset", ToneOffsetText(low, high)});
+  FindHum(analysis.longSpectrum, d);
+  d.bitRate = BitRate(analysis.decisions);
+  d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
+  d.marginTenth = Percentile(analysis.decisions.margins, 0.1);
+  d.tonesOverTime = FewerReadings(analysis.toneReadings);
+  d.toneSwingHz = ToneSwing(analysis.toneReadings);
+  d.bursts = FindBursts(analysis);
+  d.label = facts.label;
+  d.soxWarnings = facts.soxWarnings;
+  if (facts.raw) d.rawLayout = LikelyRawLayout(analysis.rawLayouts);
+  const double presumedRate = facts.label.rate > 0 ? facts.label.rate : kSampleRate;
+  if (d.tonesHz.size() == 2) {
+    const std::optional<double> rate = RecordedRate(d.tonesHz[0], d.tonesHz[1], presumedRate);
+    if (rate) d.recordedRate = CommonRate(*rate);
+  } else if (d.tonesHz.empty()) {
+    const std::optional<double> centre = ConcentratedCentreHz(analysis.longSpectrum);
+    const double nominalCentre = (kOneToneHz + kZeroToneHz) / 2;
+    if (centre && std::fabs(*centre / nominalCentre - 1) >= 0.1) {
+      d.recordedRate = CommonRate(presumedRate * nominalCentre / *centre);
     }
   }
-  if (zerosMatter) {
-    hints.push_back(
-        {"exact_zeros",
-         Percent(d.zeroShare) + " of the samples are exactly 0 and " +
-             Percent(d.risesThroughZeroShare) +
-             " of the rising zero crossings pass through an exact 0, which the detector does not "
-             "mark, so it mistakes the tones; record at a higher level or with more than 8 bits."});
-  }
-  if (d.snrDb && *d.snrDb < kNeededSnrDb) {
-    hints.push_back(
-        {"low_snr", Format("The signal-to-noise ratio is about %.1f dB, below the %.0f dB that the "
-                           "zero-crossing detector needs, so noise adds crossings that corrupt the "
-                           "bits.",
-                           *d.snrDb, kNeededSnrDb)});
-  }
-  if (d.fullScaleShare >= kClippedShare) {
-    hints.push_back({"clipping", Percent(d.fullScaleShare) +
-                                     " of the samples sit at full scale, so the recording is "
-                                     "clipped; lower the recording level (the detector reads only "
-                                     "the signs, so clipping alone loses no frame)."});
-  }
+  d.hints = MakeHints(analysis, facts, d);
   return d;
 }

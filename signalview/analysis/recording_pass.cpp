@@ -31,6 +31,25 @@ std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newe
   return trace.firstSample;  // not reached: the block took the bit
 }
 
+// The tones of the stretch from `start` to `end`, from the spans counted
+// in it; the counts so far become the next stretch's start.
+void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts& close,
+                    std::int64_t& start, std::int64_t end) {
+  SpanCounts stretchSteady;
+  SpanCounts stretchClose;
+  for (std::size_t s = 0; s < steady.size(); ++s) {
+    stretchSteady[s] = analysis.spacing.steadySpans[s] - steady[s];
+    stretchClose[s] = analysis.spacing.closeSpans[s] - close[s];
+  }
+  const std::vector<double> tones = FindTones(stretchSteady, stretchClose);
+  const double middle = static_cast<double>(start + end) / 2 / kSampleRate;
+  analysis.toneReadings.push_back(ToneReading{middle, tones.size() == 2 ? tones[0] : 0.0,
+                                              tones.empty() ? 0.0 : tones.back()});
+  steady = analysis.spacing.steadySpans;
+  close = analysis.spacing.closeSpans;
+  start = end;
+}
+
 }  // namespace
 
 RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
@@ -41,7 +60,12 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   std::vector<std::int32_t> chunk(kCheckpointSamples);
   std::vector<std::int32_t> marks(kBlockSamples);
   ZeroCrossingState crossings{};
+  PowerSpectrum spectrum(kLongSpectrumSize);
+  SpanCounts readingSteady{};  // the span counts when the current tone reading began
+  SpanCounts readingClose{};
+  std::int64_t readingStart = 0;
   std::size_t blockNumber = 0;
+  std::size_t tracedBlocks = 0;
   bool frameOpen = false;  // the last frame still takes bytes
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
@@ -51,7 +75,12 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     const std::size_t wanted = static_cast<std::size_t>(std::min(chunkSamples, total - at));
     const std::size_t got = file.Read(at, wanted, chunk.data());
     if (got == 0) break;
+    if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
+    if (analysis.checkpoints.size() % kToneReadingCheckpoints == 0 && at > 0) {
+      AddToneReading(analysis, readingSteady, readingClose, readingStart, at);
+    }
     analysis.checkpoints.push_back(TraceStart{state, at, analysis.bits});
+    const std::size_t firstBlock = analysis.toneBlocks.size();
     for (std::size_t offset = 0; offset < got; offset += kBlockSamples, ++blockNumber) {
       const std::size_t count = std::min(kBlockSamples, got - offset);
       const std::int32_t* samples = chunk.data() + offset;
@@ -64,9 +93,24 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const auto [low, high] = std::minmax_element(samples, samples + count);
       analysis.envelope.push_back(BlockEnvelope{*low, *high});
       ZeroCrossingDetector(crossings, samples, marks.data(), count);
-      CountCrossingSpacings(analysis.spacing, marks.data(), count, first);
+      CrossingSpacingState& spacing = analysis.spacing;
+      const std::uint64_t steadyBefore = spacing.steadyCount;
+      spacing.shortestSince = spacing.longestSince = 0;
+      CountCrossingSpacings(spacing, marks.data(), count, first);
+      const std::uint64_t steady = spacing.steadyCount - steadyBefore;
+      const bool tones = steady >= kSteadySpansOfTones;
+      const bool carrier = steady >= kSteadySpansOfCarrier &&
+                           spacing.longestSince - spacing.shortestSince < kCarrierSpread;
+      analysis.toneBlocks.push_back(static_cast<std::uint8_t>((tones ? kBlockTones : 0) |
+                                                              (carrier ? kBlockCarrier : 0)));
       MeasureNoise(analysis.noise, samples, count);
-      CountSampleShares(analysis.shares, samples, count);
+      CountSampleShares(analysis.shares, samples, count, first, tones);
+      MeasureInBandNoise(analysis.inBand, samples, count, tones);
+      if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
+      if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
+        MeasureDecisions(analysis.decisions, TraceStretch(slot.start, samples, count));
+        ++tracedBlocks;
+      }
 
       const bool wasInFrame = state.frameSynchronizer.inFrame != 0;
       const std::uint32_t indexBefore = state.bitRing.writeIndex;
@@ -94,8 +138,21 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
         frameOpen = true;
       }
     }
+    if (got >= kLongSpectrumSize) {
+      std::size_t toned = 0;
+      for (std::size_t b = firstBlock; b < analysis.toneBlocks.size(); ++b) {
+        toned += analysis.toneBlocks[b] & kBlockTones;
+      }
+      AddToLongSpectrum(analysis.longSpectrum, spectrum, chunk.data(),
+                        2 * toned >= analysis.toneBlocks.size() - firstBlock);
+    }
     analysis.sampleCount = at + static_cast<std::int64_t>(got);
   }
+  if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
+  if (analysis.sampleCount > readingStart) {
+    AddToneReading(analysis, readingSteady, readingClose, readingStart, analysis.sampleCount);
+  }
+  EndSampleShares(analysis.shares, analysis.sampleCount);
   if (progress) progress(1.0);
   return analysis;
 }

@@ -7,11 +7,16 @@
 
 #include "demodulator/stages/block.h"
 #include "signalview/analysis/crossing_spacing.h"
+#include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/in_band_noise.h"
 #include "signalview/analysis/inverted_sync.h"
+#include "signalview/analysis/long_spectrum.h"
 #include "signalview/analysis/noise_meter.h"
-#include "signalview/source/sample_file.h"
+#include "signalview/analysis/raw_layout.h"
 #include "signalview/analysis/sample_shares.h"
 #include "signalview/analysis/stage_trace.h"
+#include "signalview/analysis/tone_finder.h"
+#include "signalview/source/sample_file.h"
 
 // The state of every stage is kept at every checkpoint, so that any stretch
 // can be traced again from the checkpoint before it.
@@ -19,6 +24,25 @@ constexpr std::size_t kCheckpointBlocks = 64;
 constexpr std::size_t kCheckpointSamples = kCheckpointBlocks * kBlockSamples;
 constexpr double kSampleRate = 48000.0;      // what the demodulator's timing presumes
 constexpr std::int64_t kSamplesPerBit = 40;  // at 1200 bit/s
+// A block holds tones when at least this many steady spans end in it
+// (a block of a tone has 12 to 19 crossings).
+constexpr std::uint64_t kSteadySpansOfTones = 4;
+// It holds one steady carrier, no data, when nearly all its spans are
+// steady and of one length (the two tones' periods, 40 and 26.7 samples,
+// lie further apart).
+constexpr std::uint64_t kSteadySpansOfCarrier = 10;
+constexpr std::int64_t kCarrierSpread = 5;
+// What toneBlocks holds for each block.
+constexpr std::uint8_t kBlockTones = 1;
+constexpr std::uint8_t kBlockCarrier = 2;
+// One block in this many is measured for the raw layouts, and traced again
+// for the decision margin once the first kFullyTracedBlocks blocks with
+// tones have been: enough for their statistics at a fraction of the cost,
+// and all of a short recording.
+constexpr std::size_t kSampledEvery = 16;
+constexpr std::size_t kFullyTracedBlocks = 512;
+// The tones over time are read over stretches of this many checkpoints.
+constexpr std::size_t kToneReadingCheckpoints = 2;
 
 struct Frame {
   std::int64_t startSample;         // sampling instant of the sync word's first bit
@@ -42,6 +66,12 @@ struct RecordingAnalysis {
   SampleSharesState shares;
   InvertedSyncState invertedSync;
   std::int64_t bits = 0;
+  std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
+  InBandNoiseState inBand;               // its stretches are the checkpoints'
+  DecisionMarginState decisions;
+  RawLayoutState rawLayouts;
+  LongSpectrumState longSpectrum;  // one spectrum at the start of each checkpoint
+  std::vector<ToneReading> toneReadings;
 };
 
 // progress(fraction done) is called now and then; when it returns false

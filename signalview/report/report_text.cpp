@@ -26,6 +26,10 @@ std::string JsonString(const std::string& text) {
   return quoted + '"';
 }
 
+std::string Optional(const std::optional<double>& value, const char* format) {
+  return value ? Format(format, *value) : std::string("null");
+}
+
 std::string FrameTime(const Frame& frame) {
   return Format("%.6f", static_cast<double>(frame.startSample) / kSampleRate);
 }
@@ -66,6 +70,38 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
                   Format("%.1f %%", 100 * d.risesThroughZeroShare) + ")");
   lines.push_back("Samples at full scale: " + Format("%.2f %%", 100 * d.fullScaleShare));
   lines.push_back("Sync words with inverted bits: " + std::to_string(d.invertedSyncWords));
+  lines.push_back("DC offset: " + Format("%+.4f of full scale", d.dcOffset));
+  lines.push_back("Mains hum: " + (d.humDb ? Format("%.0f Hz, ", d.humHz) +
+                                               Format("%+.1f dB against the tones", *d.humDb)
+                                         : std::string("unknown")));
+  lines.push_back("Bit rate: " + (d.bitRate ? Format("%.1f bit/s", *d.bitRate)
+                                            : std::string("unknown (no changes of tone)")));
+  std::string readings;
+  for (const ToneReading& r : d.tonesOverTime) {
+    readings += (readings.empty() ? "" : ", ") + Format("%.1f s ", r.timeS) +
+                Format("%.0f/%.0f Hz", r.lowHz, r.highHz);
+  }
+  lines.push_back("Tones over time: " + (readings.empty() ? std::string("none") : readings));
+  lines.push_back("Decision margin: " +
+                  (d.marginMedian ? Format("median %.0f, 10th percentile %.0f", *d.marginMedian,
+                                           *d.marginTenth)
+                                  : std::string("unknown (no tones)")));
+  std::string bursts;
+  for (const Burst& b : d.bursts) {
+    bursts += (bursts.empty() ? "" : ", ") +
+              Format("%.2f-%.2f s", static_cast<double>(b.startSample) / kSampleRate,
+                     static_cast<double>(b.endSample) / kSampleRate) +
+              (b.completeFrame ? " (frame)" : " (no frame)");
+  }
+  lines.push_back("Bursts of tones: " + (bursts.empty() ? std::string("none") : bursts));
+  lines.push_back("Recording as labelled: " +
+                  (d.label.rate > 0 ? Format("%.0f samples a second, %.0f channel(s), ",
+                                             d.label.rate, d.label.channels) +
+                                          d.label.sampleFormat
+                                    : std::string("raw samples, 48000 a second presumed")));
+  std::string warnings;
+  for (const std::string& w : d.soxWarnings) warnings += (warnings.empty() ? "" : "; ") + w;
+  lines.push_back("SoX's warnings: " + (warnings.empty() ? std::string("none") : warnings));
   lines.push_back("Frames: " + std::to_string(frameCount));
   return lines;
 }
@@ -102,6 +138,44 @@ std::string JsonText(const Diagnostics& d, const std::vector<Frame>& frames) {
   json += ", \"full_scale_share\": " + Format("%.6f", d.fullScaleShare);
   json += ", \"rises_through_zero_share\": " + Format("%.6f", d.risesThroughZeroShare);
   json += ", \"inverted_sync_words\": " + std::to_string(d.invertedSyncWords);
+  json += ", \"dc_offset\": " + Format("%.6f", d.dcOffset);
+  json += ", \"hum_db\": " + Optional(d.humDb, "%.1f");
+  json += ", \"hum_hz\": " + (d.humDb ? Format("%.0f", d.humHz) : std::string("null"));
+  json += ", \"bit_rate\": " + Optional(d.bitRate, "%.2f");
+  json += ", \"tones_over_time\": [";
+  for (std::size_t k = 0; k < d.tonesOverTime.size(); ++k) {
+    const ToneReading& r = d.tonesOverTime[k];
+    json += (k > 0 ? ", " : "") + Format("{\"t_s\": %.2f, \"low_hz\": %.1f, \"high_hz\": %.1f}",
+                                         r.timeS, r.lowHz, r.highHz);
+  }
+  json += "]";
+  json += ", \"tone_swing_hz\": " + Format("%.1f", d.toneSwingHz);
+  json += ", \"margin_median\": " + Optional(d.marginMedian, "%.0f");
+  json += ", \"margin_10th\": " + Optional(d.marginTenth, "%.0f");
+  json += ", \"recorded_rate\": " + Optional(d.recordedRate, "%.0f");
+  json += ", \"bursts\": [";
+  for (std::size_t k = 0; k < d.bursts.size(); ++k) {
+    const Burst& b = d.bursts[k];
+    json += std::string(k > 0 ? ", " : "") +
+            Format("{\"start_s\": %.6f, \"end_s\": %.6f, ",
+                   static_cast<double>(b.startSample) / kSampleRate,
+                   static_cast<double>(b.endSample) / kSampleRate) +
+            "\"complete_frame\": " + (b.completeFrame ? "true" : "false") + "}";
+  }
+  json += "]";
+  json += ", \"label\": ";
+  if (d.label.rate > 0) {
+    json += Format("{\"rate\": %.0f, \"channels\": %.0f, \"bits\": %.0f, ", d.label.rate,
+                   d.label.channels, d.label.bits) +
+            "\"format\": " + JsonString(d.label.sampleFormat) + "}";
+  } else {
+    json += "null";
+  }
+  json += ", \"sox_warnings\": [";
+  for (std::size_t k = 0; k < d.soxWarnings.size(); ++k) {
+    json += (k > 0 ? ", " : "") + JsonString(d.soxWarnings[k]);
+  }
+  json += "]";
   json += ", \"frames\": [";
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const Frame& frame = frames[k];
@@ -112,7 +186,8 @@ std::string JsonText(const Diagnostics& d, const std::vector<Frame>& frames) {
   json += "], \"hints\": [";
   for (std::size_t k = 0; k < d.hints.size(); ++k) {
     json += std::string(k > 0 ? ", " : "") + "{\"code\": " + JsonString(d.hints[k].code) +
-            ", \"text\": " + JsonString(d.hints[k].text) + "}";
+            ", \"text\": " + JsonString(d.hints[k].text) +
+            Format(", \"start_s\": %.3f, \"end_s\": %.3f}", d.hints[k].startS, d.hints[k].endS);
   }
   json += "]}\n";
   return json;

@@ -19,6 +19,11 @@ int MakeUnnamedFile();
 // SoxRun is running first.
 void EndOnSignals();
 
+// Runs SoX with these arguments to its end, found as SoxRun finds it, and
+// collects what it writes to its standard output and error; false when it
+// cannot be started or fails.
+bool SoxText(const std::vector<std::string>& arguments, std::string* text);
+
 // One run of SoX, which another thread may end before SoX has finished.
 class SoxRun {
  public:

@@ -30,8 +30,8 @@ std::string BaseName(const std::string& path) {
 // A new file beside the target, hidden, with the permissions a new file of
 // this user gets.
 int CreateTemporary(const std::string& target, std::string* temporary) {
-  const std::string stem = Folder(target) + "/." + BaseName(target) + "." +
-                           std::to_string(getpid()) + ".";
+  const std::string stem =
+      Folder(target) + "/." + BaseName(target) + "." + std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = stem + std::to_string(attempt);
     const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -59,7 +59,8 @@ bool WriteAndClose(int fd, bool sync, const std::function<bool(std::FILE*)>& wri
 }
 
 bool Fail(const std::string& target, int error, std::string* message) {
-  *message = "cannot write " + target + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+  *message =
+      "cannot write " + target + (error != 0 ? std::string(": ") + std::strerror(error) : "");
   return false;
 }
 

@@ -10,15 +10,9 @@
 #include "common/sox_arguments.h"
 #include "signalview/source/host.h"
 
-namespace {
-
-// A name from the command line that begins with "-" would read to SoX as an
-// option: "./" keeps it a file.
 std::string AsFileArgument(const std::string& recording) {
   return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
 }
-
-}  // namespace
 
 RecordingSource::~RecordingSource() {
   Cancel();

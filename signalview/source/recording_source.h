@@ -42,6 +42,7 @@ class RecordingSource {
 
   SampleFile& samples() { return samples_; }
   bool raw() const { return raw_; }
+  const std::string& recording() const { return recording_; }
 
   // What SoX warned of while it converted (a file cut short, for one), each
   // line without its "sox WARN "; complete once Finish has returned, and
@@ -59,3 +60,7 @@ class RecordingSource {
   std::string soxMessage_;
   std::vector<std::string> soxWarnings_;
 };
+
+// The recording's name as SoX's argument: one that begins with "-" would
+// read as an option, and "./" keeps it a file.
+std::string AsFileArgument(const std::string& recording);

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "signalview/source/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_text.h"
 
@@ -176,7 +177,7 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
   waterfall_ = std::move(loaded->waterfall);
   source_ = std::move(loaded->source);
   cache_ = std::make_unique<DetailCache>(source_->samples(), *analysis_);
-  diagnostics_ = Diagnose(*analysis_, source_->raw());
+  diagnostics_ = Diagnose(*analysis_, GatherFacts(*source_, *analysis_));
   viewed_.analysis = analysis_.get();
   viewed_.diagnostics = &diagnostics_;
   viewed_.waterfall = waterfall_.get();

@@ -17,13 +17,15 @@ std::string Joined(const std::vector<std::string>& words) {
 
 // The conversion the README gives for doing the chain by hand.
 TEST(SoxArgumentsTest, AreTheDocumentedConversion) {
-  EXPECT_EQ("sox " + Joined(SoxArguments("recording.wav", "temp.wav")),
-            "sox recording.wav -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav");
+  EXPECT_EQ(
+      "sox " + Joined(SoxArguments("recording.wav", "temp.wav")),
+      "sox --no-glob recording.wav -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav");
 }
 
 TEST(SoxArgumentsTest, KeepTheRecordingOneArgument) {
   const std::vector<std::string> arguments = SoxArguments("my recording.wav", "out.raw");
-  EXPECT_EQ(arguments.front(), "my recording.wav");
+  EXPECT_EQ(arguments[0], "--no-glob");
+  EXPECT_EQ(arguments[1], "my recording.wav");
   EXPECT_EQ(arguments.back(), "out.raw");
 }
 

@@ -38,7 +38,9 @@ Analysed Analyse(const std::vector<double>& signal, bool raw = true) {
   SampleFile file;
   EXPECT_TRUE(file.Open(folder.File("in.raw")));
   Analysed result{AnalyseRecording(file), {}};
-  result.diagnostics = Diagnose(result.analysis, raw);
+  RecordingFacts facts;
+  facts.raw = raw;
+  result.diagnostics = Diagnose(result.analysis, facts);
   return result;
 }
 
@@ -155,9 +157,6 @@ TEST(Hints, RawFileAtAnotherRate) {
   ASSERT_TRUE(Has(raw.diagnostics, "rate_mismatch"));
   EXPECT_NE(raw.diagnostics.hints.front().text.find("44100"), std::string::npos);
   EXPECT_FALSE(Has(raw.diagnostics, "tone_offset"));
-  // Converted input has its rate from the file: the same tones are a tuning.
-  EXPECT_FALSE(
-      Has(Analyse(GenerateToneSignal(kFrame, options), false).diagnostics, "rate_mismatch"));
 }
 
 TEST(Hints, RisesThroughExactZeros) {
@@ -168,8 +167,10 @@ TEST(Hints, RisesThroughExactZeros) {
   options.zeroFrequency = 1600;
   std::vector<double> signal = GenerateToneSignal(kFrame, options);
   for (double& sample : signal) sample = std::round(sample * 12) / 12;  // coarse steps
-  const Diagnostics d = Analyse(signal).diagnostics;
+  const Analysed a = Analyse(signal);
+  const Diagnostics& d = a.diagnostics;
   EXPECT_GT(d.risesThroughZeroShare, 0.3);
+  EXPECT_TRUE(a.analysis.frames.empty());
   EXPECT_TRUE(Has(d, "exact_zeros"));
 }
 

@@ -210,6 +210,28 @@ TEST(SignalViewProgram, ConversionIsWholeAndLeavesNoFilesBehind) {
   EXPECT_FALSE(std::filesystem::exists(work.File("temp.wav")));
 }
 
+// A recording whose name holds wildcards, beside a file that the pattern
+// matches: SignalView reads the recording itself, never the other.
+TEST(SignalViewProgram, WildcardsInTheNameReachSoxAsAName) {
+  TempFolder work;
+  const Bytes recording = EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000);
+  ToneSignalOptions longer = Frames();
+  longer.repetitions = 3 * Frames().repetitions;
+  const Bytes other = EncodeWav16(GenerateToneSignal(kFrame, longer), 48000);
+  const std::string samples = "\"samples\": " + std::to_string((recording.size() - 44) / 2) + ",";
+  for (const auto& [name, matched] : std::vector<std::pair<std::string, std::string>>{
+           {"[1].wav", "1.wav"}, {"*.wav", "a.wav"}, {"?.wav", "b.wav"}}) {
+    SCOPED_TRACE(name);
+    const std::string folder = work.File(matched + ".d");
+    std::filesystem::create_directory(folder);
+    WriteFile(folder + "/" + name, recording);
+    WriteFile(folder + "/" + matched, other);
+    const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--json", name}, folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(samples), std::string::npos) << result.output.substr(0, 200);
+  }
+}
+
 // The picture is never written over the recording, whatever the target's
 // spelling: the recording stays as it was and nothing else appears.
 TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {

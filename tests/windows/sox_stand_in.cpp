@@ -1,7 +1,7 @@
 // Stands in for SoX in the Windows tests: with the command line that
 // Brannock builds,
 //
-//   sox.exe RECORDING -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav
+//   sox.exe --no-glob RECORDING -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav
 //
 // it reads RECORDING, which must be a 16-bit PCM WAV file of one channel at
 // 48 kHz, and writes its samples to temp.wav as headerless signed 32-bit
@@ -78,12 +78,14 @@ bool Samples(const Bytes& wav, Bytes* samples) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2 + kOptionCount) return Fail("unexpected command line");
+  if (argc != 3 + kOptionCount || std::wcscmp(argv[1], L"--no-glob") != 0) {
+    return Fail("unexpected command line");
+  }
   for (int i = 0; i < kOptionCount; ++i) {
-    if (std::wcscmp(argv[2 + i], kOptions[i]) != 0) return Fail("unexpected command line");
+    if (std::wcscmp(argv[3 + i], kOptions[i]) != 0) return Fail("unexpected command line");
   }
   Bytes wav;
-  if (!ReadWhole(argv[1], &wav)) return Fail("cannot read the recording");
+  if (!ReadWhole(argv[2], &wav)) return Fail("cannot read the recording");
   Bytes samples;
   if (!Samples(wav, &samples)) return Fail("not a 16-bit PCM WAV file of one channel at 48 kHz");
   Bytes raw;

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/shell/core/fake_window.h"
+#include <cstdlib>
+
 #include "shell/core/form1_context.h"
 #include "shell/core/form1_handlers.h"
+#include "tests/shell/core/fake_window.h"
 #include "tests/support/temp_folder.h"
 
 using ::testing::ElementsAre;
@@ -182,7 +184,7 @@ TEST_F(DecodingRun, AwkwardPathReachesSoxAsOneArgument) {
       "\xc3\x9c"
       "bertragung \"eins\" 2\\\" x\\.wav");
   Open(recording);
-  std::vector<std::string> arguments{recording};
+  std::vector<std::string> arguments{"--no-glob", recording};
   arguments.insert(arguments.end(), kSoxOptions.begin(), kSoxOptions.end());
   EXPECT_EQ(FileLines("sox_arguments.txt"), arguments);
   EXPECT_EQ(window_.log.Lines().front(), "blue: open " + recording);
@@ -289,6 +291,7 @@ namespace {
 // their input is there; SoX reads only recordings that begin with "RIFF".
 const std::string kSoxThatReads =
     "echo sox >> ran.txt\n"
+    "shift  # --no-glob\n"
     "[ \"$(head -c 4 \"$1\")\" = RIFF ] && cp \"$1\" temp.wav\n"
     "exit 0\n";
 const std::string kDemodulatorThatReads =
@@ -360,6 +363,56 @@ TEST_F(WorkingFiles, RecordingNamedLikeAWorkingFileElsewhereRuns) {
   EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog(recording)));
   EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
   EXPECT_EQ(ReadText(recording), "RIFF elsewhere");
+}
+
+// A WAV file of `samples` silent 16-bit samples, one channel, 48 kHz.
+std::string SilentWav(std::uint32_t samples) {
+  std::string wav;
+  const auto put = [&wav](const char* tag, std::uint32_t value, int bytes) {
+    wav += tag;
+    for (int k = 0; k < bytes; ++k) wav += static_cast<char>(value >> (8 * k));
+  };
+  put("RIFF", 36 + 2 * samples, 4);
+  put("WAVEfmt ", 16, 4);
+  put("", 1 | 1 << 16, 4);   // PCM, one channel
+  put("", 48000, 4);         // samples a second
+  put("", 96000, 4);         // bytes a second
+  put("", 2 | 16 << 16, 4);  // bytes a sample, bits a sample
+  put("data", 2 * samples, 4);
+  return wav + std::string(2 * samples, '\0');
+}
+
+// The real SoX, as PATH finds it.
+std::string SystemSox() {
+  const std::string path = std::getenv("PATH");
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const std::string candidate = path.substr(start, end - start) + "/sox";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// A recording whose name holds wildcards, beside a file that the pattern
+// matches: the real SoX converts the recording itself, never the other.
+TEST_F(WorkingFiles, WildcardsInTheNameReachSoxAsAName) {
+  const std::string sox = SystemSox();
+  ASSERT_FALSE(sox.empty());
+  ASSERT_EQ(unlink(programs_.File("sox").c_str()), 0);
+  ASSERT_EQ(symlink(sox.c_str(), programs_.File("sox").c_str()), 0);
+  const char* const cases[][2] = {{"[1].wav", "1.wav"}, {"*.wav", "a.wav"}, {"?.wav", "b.wav"}};
+  for (const auto& names : cases) {
+    SCOPED_TRACE(names[0]);
+    const std::string folder = work_.File(names[1]) + ".d";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string recording = folder + "/" + names[0];
+    WriteText(recording, SilentWav(1000));
+    WriteText(folder + "/" + names[1], SilentWav(3000));
+    Open(recording);
+    EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog(recording)));
+    EXPECT_EQ(ReadText("temp.wav").size(), 4u * 1000);
+  }
 }
 
 // A folder named like a working file cannot be removed: the run ends before

@@ -1,11 +1,12 @@
 // A recording read through SoX: what SoX says on the way reaches the caller.
 
+#include "signalview/source/recording_source.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "signalview/source/recording_source.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
 

@@ -1,0 +1,114 @@
+#include "signalview/analysis/bursts.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kBridgedBlocks = 4;   // 21 ms
+constexpr std::size_t kShortestBurst = 10;  // blocks: 53 ms, 64 bits
+// A stretch of data this long without a complete frame lost one: longer
+// than the idle bits and the preamble between two frames.
+constexpr std::int64_t kLongestFrameless = 48 * kSamplesPerBit;
+// How long a frame takes on air from its sampling instants, and how much of
+// the burst before its first bit belongs to it (the preamble, the filter's
+// delay).
+constexpr std::int64_t kSamplesPerByte = 8 * kSamplesPerBit;
+constexpr std::int64_t kFrameLead = 16 * kSamplesPerBit;
+constexpr std::int64_t kLongestDropout = 2 * 48000;
+constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);
+
+std::int64_t BlockStart(std::size_t block) {
+  return static_cast<std::int64_t>(block * kBlockSamples);
+}
+
+bool HoldsTones(const RecordingAnalysis& analysis, std::int64_t sample) {
+  if (sample < 0 || sample >= analysis.sampleCount) return false;
+  return (analysis.toneBlocks[static_cast<std::size_t>(sample) / kBlockSamples] & kBlockTones) != 0;
+}
+
+}  // namespace
+
+std::vector<Burst> FindBursts(const RecordingAnalysis& analysis) {
+  std::vector<Burst> bursts;
+  const std::vector<std::uint8_t>& blocks = analysis.toneBlocks;
+  std::size_t b = 0;
+  while (b < blocks.size()) {
+    if ((blocks[b] & kBlockTones) == 0) {
+      ++b;
+      continue;
+    }
+    const std::size_t first = b;
+    std::size_t last = b;
+    for (std::size_t quiet = 0; b < blocks.size() && quiet <= kBridgedBlocks; ++b) {
+      if (blocks[b] & kBlockTones) {
+        last = b;
+        quiet = 0;
+      } else {
+        ++quiet;
+      }
+    }
+    b = last + 1;
+    if (last + 1 - first < kShortestBurst) continue;
+    const std::int64_t start = BlockStart(first);
+    const std::int64_t end = std::min(BlockStart(last + 1), analysis.sampleCount);
+    bool complete = false;
+    for (const Frame& frame : analysis.frames) {
+      complete = complete || (frame.ended && frame.startSample >= start &&
+                              frame.startSample < end + static_cast<std::int64_t>(kBlockSamples));
+    }
+    bursts.push_back(Burst{start, end, complete});
+  }
+  return bursts;
+}
+
+std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analysis,
+                                                  const std::vector<Burst>& bursts) {
+  std::vector<SampleStretch> lost;
+  for (const Burst& burst : bursts) {
+    // What the complete frames cover, in order; the rest of the burst is
+    // looked at for data.
+    std::vector<SampleStretch> covered;
+    for (const Frame& frame : analysis.frames) {
+      if (!frame.ended || frame.startSample < burst.startSample - kFrameLead ||
+          frame.startSample >= burst.endSample) {
+        continue;
+      }
+      covered.push_back(SampleStretch{
+          frame.startSample - kFrameLead,
+          frame.startSample + static_cast<std::int64_t>(frame.bytes.size()) * kSamplesPerByte});
+    }
+    std::int64_t from = burst.startSample;
+    covered.push_back(SampleStretch{burst.endSample, burst.endSample});
+    for (const SampleStretch& frame : covered) {
+      const std::int64_t to = std::min(frame.start, burst.endSample);
+      if (to - from >= kLongestFrameless) {
+        std::size_t data = 0;
+        std::size_t blocks = 0;
+        for (std::int64_t s = from; s < to; s += static_cast<std::int64_t>(kBlockSamples)) {
+          const std::uint8_t block = analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples];
+          data += (block & kBlockTones) != 0 && (block & kBlockCarrier) == 0;
+          ++blocks;
+        }
+        if (3 * data >= blocks) lost.push_back(SampleStretch{from, to});
+      }
+      from = std::max(from, frame.end);
+    }
+  }
+  return lost;
+}
+
+std::vector<SampleStretch> Dropouts(const RecordingAnalysis& analysis) {
+  std::vector<SampleStretch> dropouts;
+  for (const ZeroRun& run : analysis.shares.zeroRuns) {
+    const std::int64_t end = run.start + run.length;
+    if (run.length > kLongestDropout) continue;
+    bool before = false;
+    bool after = false;
+    for (std::int64_t d = 1; d <= kDropoutReach; d += static_cast<std::int64_t>(kBlockSamples)) {
+      before = before || HoldsTones(analysis, run.start - d);
+      after = after || HoldsTones(analysis, end - 1 + d);
+    }
+    if (before && after) dropouts.push_back(SampleStretch{run.start, end});
+  }
+  return dropouts;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "signalview/analysis/diagnostics.h"
+#include "signalview/analysis/recording_pass.h"
+
+// The stretches of steady tones: runs of blocks that hold tones, across
+// gaps of a few blocks, and at least a few dozen bits long.
+std::vector<Burst> FindBursts(const RecordingAnalysis& analysis);
+
+// A stretch of a burst that carried data (not one steady carrier) but no
+// complete frame: frames were lost there.
+struct SampleStretch {
+  std::int64_t start;
+  std::int64_t end;
+};
+std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analysis,
+                                                  const std::vector<Burst>& bursts);
+
+// Runs of exact zeros with tones on both sides: the signal dropped out.
+std::vector<SampleStretch> Dropouts(const RecordingAnalysis& analysis);

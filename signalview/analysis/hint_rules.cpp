@@ -1,0 +1,346 @@
+#include "signalview/analysis/hint_rules.h"
+
+#include <cmath>
+
+#include "signalview/analysis/bursts.h"
+#include "signalview/analysis/number_text.h"
+
+namespace {
+
+constexpr double kOffsetWorthNoting = 50.0;
+// The front end decides a sine below 1410 Hz as 1 bits and from 1500 Hz up
+// as 0 bits; in between it wavers.
+constexpr double kLowestWavering = 1410.0;
+constexpr double kHighestWavering = 1500.0;
+constexpr double kRisesThroughZeroWorthNoting = 0.05;
+constexpr double kClippedShare = 0.01;
+constexpr double kDcWorthNoting = 0.02;
+constexpr double kHumWorthNotingDb = -20;
+constexpr double kSwingWorthNotingHz = 60;
+// The bit clock follows a sender up to 2.5 % off; from about half of that
+// it loses bits.
+constexpr double kClockWorthNoting = 0.012;
+// Further off, the changes of decision that line up are no sender's bits.
+constexpr double kClockPlausible = 0.1;
+constexpr double kCancelledDb = 30;
+
+double Seconds(std::int64_t sample) { return static_cast<double>(sample) / kSampleRate; }
+
+std::string Percent(double share) { return Format("%.1f %%", 100 * share); }
+
+std::string Stretch(double startS, double endS) {
+  return Format("from %.2f s to %.2f s", startS, endS);
+}
+
+const char* ToneVerdict(double low, double high) {
+  if (low >= kLowestWavering) {
+    return "the lower tone is on or too near the 1440 Hz boundary, so the detector cannot tell it "
+           "from the upper one";
+  }
+  if (high <= kHighestWavering) {
+    return "the upper tone is on or too near the 1440 Hz boundary, so the detector cannot tell it "
+           "from the lower one";
+  }
+  return "the detector still tells them apart, with less margin";
+}
+
+std::string ToneOffsetText(double low, double high) {
+  const double shift = ((low - kOneToneHz) + (high - kZeroToneHz)) / 2;
+  const char* direction = shift > 0 ? "above" : "below";
+  const char* retune = shift > 0 ? "lower" : "higher";
+  const double size = std::fabs(shift);
+  return Format("The tones lie at %.0f and %.0f Hz, %.0f Hz ", low, high, size) + direction +
+         " 1200 and 1800 Hz: " + ToneVerdict(low, high) + "; tune the receiver " +
+         Format("%.0f Hz ", size) + retune + ".";
+}
+
+std::string NoTonesText(const Diagnostics& d) {
+  if (d.samples == 0) return "The recording holds no samples, so there is nothing to decode.";
+  if (d.zeroShare >= 0.99) {
+    return "The recording is silent: " + Percent(d.zeroShare) +
+           " of its samples are exactly 0, so there are no tones to decode.";
+  }
+  return "No tones were found: the zero crossings come at no steady spacing, so the recording "
+         "holds noise or silence but not the two tones.";
+}
+
+std::string RateText(const Diagnostics& d, const RecordingFacts& facts) {
+  const std::string tones =
+      d.tonesHz.size() == 2
+          ? Format("The tones at %.0f and %.0f Hz are 1200 and 1800 Hz", d.tonesHz[0], d.tonesHz[1])
+          : std::string("The tones' band lies where 1200 and 1800 Hz would lie");
+  const double rate = *d.recordedRate;
+  if (facts.raw) {
+    return tones + Format(" recorded at about %.0f samples a second, but a raw file must hold "
+                          "48000; convert the recording with SoX (leave out --raw) or resample it "
+                          "to 48000.",
+                          rate);
+  }
+  return tones + Format(" recorded at about %.0f samples a second, but the file's header states "
+                        "%.0f, so every frequency is off by the same factor; correct the header "
+                        "(sox -r %.0f FILE fixed.wav).",
+                        rate, facts.label.rate, rate);
+}
+
+const char* LayoutName(RawLayout layout) {
+  switch (layout) {
+    case RawLayout::kSigned16Little:
+      return "signed 16-bit little-endian";
+    case RawLayout::kSigned32Big:
+      return "signed 32-bit big-endian";
+    case RawLayout::kSigned16Big:
+      return "signed 16-bit big-endian";
+    case RawLayout::kSigned32Little:
+      break;
+  }
+  return "signed 32-bit little-endian";
+}
+
+const char* LayoutSoxOptions(RawLayout layout) {
+  switch (layout) {
+    case RawLayout::kSigned16Little:
+      return "-b 16 -L";
+    case RawLayout::kSigned32Big:
+      return "-b 32 -B";
+    case RawLayout::kSigned16Big:
+      return "-b 16 -B";
+    case RawLayout::kSigned32Little:
+      break;
+  }
+  return "-b 32 -L";
+}
+
+// Where frames were lost, for frames_lost: the first place of each kind.
+std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
+                     const std::vector<SampleStretch>& frameless, double* startS, double* endS) {
+  if (analysis.frames.empty()) {
+    return "The tones gave no frame at all, though no fault of the signal was found that explains "
+           "it; look at the bits and bytes in the window.";
+  }
+  for (const Burst& burst : d.bursts) {
+    if (burst.completeFrame) continue;
+    *startS = Seconds(burst.startSample);
+    *endS = Seconds(burst.endSample);
+    return "Steady tones " + Stretch(*startS, *endS) +
+           " gave no complete frame, though no fault of the signal was found that explains it; "
+           "look at that stretch's bits and bytes in the window.";
+  }
+  if (!frameless.empty()) {
+    *startS = Seconds(frameless.front().start);
+    *endS = Seconds(frameless.front().end);
+    return "The tones carried data " + Stretch(*startS, *endS) +
+           " but gave no complete frame there, though no fault of the signal was found that "
+           "explains it; look at that stretch's bits and bytes in the window.";
+  }
+  for (const Frame& frame : analysis.frames) {
+    if (frame.ended) continue;
+    *startS = Seconds(frame.startSample);
+    *endS = d.durationS;
+    return Format("The frame that begins at %.2f s is cut off by the end of the recording after "
+                  "%.0f bytes; record until the transmission has ended.",
+                  *startS, static_cast<double>(frame.bytes.size()));
+  }
+  return Format("%.0f sync word(s) arrived with every bit inverted, though fewer than the frames "
+                "found; look for a stretch where the tones are swapped.",
+                static_cast<double>(d.invertedSyncWords));
+}
+
+}  // namespace
+
+std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFacts& facts,
+                            const Diagnostics& d) {
+  std::vector<Hint> hints;
+  const std::vector<SampleStretch> frameless = StretchesWithoutFrames(analysis, d.bursts);
+  bool burstWithoutFrame = false;
+  for (const Burst& burst : d.bursts) burstWithoutFrame = burstWithoutFrame || !burst.completeFrame;
+  bool cut = false;
+  for (const Frame& frame : analysis.frames) cut = cut || !frame.ended;
+  // Lost frames need no knowledge of what was sent: tones without a frame,
+  // a frame cut short, a sync word with inverted bits.
+  const bool lost = burstWithoutFrame || !frameless.empty() || cut || d.invertedSyncWords > 0 ||
+                    (analysis.frames.empty() && !d.tonesHz.empty());
+
+  if (!d.soxWarnings.empty()) {
+    hints.push_back({"damaged_file",
+                     "SoX warned \"" + d.soxWarnings.front() +
+                         "\", so the file is damaged or cut short and only what SoX could read "
+                         "was analysed; get a whole copy of the recording."});
+  }
+  if (facts.raw && d.rawLayout != RawLayout::kSigned32Little) {
+    hints.push_back({"wrong_format",
+                     std::string("The raw file holds ") + LayoutName(d.rawLayout) +
+                         " samples, not the signed 32-bit little-endian ones that --raw reads, "
+                         "so the samples come out garbled; convert it first (sox -t raw -e "
+                         "signed-integer " +
+                         LayoutSoxOptions(d.rawLayout) +
+                         " -r 48000 -c 1 FILE -t raw -b 32 -L out.raw) or leave out --raw for a "
+                         "file with a header."});
+    return hints;
+  }
+  if (facts.label.channels >= 2 && facts.firstChannelDb && d.tonesHz.empty()) {
+    hints.push_back({"channels_cancel",
+                     Format("The %.0f channels cancel when they are mixed to one (the first "
+                            "channel alone is at %.0f dBFS, the mix is silent), so one channel "
+                            "is inverted; take one channel (sox FILE out.wav remix 1).",
+                            facts.label.channels, *facts.firstChannelDb)});
+    return hints;
+  }
+  const bool rateExplains = d.recordedRate.has_value();
+  if (d.tonesHz.empty() && !rateExplains) hints.push_back({"no_tones", NoTonesText(d)});
+  if (d.invertedSyncWords > analysis.frames.size()) {
+    hints.push_back(
+        {"tones_swapped",
+         Format("%.0f sync word(s) arrived with every bit inverted: the tones are swapped "
+                "(1800 Hz carries the 1 bits and 1200 Hz the 0 bits), so the frames are not "
+                "found as they stand.",
+                static_cast<double>(d.invertedSyncWords))});
+  }
+  const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
+  bool explained = !hints.empty();
+  if (rateExplains && !zerosMatter) {
+    hints.push_back({"rate_mismatch", RateText(d, facts)});
+    explained = true;
+  }
+  if (d.tonesHz.size() == 2 && !zerosMatter && !rateExplains) {
+    const double low = d.tonesHz[0];
+    const double high = d.tonesHz[1];
+    if (lost && d.toneSwingHz >= kSwingWorthNotingHz) {
+      double lowestT = 0, highestT = 0, lowest = 1e9, highest = -1e9;
+      for (const ToneReading& r : analysis.toneReadings) {
+        if (r.lowHz <= 0 || r.highHz <= 0) continue;
+        const double centre = (r.lowHz + r.highHz) / 2;
+        if (centre < lowest) lowest = centre, lowestT = r.timeS;
+        if (centre > highest) highest = centre, highestT = r.timeS;
+      }
+      hints.push_back({"tone_drift",
+                       Format("The tones drift by %.0f Hz between %.1f s and %.1f s (their centre "
+                              "from %.0f Hz",
+                              d.toneSwingHz, std::min(lowestT, highestT),
+                              std::max(lowestT, highestT), lowestT < highestT ? lowest : highest) +
+                           Format(" to %.0f Hz), so the detector decides against a moving "
+                                  "boundary; keep the receiver's tuning and the sender's tones "
+                                  "steady.",
+                                  lowestT < highestT ? highest : lowest),
+                       std::min(lowestT, highestT), std::max(lowestT, highestT)});
+      explained = true;
+    } else if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
+               low >= kLowestWavering || high <= kHighestWavering) {
+      hints.push_back({"tone_offset", ToneOffsetText(low, high)});
+      explained = explained || lost;
+    }
+  }
+  if (!lost) {
+    // Decoded in full: only warnings of faults that put frames at risk.
+    if (d.snrDb && *d.snrDb < kNeededSnrDb && d.fullScaleShare < kClippedShare) {
+      hints.push_back({"low_snr",
+                       Format("The signal-to-noise ratio is about %.1f dB, below the %.0f dB that "
+                              "the zero-crossing detector needs, so frames are at risk although "
+                              "all came through; improve the reception.",
+                              *d.snrDb, kNeededSnrDb)});
+    }
+    if (d.fullScaleShare >= kClippedShare) {
+      hints.push_back({"clipping", Percent(d.fullScaleShare) +
+                                       " of the samples sit at full scale, so the recording is "
+                                       "clipped; lower the recording level (the detector reads "
+                                       "only the signs, so clipping alone loses no frame)."});
+    }
+    return hints;
+  }
+  if (std::fabs(d.dcOffset) >= kDcWorthNoting) {
+    hints.push_back({"dc_offset",
+                     Format("The samples are offset by %.3f of full scale (DC), so the two halves "
+                            "of every tone's period differ and the crossings come unevenly; "
+                            "remove the offset (sox FILE out.wav highpass 10).",
+                            d.dcOffset)});
+    explained = true;
+  }
+  if (d.humDb && *d.humDb >= kHumWorthNotingDb) {
+    hints.push_back({"hum", Format("Mains hum at %.0f Hz lies %.0f dB ", d.humHz,
+                                   std::fabs(*d.humDb)) +
+                                (*d.humDb >= 0 ? "above" : "below") +
+                                " the tones and moves their zero crossings; filter it out (sox "
+                                "FILE out.wav highpass 300) or mend the earth of the receiver."});
+    explained = true;
+  }
+  {
+    const std::vector<std::uint8_t>& beating = analysis.inBand.beating;
+    std::size_t first = beating.size();
+    std::size_t last = 0;
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < beating.size(); ++c) {
+      if (!beating[c]) continue;
+      first = std::min(first, c);
+      last = c;
+      ++count;
+    }
+    if (count >= 2 && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
+      const double startS = Seconds(static_cast<std::int64_t>(first * kCheckpointSamples));
+      const double endS = std::min(
+          d.durationS, Seconds(static_cast<std::int64_t>((last + 1) * kCheckpointSamples)));
+      hints.push_back({"overlap",
+                       "A second transmitter overlaps the first " + Stretch(startS, endS) +
+                           " (the envelope beats slowly), so neither is decoded there; record "
+                           "when only one transmitter sends, or with a narrower receiver.",
+                       startS, endS});
+      explained = true;
+    }
+  }
+  const std::vector<SampleStretch> dropouts = Dropouts(analysis);
+  if (!dropouts.empty()) {
+    const double startS = Seconds(dropouts.front().start);
+    const double endS = Seconds(dropouts.back().end);
+    hints.push_back({"dropout",
+                     Format("The signal drops out to exact silence %.0f time(s), the first for "
+                            "%.0f ms at ",
+                            static_cast<double>(dropouts.size()),
+                            1000 * Seconds(dropouts.front().end - dropouts.front().start)) +
+                         Format("%.2f s, and the frames across a dropout are broken; look for a "
+                                "loose connection or a recorder that drops samples.",
+                                startS),
+                     startS, endS});
+    explained = true;
+  }
+  if (zerosMatter) {
+    const char* advice = d.label.bits > 0 && d.label.bits <= 8
+                             ? "record with more than 8 bits"
+                             : "record at a higher level or with more bits";
+    hints.push_back({"exact_zeros", Percent(d.risesThroughZeroShare) +
+                                        " of the rising zero crossings in the tones pass through "
+                                        "an exact 0, which the detector does not mark, so it "
+                                        "mistakes the tones; " +
+                                        advice + "."});
+    explained = true;
+  }
+  const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
+  if (!explained && clockError >= kClockWorthNoting && clockError <= kClockPlausible) {
+    const double percent = 100 * (*d.bitRate / kBitRate - 1);
+    hints.push_back({"clock_error",
+                     Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate,
+                            std::fabs(percent)) +
+                         (percent > 0 ? "faster" : "slower") +
+                         " than 1200, more than the bit clock can follow for a whole frame; have "
+                         "the sender's bit clock corrected."});
+    explained = true;
+  }
+  if (d.snrDb && *d.snrDb < kNeededSnrDb && !explained) {
+    hints.push_back(
+        {"low_snr", Format("The signal-to-noise ratio of the tones is about %.1f dB, below the "
+                           "%.0f dB that the zero-crossing detector needs, so noise adds crossings "
+                           "that corrupt the bits; improve the reception.",
+                           *d.snrDb, kNeededSnrDb)});
+    explained = true;
+  }
+  if (d.fullScaleShare >= kClippedShare) {
+    hints.push_back({"clipping", Percent(d.fullScaleShare) +
+                                     " of the samples sit at full scale, so the recording is "
+                                     "clipped; lower the recording level (the detector reads only "
+                                     "the signs, so clipping alone loses no frame)."});
+  }
+  if (!explained) {
+    double startS = -1;
+    double endS = -1;
+    const std::string text = LossText(analysis, d, frameless, &startS, &endS);
+    hints.push_back({"frames_lost", text, startS, endS});
+  }
+  return hints;
+}

@@ -1,0 +1,129 @@
+#include "signalview/analysis/tone_finder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "signalview/analysis/recording_pass.h"
+
+namespace {
+
+// A group piled up against kShortestSpan is the tail of white noise.
+constexpr std::uint64_t kFewestSpans = 20;
+constexpr double kSpanSpread = 3.0;  // a tone's spans lie this close to their mean
+constexpr double kConcentration = 0.5;
+constexpr double kSameTone = 3.0;  // two means this close are one tone
+
+// A group of steady spans: how many, and the mean of its commonest length
+// and the more common of that length's neighbours (a tone's period, free of
+// the stray spans at the changes of tone).
+struct SpanClass {
+  double count = 0;
+  double period = 0;
+  double concentration = 0;  // share of the group near that length
+};
+
+SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
+  SpanClass span;
+  std::size_t commonest = first;
+  for (std::size_t s = first; s < end; ++s) {
+    span.count += static_cast<double>(spans[s]);
+    if (spans[s] > spans[commonest]) commonest = s;
+  }
+  if (span.count == 0) return span;
+  // A period of p samples gives spans of its two neighbouring whole lengths.
+  const std::size_t next =
+      commonest + 1 < end && (commonest == first || spans[commonest + 1] >= spans[commonest - 1])
+          ? commonest + 1
+          : commonest - 1;
+  span.period = (static_cast<double>(spans[commonest]) * static_cast<double>(commonest) +
+                 static_cast<double>(spans[next]) * static_cast<double>(next)) /
+                static_cast<double>(spans[commonest] + spans[next]);
+  double near = 0;
+  for (std::size_t s = first; s < end; ++s) {
+    if (std::fabs(static_cast<double>(s) - static_cast<double>(commonest)) <= kSpanSpread) {
+      near += static_cast<double>(spans[s]);
+    }
+  }
+  span.concentration = near / span.count;
+  return span;
+}
+
+bool IsTone(const SpanClass& span, double all) {
+  return span.count >= static_cast<double>(kFewestSpans) && span.count >= 0.03 * all &&
+         span.concentration >= kConcentration &&
+         span.period >= static_cast<double>(kShortestSpan) + kSpanSpread;
+}
+
+// The mean of the spans within 2.5 samples of `around`, the bins at the
+// edges counted in part: a window centred on the period, so that the spread
+// that noise adds on both sides leaves the mean where it was.
+double CentredMean(const SpanCounts& spans, double around) {
+  double count = 0;
+  double sum = 0;
+  for (std::size_t s = kShortestSpan; s < spans.size(); ++s) {
+    const double distance = std::fabs(static_cast<double>(s) - around);
+    const double weight = std::clamp(3.0 - distance, 0.0, 1.0);
+    count += weight * static_cast<double>(spans[s]);
+    sum += weight * static_cast<double>(spans[s]) * static_cast<double>(s);
+  }
+  return count > 0 ? sum / count : around;
+}
+
+// A tone's frequency: its group's period, refined on the closest spans
+// where there are enough of them.
+double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
+                 std::size_t end) {
+  const SpanClass closer = Summarise(close, first, end);
+  const bool useClose = closer.count >= static_cast<double>(kFewestSpans);
+  double period = useClose ? closer.period : group.period;
+  for (int step = 0; step < 3 && useClose; ++step) period = CentredMean(close, period);
+  return kSampleRate / period;
+}
+
+// The one or two tones whose periods the steady spans cluster around,
+// split where the two groups lie furthest apart (Otsu's threshold).
+}  // namespace
+
+std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
+  const std::size_t end = spans.size();
+  const SpanClass all = Summarise(spans, kShortestSpan, end);
+  if (all.count < static_cast<double>(kFewestSpans)) return {};
+  std::size_t best = 0;
+  double bestSpread = -1;
+  double countBelow = 0;
+  double sumBelow = 0;
+  double sumAll = 0;
+  for (std::size_t s = kShortestSpan; s < end; ++s) {
+    sumAll += static_cast<double>(spans[s]) * static_cast<double>(s);
+  }
+  for (std::size_t split = kShortestSpan + 1; split < end; ++split) {
+    countBelow += static_cast<double>(spans[split - 1]);
+    sumBelow += static_cast<double>(spans[split - 1]) * static_cast<double>(split - 1);
+    const double countAbove = all.count - countBelow;
+    if (countBelow == 0 || countAbove == 0) continue;
+    const double meanGap = sumBelow / countBelow - (sumAll - sumBelow) / countAbove;
+    const double spread = countBelow * countAbove * meanGap * meanGap;
+    if (spread > bestSpread) {
+      bestSpread = spread;
+      best = split;
+    }
+  }
+  if (best == 0)
+    return IsTone(all, all.count) ? std::vector<double>{kSampleRate / all.period}
+                                  : std::vector<double>{};
+  const SpanClass shorter = Summarise(spans, kShortestSpan, best);
+  const SpanClass longer = Summarise(spans, best, end);
+  if (IsTone(shorter, all.count) && IsTone(longer, all.count) &&
+      longer.period - shorter.period >= kSameTone) {
+    return {Frequency(longer, close, best, end), Frequency(shorter, close, kShortestSpan, best)};
+  }
+  if (IsTone(all, all.count)) return {Frequency(all, close, kShortestSpan, end)};
+  if (IsTone(shorter, all.count) && shorter.count >= 0.5 * all.count) {
+    return {Frequency(shorter, close, kShortestSpan, best)};
+  }
+  if (IsTone(longer, all.count) && longer.count >= 0.5 * all.count) {
+    return {Frequency(longer, close, best, end)};
+  }
+  return {};
+}
+

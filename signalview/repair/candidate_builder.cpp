@@ -1,0 +1,85 @@
+#include "signalview/repair/candidate_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "signalview/repair/level_step.h"
+#include "signalview/repair/repair_rate.h"
+
+namespace {
+
+constexpr double kLowestHighPassHz = 300.0;
+constexpr double kHighestHighPassHz = 700.0;
+constexpr double kSmallestOffsetHz = 20.0;  // the detector does not notice less
+constexpr double kBlindShiftsHz[] = {-300.0, -150.0, 150.0, 300.0};
+constexpr double kClockErrorsPercent[] = {-5.0, -3.5, -2.0, 2.0, 3.5, 5.0};
+// A wrong rate scales the tones; rates that would put them this far from
+// where the recording shows them are not tried.
+constexpr double kRateTolerance = 0.12;
+
+}  // namespace
+
+std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, double peak,
+                                             const RepairReadings& readings) {
+  std::vector<RepairCandidate> candidates;
+  const bool twoTones = diagnostics.tonesHz.size() == 2;
+  const double low = twoTones ? diagnostics.tonesHz[0] : kOneToneHz;
+  const double high = twoTones ? diagnostics.tonesHz[1] : kZeroToneHz;
+  const double offset = kToneMiddleHz - 0.5 * (low + high);
+
+  const StepSpec highPass{StepKind::kHighPass,
+                          std::clamp(0.5 * low, kLowestHighPassHz, kHighestHighPassHz)};
+  const StepSpec band{StepKind::kBandLimit};
+  const StepSpec follow{StepKind::kToneFollow, low, high};
+
+  candidates.push_back({"DC, hum", 0, {highPass}});
+  candidates.push_back({"noise", 0, {band}});
+  candidates.push_back({"DC, hum, noise", 0, {highPass, band}});
+  if (twoTones && std::fabs(offset) >= kSmallestOffsetHz) {
+    const StepSpec shift{StepKind::kFrequencyShift, offset};
+    candidates.push_back({"tone offset", 0, {shift}});
+    candidates.push_back({"tone offset, noise", 0, {shift, band}});
+    candidates.push_back({"DC, hum, tone offset", 0, {highPass, shift}});
+    candidates.push_back({"tone offset, swapped tones", 0, {shift, {StepKind::kToneSwap}}});
+  } else if (!twoTones) {
+    for (const double hz : kBlindShiftsHz) {
+      candidates.push_back({"tone offset (blind)", 0, {{StepKind::kFrequencyShift, hz}}});
+    }
+  }
+  candidates.push_back({"drifting tones", 0, {follow}});
+  candidates.push_back({"drifting tones, noise", 0, {follow, band}});
+  candidates.push_back({"DC, hum, drifting tones", 0, {highPass, follow}});
+  candidates.push_back({"swapped tones", 0, {{StepKind::kToneSwap}}});
+  const double gain = peak > 0 ? LevelStep::kTargetPeak / peak : 1.0;
+  candidates.push_back({"8-bit or quiet audio", 0, {{StepKind::kZeroLift}, {StepKind::kLevel, gain}}});
+  for (const double percent : kClockErrorsPercent) {
+    const double ratio = 1.0 + percent / 100.0;
+    candidates.push_back({"sender's bit clock",
+                          0,
+                          {{StepKind::kClockCorrection, percent},
+                           {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
+  }
+  for (const std::size_t reading : readings.alternatives()) {
+    candidates.push_back({readings.readings()[reading].fault, reading, {}});
+  }
+  if (readings.native()) {
+    // Samples taken at `rate` but stated at the stated rate show their tones
+    // scaled by stated / rate.
+    const double seenScale = twoTones ? 0.5 * (low + high) / kToneMiddleHz : 0;
+    for (const double rate : kCommonRates) {
+      if (rate == readings.statedRate()) continue;
+      const double scale = readings.statedRate() / rate;
+      if (twoTones && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;
+      const StepSpec realRate{StepKind::kRealRate, rate};
+      // Samples that are at 48 000 already need only SoX's rate change left out.
+      candidates.push_back({"wrong rate", *readings.native(),
+                            rate == kRepairRate ? std::vector<StepSpec>{} : std::vector{realRate}});
+      // Only with the rate pinned down by the tones: blind, it would double the work.
+      if (twoTones) {
+        candidates.push_back({"wrong rate, drifting tones", *readings.native(),
+                              {realRate, {StepKind::kToneFollow, kOneToneHz, kZeroToneHz}}});
+      }
+    }
+  }
+  return candidates;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "signalview/repair/repair_candidate.h"
+
+struct FrameCounts {
+  std::size_t ended = 0;  // frames that end in END
+  std::size_t cut = 0;    // frames the end of the input cut off
+};
+
+// Where the samples of a candidate go besides the Demodulator's stages.
+using SampleOutput = std::function<bool(const std::int32_t* samples, std::size_t count)>;
+
+// Reads the candidate's reading, applies its steps and passes the samples
+// through the Demodulator's own stages in its blocks, exactly as it will
+// read the repaired file. `done` counts the samples read, for progress.
+// False when `output` fails.
+bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairReading>& readings,
+                  std::atomic<std::int64_t>& done, const SampleOutput& output,
+                  FrameCounts* frames);
+
+// Runs every candidate, as many at a time as the machine has cores;
+// `progress` gets the share done now and then, from one of the threads.
+std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candidates,
+                                       const std::vector<RepairReading>& readings,
+                                       const std::function<void(double)>& progress);
+
+// The candidate with the most frames ending in END, fewer steps between
+// equals; none when no candidate has more than `asItIs`.
+std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
+                                           const std::vector<FrameCounts>& frames,
+                                           std::size_t asItIs);

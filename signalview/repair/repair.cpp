@@ -1,0 +1,96 @@
+#include "signalview/repair/repair.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "signalview/repair/candidate_builder.h"
+#include "signalview/repair/wav_writer.h"
+#include "signalview/source/output_file.h"
+
+namespace {
+
+double Peak(const RecordingAnalysis& analysis) {
+  double peak = 0;
+  for (const BlockEnvelope& block : analysis.envelope) {
+    peak = std::max({peak, std::abs(static_cast<double>(block.low)),
+                     std::abs(static_cast<double>(block.high))});
+  }
+  return peak / 2147483648.0;
+}
+
+std::string Steps(const RepairCandidate& candidate, const RepairReadings& readings) {
+  std::string text;
+  auto add = [&text](const std::string& step) { text += (text.empty() ? "" : "; ") + step; };
+  if (candidate.reading != 0) add(readings.readings()[candidate.reading].description);
+  for (const StepSpec& step : candidate.steps) add(DescribeStep(step));
+  return text;
+}
+
+}  // namespace
+
+RepairFindings FindRepair(const RecordingAnalysis& analysis, const Diagnostics& diagnostics,
+                          const RepairReadings& readings,
+                          const std::function<void(double)>& progress) {
+  RepairFindings findings;
+  for (const Frame& frame : analysis.frames) ++(frame.ended ? findings.asItIs.ended : findings.asItIs.cut);
+  findings.candidates = BuildCandidates(diagnostics, Peak(analysis), readings);
+  findings.frames = RunCandidates(findings.candidates, readings.readings(), progress);
+  findings.chosen = ChooseCandidate(findings.candidates, findings.frames, findings.asItIs.ended);
+  return findings;
+}
+
+bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
+                 const std::string& target, const std::string& recording, std::string* message) {
+  const RepairCandidate& candidate = findings.candidates[*findings.chosen];
+  return WriteOutputFile(
+      target, recording,
+      [&](std::FILE* file) {
+        WavWriter wav(file);
+        std::atomic<std::int64_t> done{0};
+        FrameCounts frames;
+        const bool written = RunCandidate(
+            candidate, readings.readings(), done,
+            [&wav](const std::int32_t* samples, std::size_t count) {
+              return wav.Write(samples, count);
+            },
+            &frames);
+        return written && wav.Finish() &&
+               frames.ended == findings.frames[*findings.chosen].ended;
+      },
+      message);
+}
+
+std::string RepairTable(const RepairFindings& findings, const RepairReadings& readings) {
+  std::string table =
+      "Every candidate ran through the Demodulator's own stages. A frame counts only\n"
+      "when it ends in END; the frame format has no checksum, so more END frames is\n"
+      "the measure, and nothing more is claimed.\n\n";
+  char line[512];
+  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s  %s\n", "", "candidate", "END", "CUT", "steps");
+  table += line;
+  std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", "", "the recording as it is",
+                findings.asItIs.ended, findings.asItIs.cut, "-");
+  table += line;
+  for (std::size_t k = 0; k < findings.candidates.size(); ++k) {
+    const RepairCandidate& candidate = findings.candidates[k];
+    std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n",
+                  findings.chosen == k ? "=>" : "", candidate.name.c_str(),
+                  findings.frames[k].ended, findings.frames[k].cut,
+                  Steps(candidate, readings).c_str());
+    table += line;
+  }
+  table += "\n";
+  if (findings.chosen) {
+    std::snprintf(line, sizeof line, "Chosen: %s, %zu END frames against %zu as it is.\n",
+                  findings.candidates[*findings.chosen].name.c_str(),
+                  findings.frames[*findings.chosen].ended, findings.asItIs.ended);
+  } else {
+    std::snprintf(line, sizeof line,
+                  "No candidate gives more END frames than the recording as it is (%zu).\n",
+                  findings.asItIs.ended);
+  }
+  table += line;
+  return table;
+}

@@ -1,0 +1,76 @@
+#include "signalview/repair/repair_candidate.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "signalview/repair/band_limit_step.h"
+#include "signalview/repair/frequency_shift_step.h"
+#include "signalview/repair/high_pass_step.h"
+#include "signalview/repair/level_step.h"
+#include "signalview/repair/repair_rate.h"
+#include "signalview/repair/resample_step.h"
+#include "signalview/repair/tone_follow_step.h"
+#include "signalview/repair/tone_swap_step.h"
+#include "signalview/repair/zero_lift_step.h"
+
+namespace {
+
+std::string Format(const char* format, double value, double value2 = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, value, value2);
+  return text;
+}
+
+}  // namespace
+
+std::string DescribeStep(const StepSpec& step) {
+  switch (step.kind) {
+    case StepKind::kHighPass:
+      return Format("high-pass below %.0f Hz (DC, hum)", step.value);
+    case StepKind::kFrequencyShift:
+      return Format("shift tones by %+.0f Hz", step.value);
+    case StepKind::kToneFollow:
+      return Format("follow drifting tones from %.0f/%.0f Hz", step.value, step.value2);
+    case StepKind::kToneSwap:
+      return "swap tones (mirror about 1500 Hz)";
+    case StepKind::kRealRate:
+      return Format("samples are at %.0f Hz: resample to 48000", step.value);
+    case StepKind::kClockCorrection:
+      return Format("bit clock %+.1f %%: resample, tones back", step.value);
+    case StepKind::kBandLimit:
+      return Format("limit to %.0f-%.0f Hz", BandLimitStep::kLowEdgeHz, BandLimitStep::kHighEdgeHz);
+    case StepKind::kZeroLift:
+      return "lift exact zeros";
+    case StepKind::kLevel:
+      return Format("level x%.3g", step.value);
+  }
+  return {};
+}
+
+std::unique_ptr<RepairStep> MakeStep(const StepSpec& step) {
+  switch (step.kind) {
+    case StepKind::kHighPass:
+      return std::make_unique<HighPassStep>(step.value);
+    case StepKind::kFrequencyShift:
+      return std::make_unique<FrequencyShiftStep>(step.value);
+    case StepKind::kToneFollow:
+      return std::make_unique<ToneFollowStep>(step.value, step.value2);
+    case StepKind::kToneSwap:
+      return std::make_unique<ToneSwapStep>();
+    case StepKind::kRealRate:
+      return std::make_unique<ResampleStep>(kRepairRate / step.value);
+    case StepKind::kClockCorrection:
+      return std::make_unique<ResampleStep>(1.0 + step.value / 100.0);
+    case StepKind::kBandLimit:
+      return std::make_unique<BandLimitStep>();
+    case StepKind::kZeroLift:
+      return std::make_unique<ZeroLiftStep>();
+    case StepKind::kLevel:
+      return std::make_unique<LevelStep>(step.value);
+  }
+  return nullptr;
+}
+
+std::size_t StepCount(const RepairCandidate& candidate) {
+  return candidate.steps.size() + (candidate.reading == 0 ? 0 : 1);
+}

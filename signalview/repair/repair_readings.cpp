@@ -1,0 +1,119 @@
+#include "signalview/repair/repair_readings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <tuple>
+
+#include "common/sox_arguments.h"
+#include "signalview/repair/repair_rate.h"
+#include "signalview/source/host.h"
+#include "signalview/source/recording_source.h"
+
+namespace {
+
+// The stated rate from the two lengths, put on a common rate when it is one.
+double StatedRate(std::int64_t nativeCount, std::int64_t convertedCount) {
+  if (nativeCount <= 0 || convertedCount <= 0) return kRepairRate;
+  const double rate = kRepairRate * static_cast<double>(nativeCount) /
+                      static_cast<double>(convertedCount);
+  for (const double common : kCommonRates) {
+    if (std::fabs(rate - common) < 0.005 * common) return common;
+  }
+  return std::round(rate);
+}
+
+}  // namespace
+
+RepairReadings::~RepairReadings() {
+  for (const int descriptor : descriptors_) ::close(descriptor);
+}
+
+bool RepairReadings::Make(const std::string& recording, bool raw, std::string* message) {
+  if (raw) {
+    const int descriptor = ::open(recording.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+      *message = "cannot read " + recording;
+      return false;
+    }
+    descriptors_.push_back(descriptor);
+    for (const auto& [fault, description, format] :
+         {std::tuple{"", "", SampleFormat::kSigned32Little},
+          std::tuple{"raw sample format", "read as 16-bit samples", SampleFormat::kSigned16Little},
+          std::tuple{"raw sample format", "read as big-endian samples", SampleFormat::kSigned32Big}}) {
+      readings_.push_back({fault, description, descriptor, format, SampleCount(descriptor, format)});
+    }
+    native_ = 0;
+    alternatives_ = {1, 2};
+    return true;
+  }
+  struct Conversion {
+    std::string fault;
+    std::string description;
+    std::vector<std::string> arguments;
+    int descriptor = -1;
+    bool made = false;
+    std::string message;
+  };
+  const std::string input = AsFileArgument(recording);
+  std::vector<Conversion> conversions(4);
+  conversions[0].arguments = SoxArguments(input, "-");
+  conversions[1].fault = "wrong rate";
+  conversions[1].description = "SoX without its rate change";
+  conversions[1].arguments = SoxArguments(input, "-");
+  auto& stated = conversions[1].arguments;
+  stated.erase(std::remove(stated.begin(), stated.end(), "-r48000"), stated.end());
+  for (int channel = 1; channel <= 2; ++channel) {
+    Conversion& c = conversions[static_cast<std::size_t>(1 + channel)];
+    c.fault = "channels cancel";
+    c.description = channel == 1 ? "take the left channel (SoX remix 1)"
+                                 : "take the right channel (SoX remix 2)";
+    c.arguments = SoxArguments(input, "-");
+    c.arguments.push_back("remix");
+    c.arguments.push_back(std::to_string(channel));
+  }
+  for (Conversion& c : conversions) {
+    c.descriptor = host::MakeUnnamedFile();
+    if (c.descriptor < 0) {
+      *message = "cannot make a temporary file for the converted samples";
+      for (const Conversion& made : conversions) {
+        if (made.descriptor >= 0) ::close(made.descriptor);
+      }
+      return false;
+    }
+  }
+  std::vector<std::thread> runs;
+  for (Conversion& c : conversions) {
+    runs.emplace_back([&c] {
+      host::SoxRun sox;
+      std::vector<std::string> warnings;
+      c.made = sox.Run(c.arguments, c.descriptor, {}, &warnings, &c.message);
+    });
+  }
+  for (std::thread& run : runs) run.join();
+  for (const Conversion& c : conversions) descriptors_.push_back(c.descriptor);
+  if (!conversions[0].made) {
+    *message = "cannot read " + recording + " with SoX" +
+               (conversions[0].message.empty() ? std::string() : ": " + conversions[0].message);
+    return false;
+  }
+  auto add = [this](const Conversion& c) {
+    readings_.push_back({c.fault, c.description, c.descriptor, SampleFormat::kSigned32Little,
+                         SampleCount(c.descriptor, SampleFormat::kSigned32Little)});
+    return readings_.size() - 1;
+  };
+  add(conversions[0]);
+  if (conversions[1].made) {
+    native_ = add(conversions[1]);
+    statedRate_ = StatedRate(readings_[*native_].sampleCount, readings_[0].sampleCount);
+  }
+  // Only a recording with a second channel has channels to choose from.
+  if (conversions[3].made) {
+    alternatives_.push_back(add(conversions[2]));
+    alternatives_.push_back(add(conversions[3]));
+  }
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "signalview/repair/repair_candidate.h"
+
+// The readings of one recording that candidates start from. SoX's are kept
+// in files without a name, which go when this goes, however the program
+// ends. Reading 0 is the samples as Brannock's SoX step gives them to the
+// Demodulator.
+class RepairReadings {
+ public:
+  RepairReadings() = default;
+  ~RepairReadings();
+  RepairReadings(const RepairReadings&) = delete;
+  RepairReadings& operator=(const RepairReadings&) = delete;
+
+  // raw: the recording is a raw sample file as the Demodulator reads it.
+  // False, with the reason, when not even reading 0 can be made.
+  bool Make(const std::string& recording, bool raw, std::string* message);
+
+  const std::vector<RepairReading>& readings() const { return readings_; }
+  // The samples at the rate the recording states (SoX without a rate
+  // change; a raw file as it is), and that rate.
+  std::optional<std::size_t> native() const { return native_; }
+  double statedRate() const { return statedRate_; }
+  // Further readings that need no steps of their own: one channel of a
+  // recording with several, a raw file in another sample format.
+  const std::vector<std::size_t>& alternatives() const { return alternatives_; }
+
+ private:
+  std::vector<int> descriptors_;
+  std::vector<RepairReading> readings_;
+  std::optional<std::size_t> native_;
+  double statedRate_ = 48000.0;
+  std::vector<std::size_t> alternatives_;
+};

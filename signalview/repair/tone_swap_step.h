@@ -1,0 +1,30 @@
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "signalview/repair/analytic_signal.h"
+#include "signalview/repair/repair_rate.h"
+#include "signalview/repair/repair_step.h"
+#include "signalview/repair/tone_mixer.h"
+
+// Swaps the tones by mirroring the spectrum about 1500 Hz (a tone of f Hz
+// comes out at 3000 - f), for a sender or receiver that has them the other
+// way round: every bit would arrive inverted.
+class ToneSwapStep : public RepairStep {
+ public:
+  ToneSwapStep() { mixer_.SetShift(2.0 * kToneMiddleHz); }
+  void Process(std::vector<float>& block, bool last) override {
+    analytic_.Transform(block, last, &scratch_);
+    block.resize(scratch_.size());
+    // The conjugate holds every tone at minus its frequency.
+    for (std::size_t k = 0; k < scratch_.size(); ++k) {
+      block[k] = mixer_.Mix(std::conj(scratch_[k]));
+    }
+  }
+
+ private:
+  AnalyticSignal analytic_;
+  ToneMixer mixer_;
+  std::vector<std::complex<float>> scratch_;
+};

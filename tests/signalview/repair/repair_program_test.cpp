@@ -1,0 +1,185 @@
+// SignalView --repair on generated recordings, one per kind of fault: each
+// is repaired to most of the frames sent, and the repaired file, taken
+// through Brannock's SoX step and the real Demodulator, gives exactly the
+// frames that --repair reported.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E};
+constexpr int kFramesSent = 12;
+
+ToneSignalOptions Frames() {
+  ToneSignalOptions options;
+  options.repetitions = kFramesSent;
+  options.gapBits = 16;
+  options.trailingSilence = 0.02;
+  return options;
+}
+
+void Sox(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {SOX_PATH};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  ASSERT_EQ(RunProgram(all).exitCode, 0);
+}
+
+std::size_t Occurrences(const Bytes& haystack, const Bytes& needle) {
+  std::size_t count = 0;
+  for (auto at = haystack.begin();
+       (at = std::search(at, haystack.end(), needle.begin(), needle.end())) != haystack.end();
+       at += static_cast<std::ptrdiff_t>(needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// The END frames of the chosen candidate, from the last line of the table.
+std::size_t ChosenFrames(const std::string& output) {
+  const std::size_t at = output.find("Chosen: ");
+  if (at == std::string::npos) return 0;
+  const std::size_t number = output.find(" END frames against", at);
+  std::size_t start = number;
+  while (start > at && std::isdigit(static_cast<unsigned char>(output[start - 1]))) --start;
+  return std::stoul(output.substr(start, number - start));
+}
+
+// A faulty recording: tonegen's options for the fault.
+struct Fault {
+  const char* kind;
+  std::vector<std::string> options;
+  bool raw = false;
+};
+
+const Fault kFaults[] = {
+    {"tone offset", {"--one-hz", "1450", "--zero-hz", "2050"}},
+    {"tone offset in noise", {"--one-hz", "1450", "--zero-hz", "2050", "--snr", "8"}},
+    {"drifting tones", {"--drift", "250", "--drift-period", "1"}},
+    {"swapped tones", {"--swap"}},
+    {"DC offset", {"--dc", "0.6"}},
+    {"mains hum", {"--hum", "50", "--hum-level", "0.6"}},
+    {"white noise", {"--snr", "6"}},
+    {"pink noise", {"--noise", "pink", "--snr", "6"}},
+    {"sender's bit clock 3 % fast", {"--clock-error", "3"}},
+    {"sender's bit clock 4 % slow", {"--clock-error", "-4"}},
+    {"header states 48000, samples at 44100", {"--rate", "44100", "--label-rate", "48000"}},
+    {"header states 44100, samples at 48000", {"--label-rate", "44100"}},
+    {"stereo, channels cancel", {"--channels", "2", "--cancel"}},
+    {"8-bit", {"--bits", "8", "--amplitude", "0.1"}},
+    {"very quiet", {"--amplitude", "0.0005"}},
+    {"raw at 44100", {"--format", "raw", "--rate", "44100"}, true},
+    {"raw 16-bit", {"--format", "raw16"}, true},
+    {"raw big-endian", {"--format", "raw32be"}, true},
+};
+
+TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.kind);
+    TempFolder folder;
+    const std::string recording = folder.File(fault.raw ? "recording.raw" : "recording.wav");
+    std::vector<std::string> tonegen = {TONEGEN_PATH, "--bytes", "7E AA 92 01 23 45 67 89 AB 7E",
+                                        "--repeat", std::to_string(kFramesSent), "--gap-bits", "16",
+                                        "--trail", "0.02", "--format", "wav", "-o", recording};
+    tonegen.insert(tonegen.end(), fault.options.begin(), fault.options.end());
+    ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
+    std::vector<std::string> arguments = {SIGNALVIEW_PATH};
+    if (fault.raw) arguments.push_back("--raw");
+    arguments.insert(arguments.end(), {"--repair", folder.File("repaired.wav"), recording});
+    const ProgramResult repair = RunProgram(arguments);
+    ASSERT_EQ(repair.exitCode, 0) << repair.output;
+    const std::size_t reported = ChosenFrames(repair.output);
+    EXPECT_GE(reported, kFramesSent * 9 / 10) << repair.output;
+
+    // Brannock's conversion, then the Demodulator, as Brannock runs them.
+    Sox({folder.File("repaired.wav"), "-t", "raw", "-c1", "-r48000", "-L", "-S", "-b", "32", "-e",
+         "signed-integer", folder.File("temp.wav")});
+    const Bytes repaired = ReadFile(folder.File("repaired.wav"));
+    ASSERT_GT(repaired.size(), 44u);
+    EXPECT_TRUE(ReadFile(folder.File("temp.wav")) == Bytes(repaired.begin() + 44, repaired.end()))
+        << "SoX changed the samples";
+    ASSERT_EQ(RunProgram({DEMODULATOR_PATH, "temp.wav", "raw_beacon_data.bin"}, folder.path())
+                  .exitCode,
+              0);
+    EXPECT_EQ(Occurrences(ReadFile(folder.File("raw_beacon_data.bin")), kFrame), reported);
+  }
+}
+
+TEST(Repair, NothingBetterGivesExit3AndWritesNothing) {
+  TempFolder folder;
+  std::mt19937 random(3);
+  std::normal_distribution<double> gaussian(0.0, 0.2);
+  std::vector<double> noise(96000);
+  for (double& sample : noise) sample = gaussian(random);
+  const std::vector<std::pair<const char*, Bytes>> recordings = {
+      {"clean.wav", EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000)},
+      {"silence.wav", EncodeWav16(std::vector<double>(48000, 0.0), 48000)},
+      {"noise.wav", EncodeWav16(noise, 48000)},
+  };
+  for (const auto& [name, wav] : recordings) {
+    SCOPED_TRACE(name);
+    WriteFile(folder.File(name), wav);
+    const ProgramResult result =
+        RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("out.wav"), folder.File(name)});
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("more END frames is\nthe measure"), std::string::npos);
+    EXPECT_FALSE(FileExists(folder.File("out.wav")));
+  }
+}
+
+// The recording is never touched: not under another spelling of its name,
+// not through a link; a folder it cannot write to leaves nothing behind.
+TEST(Repair, SafeForms) {
+  TempFolder folder;
+  ToneSignalOptions swapped = Frames();
+  std::swap(swapped.oneFrequency, swapped.zeroFrequency);
+  const Bytes wav = EncodeWav16(GenerateToneSignal(kFrame, swapped), 48000);
+  WriteFile(folder.File("rec.wav"), wav);
+  std::filesystem::create_symlink(folder.File("rec.wav"), folder.File("link.wav"));
+  for (const std::string& target :
+       {folder.File("rec.wav"), folder.path() + "/./rec.wav", folder.File("link.wav")}) {
+    SCOPED_TRACE(target);
+    const ProgramResult result =
+        RunProgram({SIGNALVIEW_PATH, "--repair", target, folder.File("rec.wav")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(ReadFile(folder.File("rec.wav")) == wav);
+  }
+  std::filesystem::create_directory(folder.File("locked"));
+  chmod(folder.File("locked").c_str(), 0500);
+  const ProgramResult locked =
+      RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("locked/out.wav"), folder.File("rec.wav")});
+  chmod(folder.File("locked").c_str(), 0700);
+  if (geteuid() != 0) {
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("locked")));
+  }
+  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("out.wav"), folder.File("missing.wav")})
+                .exitCode,
+            2);
+  // An existing target is replaced whole.
+  WriteFile(folder.File("old.wav"), Bytes(10, 1));
+  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("old.wav"), folder.File("rec.wav")})
+                .exitCode,
+            0);
+  EXPECT_GT(ReadFile(folder.File("old.wav")).size(), 44u);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The repair's steps on plain tones, and the choice between candidates.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "signalview/repair/candidate_run.h"
+#include "signalview/repair/repair_candidate.h"
+#include "signalview/repair/sample_conversion.h"
+
+namespace {
+
+std::vector<float> Tone(double hz, std::size_t count, double rate = 48000) {
+  std::vector<float> tone(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    tone[k] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(k) / rate + 0.3));
+  }
+  return tone;
+}
+
+// Runs a step over the samples in blocks of 1000.
+std::vector<float> Apply(const StepSpec& spec, const std::vector<float>& in) {
+  const std::unique_ptr<RepairStep> step = MakeStep(spec);
+  std::vector<float> out;
+  for (std::size_t at = 0; at < in.size(); at += 1000) {
+    std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                             in.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1000, in.size())));
+    step->Process(block, at + 1000 >= in.size());
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  return out;
+}
+
+// Frequency from the sign changes in the middle half (away from the filters' start).
+double Frequency(const std::vector<float>& samples, double rate = 48000) {
+  const std::size_t first = samples.size() / 4;
+  const std::size_t last = 3 * samples.size() / 4;
+  int changes = 0;
+  for (std::size_t k = first + 1; k < last; ++k) changes += (samples[k - 1] < 0) != (samples[k] < 0);
+  return changes * rate / 2 / static_cast<double>(last - first);
+}
+
+TEST(RepairSteps, MoveTonesWhereTheyShouldBe) {
+  struct Case {
+    StepSpec step;
+    double inHz;
+    double outHz;
+  };
+  const Case cases[] = {
+      {{StepKind::kFrequencyShift, 250}, 1200, 1450},
+      {{StepKind::kFrequencyShift, -300}, 1800, 1500},
+      {{StepKind::kToneSwap}, 1200, 1800},
+      {{StepKind::kToneSwap}, 1800, 1200},
+      {{StepKind::kToneFollow, 1450, 2050}, 1450, 1200},
+      {{StepKind::kHighPass, 600}, 1200, 1200},
+      {{StepKind::kBandLimit}, 1800, 1800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DescribeStep(c.step) + " on " + std::to_string(c.inHz));
+    const std::vector<float> in = Tone(c.inHz, 48000);
+    const std::vector<float> out = Apply(c.step, in);
+    EXPECT_EQ(out.size(), in.size());  // the timing is kept
+    EXPECT_NEAR(Frequency(out), c.outHz, 3);
+  }
+}
+
+TEST(RepairSteps, ResamplingKeepsTheDurationAtTheNewRate) {
+  const std::vector<float> in = Tone(1200, 44100, 44100);
+  const std::vector<float> out = Apply({StepKind::kRealRate, 44100}, in);
+  EXPECT_NEAR(static_cast<double>(out.size()), 48000, 40);
+  EXPECT_NEAR(Frequency(out), 1200, 3);
+  // A clock 3 % fast: the bits are stretched by 3 %.
+  EXPECT_NEAR(static_cast<double>(Apply({StepKind::kClockCorrection, 3}, Tone(1200, 48000)).size()),
+              49440, 40);
+}
+
+TEST(RepairSteps, HumAndDcGoBeforeTheTones) {
+  std::vector<float> in = Tone(1200, 48000);
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    in[k] = 0.3f * in[k] + 0.3f + 0.3f * static_cast<float>(std::sin(2 * M_PI * 50 * static_cast<double>(k) / 48000));
+  }
+  EXPECT_LT(Frequency(in), 600);  // the tone's crossings are hidden
+  EXPECT_NEAR(Frequency(Apply({StepKind::kHighPass, 600}, in)), 1200, 3);
+}
+
+TEST(RepairSteps, ZeroLiftTakesTheSignOfTheNextSample) {
+  const std::unique_ptr<RepairStep> lift = MakeStep({StepKind::kZeroLift});
+  std::vector<float> first = {0.5f, 0.0f, -0.5f, 0.0f};  // a zero held over the block's end
+  lift->Process(first, false);
+  std::vector<float> second = {0.0f, 0.25f, 0.0f, 0.0f};
+  lift->Process(second, true);  // zeros at the very end stay
+  EXPECT_EQ(first, (std::vector<float>{0.5f, -kSmallestSample, -0.5f}));
+  EXPECT_EQ(second, (std::vector<float>{kSmallestSample, kSmallestSample, 0.25f, 0.0f, 0.0f}));
+  EXPECT_EQ(ToSample32(kSmallestSample), 1);
+  EXPECT_EQ(ToSample32(-1e-20f), -1);  // never a 0 that was not one
+  EXPECT_EQ(ToSample32(0.0f), 0);
+  EXPECT_EQ(ToSample32(3.0f), INT32_MAX);
+  EXPECT_EQ(ToSample32(-3.0f), -INT32_MAX);
+  EXPECT_EQ(ToSample32(std::nanf("")), 0);
+}
+
+TEST(RepairChoice, MostEndFramesThenFewestSteps) {
+  const std::vector<RepairCandidate> candidates = {
+      {"two steps", 0, {{StepKind::kHighPass, 600}, {StepKind::kBandLimit}}},
+      {"one step", 0, {{StepKind::kBandLimit}}},
+      {"other reading", 1, {}},
+  };
+  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0}, {5, 1}, {4, 0}}, 0), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{6, 0}, {5, 0}, {5, 0}}, 0), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2}, {3, 0}, {3, 0}}, 3), std::nullopt);
+}
+
+}  // namespace

@@ -229,6 +229,10 @@ void Form1::Show(int showCommand) {
   SetFocus(richTextBox1Window_);
 }
 
+void Form1::CommandLine(const std::vector<std::u16string>& recordings) {
+  Form1_CommandLine(context_, recordings);
+}
+
 int Form1::RunMessageLoop() {
   MSG message;
   while (!ended_ && GetMessageW(&message, nullptr, 0, 0) > 0) {

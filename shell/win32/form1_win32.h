@@ -34,6 +34,9 @@ class Form1 final : public WindowPort {
   // Shows the window with the focus in the log box.
   void Show(int showCommand);
 
+  // The recordings named on the command line, as full paths.
+  void CommandLine(const std::vector<std::u16string>& recordings);
+
   // Handles window events until the program is to end; returns its exit code.
   int RunMessageLoop();
 

@@ -1,4 +1,5 @@
-# make run   build everything and open Brannock on a sample recording
+# make run   install what building and running need, build the programs and open
+#            Brannock on a sample recording
 # make signalview    the same sample recording in SignalView
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng, Brannock under load, SignalView

@@ -1,4 +1,5 @@
-# make run   build everything and open Brannock on a sample recording
+# make run   install what building and running need, build the programs and open
+#            Brannock on a sample recording
 # make signalview    the same sample recording in SignalView
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng, Brannock under load, SignalView
@@ -9,6 +10,9 @@
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
 
 BUILD := build
+# make test's builds treat warnings as errors, in folders of their own, so
+# that nothing of theirs stays in the cache of make build.
+STRICT_BUILD := build-strict
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 SAMPLE_FOLDER := work
@@ -16,26 +20,33 @@ WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
 WINDOWS_ZIP := dist/beacon-decoder-windows-x64.zip
 WINDOWS_PROGRAMS := Brannock.exe Demodulator.exe decoder_demo.exe
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool imagemagick
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps build test run signalview sample bench clean package
+.PHONY: deps test-deps build test run signalview sample bench clean package
 .PHONY: windows-deps windows test-windows
 .PHONY: fuzz-deps fuzz-build fuzz test-fuzz
 
+# What building and running need; make test checks at its start for all
+# that it needs, the Windows and fuzzing tools too, so that it stops before
+# building when it cannot install them.
 deps:
-	tools/install-deps.sh
+	@tools/install-deps.sh
 
+test-deps:
+	@tools/install-deps.sh --test $(WINDOWS_PACKAGES) $(FUZZ_PACKAGES)
+
+# The programs alone: neither the tests nor the benchmarks.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=OFF -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON
-	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+test: test-deps
+	cmake -S . -B $(STRICT_BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=ON
+	cmake --build $(STRICT_BUILD) -j$(JOBS)
+	cd $(STRICT_BUILD) && ctest --output-on-failure -j$(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -48,14 +59,14 @@ sample: build
 	  --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o $(SAMPLE_FOLDER)/sample.wav
 
 run: sample
-	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock
+	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock sample.wav
 
 signalview: sample
 	$(BUILD)/bin/SignalView $(SAMPLE_FOLDER)/sample.wav
 
 bench: deps
-	tools/install-deps.sh multimon-ng
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	tools/install-deps.sh libbenchmark-dev multimon-ng
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=OFF -DBUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)
@@ -65,13 +76,14 @@ bench: deps
 	bench/signalview_repair.sh $(BUILD)/bin
 
 package: build
+	tools/install-deps.sh dpkg-dev file
 	rm -rf $(BUILD)/package
 	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package
 	mkdir -p dist
 	cp $(BUILD)/package/beacon-decoder_*_amd64.deb dist/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
+	rm -rf $(BUILD) $(STRICT_BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
 
 windows-deps:
 	tools/install-deps.sh $(WINDOWS_PACKAGES)

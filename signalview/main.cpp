@@ -14,7 +14,7 @@
 #include "signalview/repair/repair.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
-#include "signalview/source/recording_facts.h"
+#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -31,7 +31,10 @@ class ProgressLine {
  public:
   void Show(double share) {
     if (std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-    std::fprintf(stderr, "\rSignalView: trying corrections, %3.0f %%", 100.0 * share);
+    const int percent = static_cast<int>(100.0 * share);
+    if (shown_ && percent == percent_) return;
+    percent_ = percent;
+    std::fprintf(stderr, "\rSignalView: trying corrections, %3d %%", percent);
     shown_ = true;
   }
   ~ProgressLine() {
@@ -41,6 +44,7 @@ class ProgressLine {
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool shown_ = false;
+  int percent_ = -1;
 };
 
 int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
@@ -54,8 +58,10 @@ int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
   RepairFindings findings;
   {
     ProgressLine progress;
-    findings = FindRepair(analysis, diagnostics, readings,
-                          [&progress](double share) { progress.Show(share); });
+    findings = FindRepair(BasisOf(analysis), diagnostics, readings, [&progress](double share) {
+      progress.Show(share);
+      return true;
+    });
   }
   std::fputs(RepairTable(findings, readings).c_str(), stdout);
   if (!findings.chosen) {
@@ -90,7 +96,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     DetailCache cache(source.samples(), analysis);
-    const Waterfall waterfall = WaterfallOf(source.samples(), analysis.sampleCount);
+    const Waterfall waterfall = WaterfallOf(source.samples());
     ViewedRecording recording;
     recording.analysis = &analysis;
     recording.diagnostics = &diagnostics;
@@ -135,6 +141,14 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(kSignalViewUsage, stderr);
     return kCannotRead;
+  }
+  if (options->mode == SignalViewOptions::Mode::kHelp) {
+    std::fputs(kSignalViewUsage, stdout);
+    return 0;
+  }
+  if (options->mode == SignalViewOptions::Mode::kVersion) {
+    std::puts("SignalView " BEACON_DECODER_VERSION);
+    return 0;
   }
   if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
   QApplication application(argc, argv);

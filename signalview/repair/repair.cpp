@@ -11,15 +11,6 @@
 
 namespace {
 
-double Peak(const RecordingAnalysis& analysis) {
-  double peak = 0;
-  for (const BlockEnvelope& block : analysis.envelope) {
-    peak = std::max({peak, std::abs(static_cast<double>(block.low)),
-                     std::abs(static_cast<double>(block.high))});
-  }
-  return peak / 2147483648.0;
-}
-
 std::string Steps(const RepairCandidate& candidate, const RepairReadings& readings) {
   std::string text;
   auto add = [&text](const std::string& step) { text += (text.empty() ? "" : "; ") + step; };
@@ -30,13 +21,29 @@ std::string Steps(const RepairCandidate& candidate, const RepairReadings& readin
 
 }  // namespace
 
-RepairFindings FindRepair(const RecordingAnalysis& analysis, const Diagnostics& diagnostics,
-                          const RepairReadings& readings,
-                          const std::function<void(double)>& progress) {
+RepairBasis BasisOf(const RecordingAnalysis& analysis) {
+  RepairBasis basis;
+  for (const Frame& frame : analysis.frames)
+    ++(frame.ended ? basis.asItIs.ended : basis.asItIs.cut);
+  double peak = 0;
+  for (const BlockEnvelope& block : analysis.envelope) {
+    peak = std::max({peak, std::abs(static_cast<double>(block.low)),
+                     std::abs(static_cast<double>(block.high))});
+  }
+  basis.peak = peak / 2147483648.0;
+  return basis;
+}
+
+RepairFindings FindRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
+                          const RepairReadings& readings, const RepairProgress& progress) {
   RepairFindings findings;
-  for (const Frame& frame : analysis.frames) ++(frame.ended ? findings.asItIs.ended : findings.asItIs.cut);
-  findings.candidates = BuildCandidates(diagnostics, Peak(analysis), readings);
+  findings.asItIs = basis.asItIs;
+  findings.candidates = BuildCandidates(diagnostics, basis.peak, readings);
   findings.frames = RunCandidates(findings.candidates, readings.readings(), progress);
+  if (findings.frames.size() != findings.candidates.size()) {
+    findings.candidates.clear();
+    findings.frames.clear();
+  }
   findings.chosen = ChooseCandidate(findings.candidates, findings.frames, findings.asItIs.ended);
   return findings;
 }
@@ -49,15 +56,15 @@ bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
       [&](std::FILE* file) {
         WavWriter wav(file);
         std::atomic<std::int64_t> done{0};
+        const std::atomic<bool> neverStop{false};
         FrameCounts frames;
         const bool written = RunCandidate(
-            candidate, readings.readings(), done,
+            candidate, readings.readings(), done, neverStop,
             [&wav](const std::int32_t* samples, std::size_t count) {
               return wav.Write(samples, count);
             },
             &frames);
-        return written && wav.Finish() &&
-               frames.ended == findings.frames[*findings.chosen].ended;
+        return written && wav.Finish() && frames.ended == findings.frames[*findings.chosen].ended;
       },
       message);
 }
@@ -68,24 +75,25 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
       "when it ends in END; the frame format has no checksum, so more END frames is\n"
       "the measure, and nothing more is claimed.\n\n";
   char line[512];
-  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s  %s\n", "", "candidate", "END", "CUT", "steps");
+  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s  %s\n", "", "candidate", "END", "CUT",
+                "steps");
   table += line;
   std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", "", "the recording as it is",
                 findings.asItIs.ended, findings.asItIs.cut, "-");
   table += line;
   for (std::size_t k = 0; k < findings.candidates.size(); ++k) {
     const RepairCandidate& candidate = findings.candidates[k];
-    std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n",
-                  findings.chosen == k ? "=>" : "", candidate.name.c_str(),
-                  findings.frames[k].ended, findings.frames[k].cut,
+    std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", findings.chosen == k ? "=>" : "",
+                  candidate.name.c_str(), findings.frames[k].ended, findings.frames[k].cut,
                   Steps(candidate, readings).c_str());
     table += line;
   }
   table += "\n";
   if (findings.chosen) {
-    std::snprintf(line, sizeof line, "Chosen: %s, %zu END frames against %zu as it is.\n",
-                  findings.candidates[*findings.chosen].name.c_str(),
-                  findings.frames[*findings.chosen].ended, findings.asItIs.ended);
+    std::snprintf(
+        line, sizeof line, "Chosen: %s, %zu END frames (and %zu CUT) against %zu as it is.\n",
+        findings.candidates[*findings.chosen].name.c_str(), findings.frames[*findings.chosen].ended,
+        findings.frames[*findings.chosen].cut, findings.asItIs.ended);
   } else {
     std::snprintf(line, sizeof line,
                   "No candidate gives more END frames than the recording as it is (%zu).\n",

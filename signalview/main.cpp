@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/standard_streams.h"
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
@@ -128,6 +129,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenStandardStreams();
   // What SoX converts is kept in a file without a name, so that ending at
   // once leaves nothing behind but SoX, which the handler ends too.
   host::EndOnSignals();

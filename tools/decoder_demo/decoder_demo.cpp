@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/standard_streams.h"
 #include "tools/decoder_demo/beacon_text.h"
 
 namespace {
@@ -40,6 +41,7 @@ bool WriteLines(const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 int main() {
+  OpenStandardStreams();
   std::vector<std::uint8_t> data;
   if (!ReadInput(data)) {
     std::cerr << "decoder_demo: cannot read " << kInputName << "\n";

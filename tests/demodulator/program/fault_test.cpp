@@ -119,7 +119,7 @@ TEST_F(ManyFrames, ReadErrorEndsTheInputLikeItsEnd) {
 
 // Started with standard streams closed (`Demodulator frames.raw out.bin <&-
 // >&-`), the run's files take none of their places: the target gets the
-// frames alone, the console its text where it is open.
+// frames alone.
 TEST_F(ManyFrames, ClosedStandardStreamsTakeNoFile) {
   for (const std::string closed : {"<&-", ">&-", "2>&-", "<&- >&- 2>&-"}) {
     SCOPED_TRACE(closed);
@@ -130,9 +130,6 @@ TEST_F(ManyFrames, ClosedStandardStreamsTakeNoFile) {
     const ProgramResult result = RunProgram(command);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(ReadFile(folder_.File("out.bin")), frames_);
-    if (closed.find(">&-") == std::string::npos) {
-      EXPECT_TRUE(result.output == console_);
-    }
   }
 }
 

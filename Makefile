@@ -16,24 +16,31 @@ WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
 WINDOWS_ZIP := dist/beacon-decoder-windows-x64.zip
 WINDOWS_PROGRAMS := Brannock.exe Demodulator.exe decoder_demo.exe
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool imagemagick
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps build test run signalview sample bench clean package
+.PHONY: deps test-deps build test run signalview sample bench clean package
 .PHONY: windows-deps windows test-windows
 .PHONY: fuzz-deps fuzz-build fuzz test-fuzz
 
+# What building and running need; make test checks at its start for all
+# that it needs, the Windows and fuzzing tools too, so that it stops before
+# building when it cannot install them.
 deps:
-	tools/install-deps.sh
+	@tools/install-deps.sh
 
+test-deps:
+	@tools/install-deps.sh --test $(WINDOWS_PACKAGES) $(FUZZ_PACKAGES)
+
+# The programs alone: neither the tests nor the benchmarks.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON
+test: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
@@ -48,14 +55,14 @@ sample: build
 	  --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o $(SAMPLE_FOLDER)/sample.wav
 
 run: sample
-	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock
+	cd $(SAMPLE_FOLDER) && ../$(BUILD)/bin/Brannock sample.wav
 
 signalview: sample
 	$(BUILD)/bin/SignalView $(SAMPLE_FOLDER)/sample.wav
 
 bench: deps
-	tools/install-deps.sh multimon-ng
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	tools/install-deps.sh libbenchmark-dev multimon-ng
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)
@@ -65,6 +72,7 @@ bench: deps
 	bench/signalview_repair.sh $(BUILD)/bin
 
 package: build
+	tools/install-deps.sh dpkg-dev file
 	rm -rf $(BUILD)/package
 	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package
 	mkdir -p dist

@@ -77,6 +77,8 @@ qint64 LongestGap(const std::vector<Event>& events, qint64 fromMs, qint64 toMs,
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The Demodulator's Enter comes through a pipe, not from a terminal window.
+  qputenv("BRANNOCK_TEST_NO_TERMINAL", "1");
   QApplication application(argc, argv);
   QTemporaryDir temporary;
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();

@@ -11,7 +11,9 @@ namespace process {
 
 // A started program: the process id that the start yields and, where the
 // system watches processes through handles, the one opened for it (0 when
-// it could not be opened; always 0 where the id serves).
+// it could not be opened; 0 where the id serves). On POSIX systems a
+// program in a console window of its own is not this program's child: it
+// is known by a handle of the process layer's, its id 0.
 struct Child {
   std::intptr_t id;
   std::intptr_t handle;

@@ -1,7 +1,9 @@
 // Child programs on POSIX systems. There is no shell: the command line is
-// split here and the program is started with posix_spawn, inheriting the
-// standard streams, so a console program such as the demodulator talks to
-// the terminal Brannock was started from, or sees the end of its input
+// split here. A program whose window is to be shown runs in a terminal
+// window of its own, its console (console_window_posix.h); where there is
+// no terminal window to be had, it is started with posix_spawn, inheriting
+// the standard streams, so a console program such as the demodulator talks
+// to the terminal Brannock was started from, or sees the end of its input
 // when there is none.
 
 #include <spawn.h>
@@ -11,8 +13,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <memory>
 
 #include "shell/command_line.h"
+#include "shell/console_window_posix.h"
 #include "shell/process.h"
 
 extern char** environ;
@@ -48,30 +53,39 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
   return FindInFolders(name.substr(0, name.size() - 4), folders);
 }
 
-}  // namespace
+// A window style that shows the program's window: normal size with the
+// focus, as the run asks.
+constexpr std::int32_t kShownWindow = 1;
 
-std::optional<Child> Start(const std::string& commandLine, std::int32_t /*windowStyle*/,
-                           const std::vector<std::string>& searchFolders) {
-  std::vector<std::string> arguments = SplitCommandLine(commandLine);
-  if (arguments.empty()) return std::nullopt;
-  const std::string program = FindProgram(arguments.front(), searchFolders);
-  if (program.empty()) return std::nullopt;
-
+pid_t SpawnInheriting(const std::string& program, std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    return std::nullopt;
-  }
-  return Child{pid, 0};
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  return pid;
 }
 
-bool HasEnded(const Child& child, std::int32_t* exitCode) {
+// A program in a console window, by the child's handle (counted from 1).
+// Where the window turns out to show nothing, the program is started
+// without one after all, as `direct`.
+struct WindowedChild {
+  std::unique_ptr<ConsoleWindow> window;
+  std::string program;
+  std::vector<std::string> arguments;
+  pid_t direct = 0;
+};
+
+std::map<std::intptr_t, WindowedChild>& WindowedChildren() {
+  static std::map<std::intptr_t, WindowedChild> children;
+  return children;
+}
+
+bool HasEndedByPid(pid_t pid, std::int32_t* exitCode) {
   int status = 0;
   pid_t result;
   do {
-    result = waitpid(static_cast<pid_t>(child.id), &status, WNOHANG);
+    result = waitpid(pid, &status, WNOHANG);
   } while (result < 0 && errno == EINTR);
   if (result == 0) return false;
   // A child that cannot be waited for is gone already; its code is unknown.
@@ -84,8 +98,53 @@ bool HasEnded(const Child& child, std::int32_t* exitCode) {
   return true;
 }
 
-void Release(const Child& /*child*/) {
+}  // namespace
+
+std::optional<Child> Start(const std::string& commandLine, std::int32_t windowStyle,
+                           const std::vector<std::string>& searchFolders) {
+  std::vector<std::string> arguments = SplitCommandLine(commandLine);
+  if (arguments.empty()) return std::nullopt;
+  const std::string program = FindProgram(arguments.front(), searchFolders);
+  if (program.empty()) return std::nullopt;
+  if (windowStyle == kShownWindow) {
+    if (std::unique_ptr<ConsoleWindow> window = ConsoleWindow::Start(program, arguments)) {
+      static std::intptr_t lastHandle = 0;
+      const std::intptr_t handle = ++lastHandle;
+      WindowedChildren()[handle] = {std::move(window), program, std::move(arguments), 0};
+      return Child{0, handle};
+    }
+  }
+  const pid_t pid = SpawnInheriting(program, std::move(arguments));
+  if (pid == 0) return std::nullopt;
+  return Child{pid, 0};
+}
+
+bool HasEnded(const Child& child, std::int32_t* exitCode) {
+  const auto windowed = WindowedChildren().find(child.handle);
+  if (child.handle == 0 || windowed == WindowedChildren().end()) {
+    return HasEndedByPid(static_cast<pid_t>(child.id), exitCode);
+  }
+  WindowedChild& started = windowed->second;
+  if (started.window) {
+    switch (started.window->Poll(exitCode)) {
+      case ConsoleWindow::State::kRunning:
+        return false;
+      case ConsoleWindow::State::kEnded:
+        return true;
+      case ConsoleWindow::State::kNoWindow:
+        started.window.reset();
+        started.direct = SpawnInheriting(started.program, started.arguments);
+        if (started.direct == 0) return true;  // its code stays unknown
+        break;
+    }
+  }
+  return started.direct == 0 || HasEndedByPid(started.direct, exitCode);
+}
+
+void Release(const Child& child) {
   // A process id holds nothing open: the child runs on and ends on its own.
+  // A console window's report goes; the program runs on in its window.
+  WindowedChildren().erase(child.handle);
 }
 
 }  // namespace process

@@ -7,6 +7,7 @@ const char kSignalViewUsage[] =
     "       SignalView [--raw] --report OUT.png RECORDING  a picture of it\n"
     "       SignalView [--raw] --repair OUT.wav RECORDING  write a corrected recording that\n"
     "                                                      gives more frames, if one does\n"
+    "       SignalView --help | --version\n"
     "\n"
     "RECORDING is any file SoX can read; with --raw, a raw sample file as the\n"
     "Demodulator reads it (signed 32-bit little-endian, 48000 samples a second).\n";
@@ -18,6 +19,11 @@ std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* 
   for (int k = 1; k < argc; ++k) {
     const std::string argument = argv[k];
     SignalViewOptions::Mode mode = SignalViewOptions::Mode::kWindow;
+    if (argument == "--help" || argument == "--version") {
+      options.mode = argument == "--help" ? SignalViewOptions::Mode::kHelp
+                                          : SignalViewOptions::Mode::kVersion;
+      return options;
+    }
     if (argument == "--raw") {
       options.raw = true;
       continue;

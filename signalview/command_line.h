@@ -4,7 +4,7 @@
 #include <string>
 
 struct SignalViewOptions {
-  enum class Mode { kWindow, kSummary, kJson, kReport, kRepair };
+  enum class Mode { kWindow, kSummary, kJson, kReport, kRepair, kHelp, kVersion };
   Mode mode = Mode::kWindow;
   bool raw = false;
   std::string recording;   // empty: the window opens without one

@@ -32,7 +32,10 @@ class ProgressLine {
  public:
   void Show(double share) {
     if (std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-    std::fprintf(stderr, "\rSignalView: trying corrections, %3.0f %%", 100.0 * share);
+    const int percent = static_cast<int>(100.0 * share);
+    if (shown_ && percent == percent_) return;
+    percent_ = percent;
+    std::fprintf(stderr, "\rSignalView: trying corrections, %3d %%", percent);
     shown_ = true;
   }
   ~ProgressLine() {
@@ -42,6 +45,7 @@ class ProgressLine {
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool shown_ = false;
+  int percent_ = -1;
 };
 
 int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
@@ -55,8 +59,10 @@ int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
   RepairFindings findings;
   {
     ProgressLine progress;
-    findings = FindRepair(analysis, diagnostics, readings,
-                          [&progress](double share) { progress.Show(share); });
+    findings = FindRepair(BasisOf(analysis), diagnostics, readings, [&progress](double share) {
+      progress.Show(share);
+      return true;
+    });
   }
   std::fputs(RepairTable(findings, readings).c_str(), stdout);
   if (!findings.chosen) {
@@ -137,6 +143,14 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(kSignalViewUsage, stderr);
     return kCannotRead;
+  }
+  if (options->mode == SignalViewOptions::Mode::kHelp) {
+    std::fputs(kSignalViewUsage, stdout);
+    return 0;
+  }
+  if (options->mode == SignalViewOptions::Mode::kVersion) {
+    std::puts("SignalView " BEACON_DECODER_VERSION);
+    return 0;
   }
   if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
   QApplication application(argc, argv);

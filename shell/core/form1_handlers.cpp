@@ -55,3 +55,7 @@ void RichTextBox1_OLEDragDrop(Form1Context& form, const std::vector<std::u16stri
 void Text2_OLEDragDrop(Form1Context& form, const std::vector<std::u16string>& droppedNames) {
   ChooseDroppedFile(form, droppedNames);
 }
+
+void Form1_CommandLine(Form1Context& form, const std::vector<std::u16string>& names) {
+  ChooseDroppedFile(form, names);
+}

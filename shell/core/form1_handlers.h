@@ -31,3 +31,7 @@ std::u16string DroppedWavFile(const std::vector<std::u16string>& droppedNames);
 // follow the same rules. Ignored while a run is in progress.
 void RichTextBox1_OLEDragDrop(Form1Context& form, const std::vector<std::u16string>& droppedNames);
 void Text2_OLEDragDrop(Form1Context& form, const std::vector<std::u16string>& droppedNames);
+
+// The recordings named on the program's command line, as full paths, once
+// the window shows: they count as a drop of the same names would.
+void Form1_CommandLine(Form1Context& form, const std::vector<std::u16string>& names);

@@ -61,8 +61,8 @@ Form1::Form1(std::vector<std::string> programFolders)
       text2_(new QPlainTextEdit),
       richTextBox1Port_(*richTextBox1_),
       text2Port_(*text2_),
-      commonDialog1_(this),
-      context_(*this, std::move(programFolders)) {
+      context_(*this, std::move(programFolders)),
+      commonDialog1_(this, context_.selectedFile) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral(" Tarnwick"));
@@ -105,6 +105,10 @@ Form1::Form1(std::vector<std::string> programFolders)
   move(frame.topLeft());
 
   Form1_Load(context_);
+}
+
+void Form1::CommandLine(const std::vector<std::u16string>& recordings) {
+  Form1_CommandLine(context_, recordings);
 }
 
 void Form1::HandleWindowEvents(std::chrono::milliseconds slice) {

@@ -20,6 +20,9 @@ class Form1 final : public QMainWindow, public WindowPort {
  public:
   explicit Form1(std::vector<std::string> programFolders);
 
+  // The recordings named on the command line, as full paths.
+  void CommandLine(const std::vector<std::u16string>& recordings);
+
   RichTextBox& RichTextBox1() override { return richTextBox1Port_; }
   TextBox& Text2() override { return text2Port_; }
   OpenDialog& CommonDialog1() override { return commonDialog1_; }
@@ -35,6 +38,6 @@ class Form1 final : public QMainWindow, public WindowPort {
   QPlainTextEdit* const text2_;
   QtRichTextBox richTextBox1Port_;
   QtTextBox text2Port_;
-  QtOpenFileDialog commonDialog1_;
   Form1Context context_;
+  QtOpenFileDialog commonDialog1_;  // after context_: it reads the recording chosen last
 };

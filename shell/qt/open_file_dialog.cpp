@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
@@ -10,6 +11,19 @@ QStringList QtNameFilters(const QString& filter) {
     nameFilters.append(parts[i] + QStringLiteral(" (") + parts[i + 1] + u')');
   }
   return nameFilters;
+}
+
+bool InMenuWorkingFolder() {
+  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!QDir::isAbsolutePath(dataHome)) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+  const QString workingFolder = QFileInfo(dataHome + QStringLiteral("/brannock")).canonicalFilePath();
+  return !workingFolder.isEmpty() && workingFolder == QDir::current().canonicalPath();
+}
+
+QString OpenDialogStartFolder(bool inMenuWorkingFolder, const QString& lastRecordingFolder,
+                              const QString& homeFolder) {
+  if (!inMenuWorkingFolder) return {};
+  return lastRecordingFolder.isEmpty() ? homeFolder : lastRecordingFolder;
 }
 
 std::u16string QtOpenFileDialog::ShowOpen(const std::u16string& fileName,
@@ -22,7 +36,15 @@ std::u16string QtOpenFileDialog::ShowOpen(const std::u16string& fileName,
   const QStringList nameFilters = QtNameFilters(QString::fromStdU16String(filter));
   dialog.setNameFilters(nameFilters);
   dialog.selectNameFilter(nameFilters.value(filterIndex - 1));
+  if (!selectedFile_.empty()) {
+    lastRecordingFolder_ = QFileInfo(QString::fromStdU16String(selectedFile_)).absolutePath();
+  }
+  const QString startFolder =
+      OpenDialogStartFolder(InMenuWorkingFolder(), lastRecordingFolder_, QDir::homePath());
+  if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
   dialog.selectFile(QString::fromStdU16String(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdU16String();
+  const QString chosen = dialog.selectedFiles().first();
+  lastRecordingFolder_ = QFileInfo(chosen).absolutePath();
+  return QDir::toNativeSeparators(chosen).toStdU16String();
 }

@@ -9,18 +9,17 @@
 
 #include "shell/core/form1_handlers.h"
 #include "shell/core/form1_layout.h"
-#include "shell/win32/resource_ids.h"
 #include "shell/core/wide_text.h"
+#include "shell/win32/resource_ids.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"BrannockForm1";
 constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
 
-// The process leaves scaling to the system (it declares no DPI awareness),
-// so the layout's pixels are pixels at 96 dots per inch on every monitor.
-using form1_layout::kClientHeight;
-using form1_layout::kClientWidth;
+// The process is aware of each monitor's dots per inch (its manifest says
+// so): the layout's pixels at 96 dots per inch are scaled to the window's.
+constexpr int kLayoutDpi = 96;
 
 // A fixed single border: a caption with the system menu, nothing to size
 // the window with, no minimise or maximise box.
@@ -30,11 +29,28 @@ constexpr DWORD kBoxStyle =
 // Both boxes take file drops; the window, not the box, handles them.
 constexpr DWORD kBoxExStyle = WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES;
 
-// Courier New at a size in hundredths of a point.
-HFONT BoxFont(int hundredths) {
+// The dots per inch of the window's monitor, where the system says
+// (GetDpiForWindow, from Windows 10 version 1607 on, looked up at run time
+// so that the program still starts on older systems), else the system's.
+UINT DpiOf(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  // Through void*: a FARPROC does not convert to another function type.
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr) return getDpiForWindow(window);
   const HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(hundredths, GetDeviceCaps(screen, LOGPIXELSY), 7200);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(dpi);
+}
+
+// A length of the layout at `dpi`. Each edge of a box is scaled on its
+// own, so that boxes that meet or overlap at 96 dpi still do.
+int Scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), kLayoutDpi); }
+
+// Courier New at a size in hundredths of a point, at `dpi`.
+HFONT BoxFont(int hundredths, UINT dpi) {
+  const int height = -MulDiv(hundredths, static_cast<int>(dpi), 7200);
   return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      FIXED_PITCH | FF_MODERN, L"Courier New");
@@ -76,50 +92,61 @@ HMENU FormMenu() {
   return bar;
 }
 
-// The window, sized so that its client area is exactly the given one and
-// centred in the work area of the primary monitor.
 HWND CreateForm(HINSTANCE instance, HBRUSH background, WNDPROC procedure) {
   // The edit control of Common Controls 6, which the manifest asks for.
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterFormClass(instance, background, procedure);
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kFormStyle, TRUE, 0);
-  const HWND form =
-      CreateWindowExW(0, kClassName, L" Tarnwick", kFormStyle, 0, 0, frame.right - frame.left,
-                      frame.bottom - frame.top, nullptr, FormMenu(), instance, nullptr);
-  if (form == nullptr) return nullptr;
-  // A menu bar that takes more than the one row it was sized for makes the
-  // client area smaller; the window grows by what is missing.
+  // Made on the primary monitor, whose dpi the layout then takes.
+  return CreateWindowExW(0, kClassName, L" Tarnwick", kFormStyle, 0, 0, 0, 0, nullptr, FormMenu(),
+                         instance, nullptr);
+}
+
+// Gives the window a client area of `width` x `height`, starting from
+// `frame`, a first guess at the window's place and size: the border and
+// the menu bar take what they take at the window's dpi (the menu bar more
+// than one row, say), and the window grows by what the client area misses.
+void FitClientArea(HWND form, const RECT& frame, int width, int height) {
+  SetWindowPos(form, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;
   GetClientRect(form, &client);
+  SetWindowPos(form, nullptr, 0, 0, frame.right - frame.left + width - client.right,
+               frame.bottom - frame.top + height - client.bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves the window to the centre of the primary monitor's work area.
+void Centre(HWND form) {
   RECT window;
   GetWindowRect(form, &window);
-  const int width = window.right - window.left + kClientWidth - client.right;
-  const int height = window.bottom - window.top + kClientHeight - client.bottom;
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  SetWindowPos(form, nullptr, work.left + (work.right - work.left - width) / 2,
-               work.top + (work.bottom - work.top - height) / 2, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  return form;
+  SetWindowPos(form, nullptr,
+               work.left + (work.right - work.left - (window.right - window.left)) / 2,
+               work.top + (work.bottom - work.top - (window.bottom - window.top)) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND CreateBox(HWND form, const wchar_t* className, int id, const form1_layout::Box& rect,
-               HFONT font) {
-  const HWND box = CreateWindowExW(
-      kBoxExStyle, className, L"", kBoxStyle, rect.left, rect.top, rect.width, rect.height, form,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE)), nullptr);
-  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return box;
+void PlaceBox(HWND box, const form1_layout::Box& layout, UINT dpi) {
+  const int left = Scaled(layout.left, dpi);
+  const int top = Scaled(layout.top, dpi);
+  MoveWindow(box, left, top, Scaled(layout.left + layout.width, dpi) - left,
+             Scaled(layout.top + layout.height, dpi) - top, TRUE);
 }
 
-HWND CreateRichTextBox1(HWND form, HFONT font) {
-  const HWND box =
-      CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id, form1_layout::kRichTextBox1, font);
+// A box without place and font yet; Form1::LayOut gives it both.
+HWND CreateBox(HWND form, const wchar_t* className, int id) {
+  return CreateWindowExW(kBoxExStyle, className, L"", kBoxStyle, 0, 0, 0, 0, form,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE)),
+                         nullptr);
+}
+
+HWND CreateRichTextBox1(HWND form) {
+  const HWND box = CreateBox(form, RichEditClass(), Form1::kRichTextBox1Id);
   SendMessageW(box, EM_SETBKGNDCOLOR, 0, kBackground);
   SendMessageW(box, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // RichEdit would take dropped text and files itself, as an OLE drop
@@ -128,8 +155,8 @@ HWND CreateRichTextBox1(HWND form, HFONT font) {
   return box;
 }
 
-HWND CreateText2(HWND form, HFONT font) {
-  const HWND box = CreateBox(form, L"EDIT", Form1::kText2Id, form1_layout::kText2, font);
+HWND CreateText2(HWND form) {
+  const HWND box = CreateBox(form, L"EDIT", Form1::kText2Id);
   SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
   return box;
 }
@@ -147,15 +174,12 @@ std::vector<std::u16string> DroppedNames(HDROP drop) {
 
 }  // namespace
 
-Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1,
-             std::vector<std::string> programFolders)
+Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1, std::vector<std::string> programFolders)
     : instance_(instance),
       background_(CreateSolidBrush(kBackground)),
-      logFont_(BoxFont(900)),
-      resultFont_(BoxFont(825)),
       form_(CreateForm(instance, background_, WindowProcedure)),
-      richTextBox1Window_(CreateRichTextBox1(form_, logFont_)),
-      text2Window_(CreateText2(form_, resultFont_)),
+      richTextBox1Window_(CreateRichTextBox1(form_)),
+      text2Window_(CreateText2(form_)),
       richTextBox1_(richTextBox1Window_),
       text2_(text2Window_),
       commonDialog1_(commonDialog1),
@@ -164,6 +188,12 @@ Form1::Form1(HINSTANCE instance, OpenDialog& commonDialog1,
   for (const HWND box : {richTextBox1Window_, text2Window_}) {
     SetWindowSubclass(box, BoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
   }
+  const UINT dpi = DpiOf(form_);
+  RECT frame{0, 0, Scaled(form1_layout::kClientWidth, dpi),
+             Scaled(form1_layout::kClientHeight, dpi)};
+  AdjustWindowRectEx(&frame, kFormStyle, TRUE, 0);
+  LayOut(dpi, frame);
+  Centre(form_);
   Form1_Load(context_);
 }
 
@@ -177,10 +207,30 @@ Form1::~Form1() {
   DeleteObject(background_);
 }
 
+void Form1::LayOut(UINT dpi, const RECT& frame) {
+  FitClientArea(form_, frame, Scaled(form1_layout::kClientWidth, dpi),
+                Scaled(form1_layout::kClientHeight, dpi));
+  PlaceBox(richTextBox1Window_, form1_layout::kRichTextBox1, dpi);
+  PlaceBox(text2Window_, form1_layout::kText2, dpi);
+  // The new fonts are in the boxes before the old ones go.
+  const HFONT oldLogFont = logFont_;
+  const HFONT oldResultFont = resultFont_;
+  logFont_ = BoxFont(900, dpi);
+  resultFont_ = BoxFont(825, dpi);
+  SendMessageW(richTextBox1Window_, WM_SETFONT, reinterpret_cast<WPARAM>(logFont_), TRUE);
+  SendMessageW(text2Window_, WM_SETFONT, reinterpret_cast<WPARAM>(resultFont_), TRUE);
+  if (oldLogFont != nullptr) DeleteObject(oldLogFont);
+  if (oldResultFont != nullptr) DeleteObject(oldResultFont);
+}
+
 void Form1::Show(int showCommand) {
   ShowWindow(form_, showCommand);
   UpdateWindow(form_);
   SetFocus(richTextBox1Window_);
+}
+
+void Form1::CommandLine(const std::vector<std::u16string>& recordings) {
+  Form1_CommandLine(context_, recordings);
 }
 
 int Form1::RunMessageLoop() {
@@ -241,6 +291,11 @@ LRESULT Form1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(dc, kBackground);
       return reinterpret_cast<LRESULT>(background_);
     }
+    case WM_DPICHANGED:
+      // Moved to a monitor of another dpi, or that monitor's dpi changed:
+      // the system suggests the window's new place and size.
+      LayOut(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       Form1_Unload(context_);
       End();

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/win32/edit_box_win32.h"
 #include "shell/core/form1_context.h"
-#include "shell/win32/rich_edit_box_win32.h"
 #include "shell/core/window_port.h"
+#include "shell/win32/edit_box_win32.h"
+#include "shell/win32/rich_edit_box_win32.h"
 
 // Brannock's one window on Windows: the log box on top, the result box
 // below, the File menu. It builds the controls and hands every event to its
@@ -34,6 +34,9 @@ class Form1 final : public WindowPort {
   // Shows the window with the focus in the log box.
   void Show(int showCommand);
 
+  // The recordings named on the command line, as full paths.
+  void CommandLine(const std::vector<std::u16string>& recordings);
+
   // Handles window events until the program is to end; returns its exit code.
   int RunMessageLoop();
 
@@ -52,6 +55,9 @@ class Form1 final : public WindowPort {
                                        UINT_PTR subclass, DWORD_PTR form);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Dropped(HWND box, HDROP drop);
+  // Sizes the window from `frame` on, places the boxes and gives them their
+  // fonts, all at `dpi`.
+  void LayOut(UINT dpi, const RECT& frame);
   void End();
 
   // OLE for the window's thread while the window lives: the drop target
@@ -64,11 +70,11 @@ class Form1 final : public WindowPort {
   OleSession ole_;
   HINSTANCE instance_;
   HBRUSH background_;
-  HFONT logFont_;
-  HFONT resultFont_;
   HWND form_;
   HWND richTextBox1Window_;
   HWND text2Window_;
+  HFONT logFont_ = nullptr;
+  HFONT resultFont_ = nullptr;
   RichEditBox richTextBox1_;
   EditBox text2_;
   OpenDialog& commonDialog1_;

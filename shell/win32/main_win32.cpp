@@ -1,8 +1,35 @@
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
 #include "shell/win32/form1_win32.h"
 #include "shell/win32/open_dialog_win32.h"
 #include "common/program_folders.h"
+
+namespace {
+
+// The recordings named on the command line, as full paths, as a drop gives
+// them; "--" before them is not one.
+std::vector<std::u16string> Recordings() {
+  std::vector<std::u16string> names;
+  int count = 0;
+  wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return names;
+  const int first = count > 1 && std::wstring(arguments[1]) == L"--" ? 2 : 1;
+  for (int i = first; i < count; ++i) {
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetFullPathNameW(arguments[i], static_cast<DWORD>(path.size()),
+                                          path.data(), nullptr);
+    if (length > 0 && length < path.size()) names.emplace_back(path.data(), path.data() + length);
+  }
+  LocalFree(arguments);
+  return names;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int showCommand) {
@@ -14,5 +41,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
   }
   commonDialog1.SetOwner(form1.Handle());
   form1.Show(showCommand);
+  form1.CommandLine(Recordings());
   return form1.RunMessageLoop();
 }

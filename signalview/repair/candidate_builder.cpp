@@ -13,6 +13,8 @@ constexpr double kHighestHighPassHz = 700.0;
 constexpr double kSmallestOffsetHz = 20.0;  // the detector does not notice less
 constexpr double kBlindShiftsHz[] = {-300.0, -150.0, 150.0, 300.0};
 constexpr double kClockErrorsPercent[] = {-5.0, -3.5, -2.0, 2.0, 3.5, 5.0};
+// The bit clock follows a sender this close by itself.
+constexpr double kSmallestClockErrorPercent = 0.5;
 // A wrong rate scales the tones; rates that would put them this far from
 // where the recording shows them are not tried.
 constexpr double kRateTolerance = 0.12;
@@ -52,7 +54,15 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   candidates.push_back({"swapped tones", 0, {{StepKind::kToneSwap}}});
   const double gain = peak > 0 ? LevelStep::kTargetPeak / peak : 1.0;
   candidates.push_back({"8-bit or quiet audio", 0, {{StepKind::kZeroLift}, {StepKind::kLevel, gain}}});
-  for (const double percent : kClockErrorsPercent) {
+  // The bit rate the diagnosis measured, if it did; else a few guesses.
+  std::vector<double> clockErrors;
+  if (diagnostics.bitRate) {
+    const double percent = 100.0 * (*diagnostics.bitRate / kBitRate - 1.0);
+    if (std::fabs(percent) >= kSmallestClockErrorPercent) clockErrors.push_back(percent);
+  } else {
+    clockErrors.assign(std::begin(kClockErrorsPercent), std::end(kClockErrorsPercent));
+  }
+  for (const double percent : clockErrors) {
     const double ratio = 1.0 + percent / 100.0;
     candidates.push_back({"sender's bit clock",
                           0,
@@ -66,7 +76,11 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
     // Samples taken at `rate` but stated at the stated rate show their tones
     // scaled by stated / rate.
     const double seenScale = twoTones ? 0.5 * (low + high) / kToneMiddleHz : 0;
-    for (const double rate : kCommonRates) {
+    // The rate the diagnosis found the tones to have been recorded at, if it
+    // did; else every common rate that fits the tones seen.
+    std::vector<double> rates(kCommonRates.begin(), kCommonRates.end());
+    if (diagnostics.recordedRate) rates = {*diagnostics.recordedRate};
+    for (const double rate : rates) {
       if (rate == readings.statedRate()) continue;
       const double scale = readings.statedRate() / rate;
       if (twoTones && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;

@@ -23,8 +23,8 @@ class NoBytes : public ByteSink {
 }  // namespace
 
 bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairReading>& readings,
-                  std::atomic<std::int64_t>& done, const SampleOutput& output,
-                  FrameCounts* frames) {
+                  std::atomic<std::int64_t>& done, const std::atomic<bool>& stop,
+                  const SampleOutput& output, FrameCounts* frames) {
   const RepairReading& reading = readings[candidate.reading];
   SampleReader reader(reading.descriptor, reading.format);
   std::vector<std::unique_ptr<RepairStep>> steps;
@@ -38,6 +38,7 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   std::size_t pending = 0;  // samples not yet passed through the stages
   bool last = false;
   while (!last) {
+    if (stop) return false;
     last = !reader.Read(kReadSamples, &block);
     done += static_cast<std::int64_t>(block.size());
     for (const auto& step : steps) step->Process(block, last);
@@ -63,7 +64,7 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
 
 std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candidates,
                                        const std::vector<RepairReading>& readings,
-                                       const std::function<void(double)>& progress) {
+                                       const RepairProgress& progress) {
   std::vector<FrameCounts> frames(candidates.size());
   std::int64_t total = 0;
   for (const RepairCandidate& candidate : candidates) {
@@ -72,6 +73,7 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   std::atomic<std::int64_t> done{0};
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> running{0};
+  std::atomic<bool> stop{false};
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                       std::max<std::size_t>(candidates.size(), 1));
   std::vector<std::thread> workers;
@@ -79,18 +81,20 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   for (std::size_t t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
       for (std::size_t k = next++; k < candidates.size(); k = next++) {
-        RunCandidate(candidates[k], readings, done, {}, &frames[k]);
+        RunCandidate(candidates[k], readings, done, stop, {}, &frames[k]);
       }
       --running;
     });
   }
-  if (progress) {
-    while (running > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (total > 0) progress(static_cast<double>(done) / static_cast<double>(total));
+  while (running > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (progress && total > 0 && !stop &&
+        !progress(static_cast<double>(done) / static_cast<double>(total))) {
+      stop = true;
     }
   }
   for (std::thread& worker : workers) worker.join();
+  if (stop) return {};
   return frames;
 }
 

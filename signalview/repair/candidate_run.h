@@ -18,17 +18,21 @@ using SampleOutput = std::function<bool(const std::int32_t* samples, std::size_t
 
 // Reads the candidate's reading, applies its steps and passes the samples
 // through the Demodulator's own stages in its blocks, exactly as it will
-// read the repaired file. `done` counts the samples read, for progress.
-// False when `output` fails.
+// read the repaired file. `done` counts the samples read, for progress;
+// once `stop` is set the run ends early. False when `output` fails or the
+// run was stopped.
 bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairReading>& readings,
-                  std::atomic<std::int64_t>& done, const SampleOutput& output,
-                  FrameCounts* frames);
+                  std::atomic<std::int64_t>& done, const std::atomic<bool>& stop,
+                  const SampleOutput& output, FrameCounts* frames);
+
+// Gets the share done now and then; false stops the work.
+using RepairProgress = std::function<bool(double)>;
 
 // Runs every candidate, as many at a time as the machine has cores;
-// `progress` gets the share done now and then, from one of the threads.
+// `progress` is called from the calling thread. Empty when stopped.
 std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candidates,
                                        const std::vector<RepairReading>& readings,
-                                       const std::function<void(double)>& progress);
+                                       const RepairProgress& progress);
 
 // The candidate with the most frames ending in END, fewer steps between
 // equals; none when no candidate has more than `asItIs`.

@@ -11,15 +11,6 @@
 
 namespace {
 
-double Peak(const RecordingAnalysis& analysis) {
-  double peak = 0;
-  for (const BlockEnvelope& block : analysis.envelope) {
-    peak = std::max({peak, std::abs(static_cast<double>(block.low)),
-                     std::abs(static_cast<double>(block.high))});
-  }
-  return peak / 2147483648.0;
-}
-
 std::string Steps(const RepairCandidate& candidate, const RepairReadings& readings) {
   std::string text;
   auto add = [&text](const std::string& step) { text += (text.empty() ? "" : "; ") + step; };
@@ -30,13 +21,28 @@ std::string Steps(const RepairCandidate& candidate, const RepairReadings& readin
 
 }  // namespace
 
-RepairFindings FindRepair(const RecordingAnalysis& analysis, const Diagnostics& diagnostics,
-                          const RepairReadings& readings,
-                          const std::function<void(double)>& progress) {
+RepairBasis BasisOf(const RecordingAnalysis& analysis) {
+  RepairBasis basis;
+  for (const Frame& frame : analysis.frames) ++(frame.ended ? basis.asItIs.ended : basis.asItIs.cut);
+  double peak = 0;
+  for (const BlockEnvelope& block : analysis.envelope) {
+    peak = std::max({peak, std::abs(static_cast<double>(block.low)),
+                     std::abs(static_cast<double>(block.high))});
+  }
+  basis.peak = peak / 2147483648.0;
+  return basis;
+}
+
+RepairFindings FindRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
+                          const RepairReadings& readings, const RepairProgress& progress) {
   RepairFindings findings;
-  for (const Frame& frame : analysis.frames) ++(frame.ended ? findings.asItIs.ended : findings.asItIs.cut);
-  findings.candidates = BuildCandidates(diagnostics, Peak(analysis), readings);
+  findings.asItIs = basis.asItIs;
+  findings.candidates = BuildCandidates(diagnostics, basis.peak, readings);
   findings.frames = RunCandidates(findings.candidates, readings.readings(), progress);
+  if (findings.frames.size() != findings.candidates.size()) {
+    findings.candidates.clear();
+    findings.frames.clear();
+  }
   findings.chosen = ChooseCandidate(findings.candidates, findings.frames, findings.asItIs.ended);
   return findings;
 }
@@ -49,9 +55,10 @@ bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
       [&](std::FILE* file) {
         WavWriter wav(file);
         std::atomic<std::int64_t> done{0};
+        const std::atomic<bool> neverStop{false};
         FrameCounts frames;
         const bool written = RunCandidate(
-            candidate, readings.readings(), done,
+            candidate, readings.readings(), done, neverStop,
             [&wav](const std::int32_t* samples, std::size_t count) {
               return wav.Write(samples, count);
             },
@@ -83,9 +90,11 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
   }
   table += "\n";
   if (findings.chosen) {
-    std::snprintf(line, sizeof line, "Chosen: %s, %zu END frames against %zu as it is.\n",
+    std::snprintf(line, sizeof line,
+                  "Chosen: %s, %zu END frames (and %zu CUT) against %zu as it is.\n",
                   findings.candidates[*findings.chosen].name.c_str(),
-                  findings.frames[*findings.chosen].ended, findings.asItIs.ended);
+                  findings.frames[*findings.chosen].ended, findings.frames[*findings.chosen].cut,
+                  findings.asItIs.ended);
   } else {
     std::snprintf(line, sizeof line,
                   "No candidate gives more END frames than the recording as it is (%zu).\n",

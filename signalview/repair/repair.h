@@ -20,11 +20,17 @@ struct RepairFindings {
   std::optional<std::size_t> chosen;
 };
 
+// What the search takes from the pass over the recording as it is.
+struct RepairBasis {
+  FrameCounts asItIs;
+  double peak = 0;  // the loudest sample, in full-scale units
+};
+RepairBasis BasisOf(const RecordingAnalysis& analysis);
+
 // Builds the candidates from the diagnosis and runs them all; `progress`
-// gets the share done.
-RepairFindings FindRepair(const RecordingAnalysis& analysis, const Diagnostics& diagnostics,
-                          const RepairReadings& readings,
-                          const std::function<void(double)>& progress);
+// gets the share done and may stop the search, which then finds nothing.
+RepairFindings FindRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
+                          const RepairReadings& readings, const RepairProgress& progress);
 
 // Writes the chosen candidate to `target` as a WAV file in the safe form;
 // false with the reason when it cannot. Its frames are checked again on the

@@ -12,13 +12,16 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "signalview/source/recording_facts.h"
 #include "signalview/source/recording_source.h"
+#include "signalview/window/repair_dialog.h"
 #include "signalview/report/report_text.h"
 
 struct SignalViewWindow::Loaded {
@@ -80,9 +83,20 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   diagnosticsBox_->setObjectName(QStringLiteral("diagnostics"));
   diagnosticsBox_->setReadOnly(true);
 
+  repair_ = new QPushButton(QStringLiteral("Repair..."));
+  repair_->setObjectName(QStringLiteral("repair"));
+  repair_->setToolTip(QStringLiteral("Try corrections and save the one that gives the most frames"));
+  repair_->setEnabled(false);
+  connect(repair_, &QPushButton::clicked, this, [this] { Repair(); });
+  auto* const hints = new QWidget;
+  auto* const hintsLayout = new QVBoxLayout(hints);
+  hintsLayout->setContentsMargins(0, 0, 0, 0);
+  hintsLayout->addWidget(diagnosticsBox_, 1);
+  hintsLayout->addWidget(repair_, 0, Qt::AlignRight);
+
   auto* const lists = new QSplitter(Qt::Horizontal);
   lists->addWidget(frameList_);
-  lists->addWidget(diagnosticsBox_);
+  lists->addWidget(hints);
   lists->setSizes({560, 640});
   auto* const detailAndEye = new QSplitter(Qt::Horizontal);
   detailAndEye->addWidget(detail_);
@@ -119,6 +133,21 @@ void SignalViewWindow::StopWorker() {
   reading_.reset();
 }
 
+void SignalViewWindow::Repair() {
+  // The repaired recording opens in a window of its own beside this one.
+  const auto openBeside = [this](const QString& path) {
+    auto* const repaired = new SignalViewWindow(false);
+    repaired->setAttribute(Qt::WA_DeleteOnClose);
+    repaired->move(frameGeometry().topRight());
+    repaired->show();
+    repaired->OpenRecording(path, false);
+  };
+  auto* const dialog = new RepairDialog(recordingPath_, source_->raw(), BasisOf(*analysis_),
+                                        diagnostics_, openBeside, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
 void SignalViewWindow::ChooseFile(bool raw) {
   const QString path = QFileDialog::getOpenFileName(
       this, raw ? QStringLiteral("Open raw samples") : QStringLiteral("Open recording"), QString(),
@@ -129,7 +158,9 @@ void SignalViewWindow::ChooseFile(bool raw) {
 
 void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
   StopWorker();
+  repair_->setEnabled(false);
   recordingName_ = QFileInfo(path).fileName();
+  recordingPath_ = path;
   status_->setText(QStringLiteral("Reading %1 ...").arg(recordingName_));
   progress_->setValue(0);
   progress_->setVisible(true);
@@ -188,6 +219,7 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
   status_->setText(
       QStringLiteral("%1: %2 frames").arg(recordingName_).arg(analysis_->frames.size()));
   overview_->NewRecording();
+  repair_->setEnabled(true);
   FillLists();
   if (!analysis_->frames.empty()) {
     ShowFrame(0);

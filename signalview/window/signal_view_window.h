@@ -12,6 +12,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTreeWidget;
 class RecordingSource;
 
@@ -50,6 +51,7 @@ class SignalViewWindow : public QMainWindow {
   void FillLists();
   void Refresh();
   void StopWorker();
+  void Repair();
 
   bool raw_;
   std::shared_ptr<Loaded> reading_;  // what the worker reads, until Finish takes it
@@ -62,11 +64,13 @@ class SignalViewWindow : public QMainWindow {
   Diagnostics diagnostics_;
   ViewedRecording viewed_;
   QString recordingName_;
+  QString recordingPath_;
   OverviewWidget* overview_;
   DetailWidget* detail_;
   EyeWidget* eye_;
   QTreeWidget* frameList_;
   QPlainTextEdit* diagnosticsBox_;
+  QPushButton* repair_;
   QProgressBar* progress_;
   QLabel* status_;
   QLabel* readout_;

@@ -4,7 +4,10 @@
 // Once the window is up it reports on standard output the window's title,
 // the current folder, what standard input is and the font each box got; with BRANNOCK_DRIVER_DROP
 // set to a file it drops that file on the log box, which runs the decoding
-// chain, and reports both boxes afterwards. Then it chooses File, Exit.
+// chain, and reports both boxes afterwards; with BRANNOCK_DRIVER_AWAIT_RUN
+// set it waits instead for the run of the recording named on Brannock's
+// command line to end (the log's third "ready ..."). Then it chooses File,
+// Exit.
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +88,10 @@ void Drop(QWidget& box, const QString& file) {
   QCoreApplication::sendEvent(&box, &drop);  // returns when the run has ended
 }
 
+bool RunEnded(const QTextEdit& log) {
+  return log.toPlainText().count(QStringLiteral("ready ...")) == 3;
+}
+
 void Drive() {
   QMainWindow* const window = FindWindow();
   auto* const log =
@@ -105,9 +112,24 @@ void Drive() {
   ReportFont(QStringLiteral("Text2"), *results);
   const QString recording = qEnvironmentVariable("BRANNOCK_DRIVER_DROP");
   if (!recording.isEmpty()) Drop(*log->viewport(), recording);
-  ReportText(QStringLiteral("log"), log->toPlainText());
-  ReportText(QStringLiteral("results"), results->toPlainText());
-  exit->trigger();
+  const auto finish = [log, results, exit] {
+    ReportText(QStringLiteral("log"), log->toPlainText());
+    ReportText(QStringLiteral("results"), results->toPlainText());
+    exit->trigger();
+  };
+  if (qEnvironmentVariableIsEmpty("BRANNOCK_DRIVER_AWAIT_RUN")) {
+    finish();
+    return;
+  }
+  // Looked at from the window's own event handling, between two looks at
+  // a program of the run and after the run.
+  auto* const poll = new QTimer(window);
+  QObject::connect(poll, &QTimer::timeout, window, [poll, log, finish] {
+    if (!RunEnded(*log)) return;
+    poll->stop();
+    finish();
+  });
+  poll->start(20);
 }
 
 class DriverPlugin final : public QGenericPlugin {

@@ -57,8 +57,8 @@ for entry in "$usr"/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
 done
 launcher=/usr/libexec/beacon-decoder/brannock-desktop
-grep -qx "Exec=$launcher" "$usr/share/applications/brannock.desktop" ||
-  fail "the menu does not start Brannock through its launcher"
+grep -qx "Exec=$launcher %f" "$usr/share/applications/brannock.desktop" ||
+  fail "the menu does not start Brannock through its launcher, with the file to open"
 for size in 16 32 48 256; do
   file "$usr/share/icons/hicolor/${size}x$size/apps/beacon-decoder.png" |
     grep -q "PNG image data, $size x $size" || fail "no $size-pixel icon"
@@ -103,6 +103,18 @@ for case in "unset:$scratch/home/.local/share/brannock" \
   echo "$report" | grep -qx "folder: $folder" || fail "XDG_DATA_HOME $data_home: not run in $folder"
   echo "$report" | grep -qx "input: /dev/null" || fail "the menu's Brannock reads a standard input"
 done
+
+# Open with Brannock: the launcher is given a recording, here relative to
+# where the session stands, and Brannock decodes it in its working folder.
+rm -rf home
+mkdir home
+report=$(cd run && env -u XDG_DATA_HOME HOME="$scratch/home" BRANNOCK_DRIVER_AWAIT_RUN=1 \
+  "$root$launcher" sample.wav) || fail "Open with Brannock did not end with 0"
+echo "$report" | grep -qx "folder: $scratch/home/.local/share/brannock" ||
+  fail "Open with Brannock: not run in the working folder"
+echo "$report" | grep -qx "open $scratch/run/sample.wav" || fail "Open with Brannock: not the recording given"
+[ "$(echo "$report" | grep -c "^0000000[1-5] | END")" -eq 5 ] ||
+  fail "Open with Brannock: the result box does not show five frames"
 
 for program in "$@"; do
   [ "$program" = SignalView ] || continue

@@ -3,13 +3,14 @@
 #
 #   with_xvfb.sh COMMAND [ARGUMENT...]
 #
+# XVFB_SCREEN sets the screen's size and depth (1280x1024x24 unless given).
 # Xvfb picks a free display and says which; the command runs with DISPLAY
 # set to it. Afterwards the wineserver of WINEPREFIX, whose programs draw
 # on that display, is ended before the server is.
 set -u
 
 folder=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
 server=$!
 tries=0
 until [ -s "$folder/display" ]; do

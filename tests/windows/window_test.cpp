@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "shell/core/add_text.h"
-#include "shell/win32/open_dialog_win32.h"
-#include "tools/signal_generator/tone_signal.h"
+#include "shell/core/display_line.h"
 #include "shell/core/wide_text.h"
+#include "shell/win32/open_dialog_win32.h"
 #include "tests/windows/window_test_support.h"
+#include "tools/signal_generator/tone_signal.h"
 
 namespace {
 
@@ -25,6 +26,36 @@ const char16_t kFilter[] = u"WAV Files (WAV Files (*.wav)|*.wav|All Files (*.*)|
 
 const Lines kStartUpLines = {"black: Tarnwick Rel. Jun 16, 2008", "black: " + std::string(64, '='),
                              "", ""};
+
+// The window at one screen density: the layout's 96 dpi pixels scaled, each
+// edge on its own, and the fonts' heights in pixels (9 and 8.25 points).
+struct Density {
+  UINT dpi;
+  SIZE client;
+  RECT log;
+  RECT results;
+  LONG logFontPixels;
+  LONG resultFontPixels;
+};
+
+const Density kDensities[] = {
+    {96, {672, 268}, {0, 0, 673, 81}, {0, 80, 673, 265}, 12, 11},
+    {144, {1008, 402}, {0, 0, 1010, 122}, {0, 120, 1010, 398}, 18, 17},
+    {192, {1344, 536}, {0, 0, 1346, 162}, {0, 160, 1346, 530}, 24, 22},
+};
+
+// The density that the test's Wine prefix is set to: WINDOW_TEST_DPI, 96
+// unless given.
+const Density& PrefixDensity() {
+  wchar_t value[8] = {};
+  GetEnvironmentVariableW(L"WINDOW_TEST_DPI", value, 8);
+  const UINT dpi = value[0] == 0 ? 96 : static_cast<UINT>(wcstoul(value, nullptr, 10));
+  for (const Density& density : kDensities) {
+    if (density.dpi == dpi) return density;
+  }
+  ADD_FAILURE() << "no layout known at " << dpi << " dpi";
+  return kDensities[0];
+}
 
 // The log of a run in which no program could be started.
 Lines RunWithoutPrograms(const std::wstring& recording) {
@@ -86,6 +117,36 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+std::vector<LONG> Edges(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// The window's client area, the boxes' places and the fonts' heights are
+// those of `density`; the log's rows are as far apart as its font needs.
+void ExpectLaidOutAt(const TestWindow& window, const Density& density) {
+  const std::string what = " at " + std::to_string(density.dpi) + " dpi";
+  RECT client;
+  GetClientRect(window.form.Handle(), &client);
+  EXPECT_EQ(client.right, density.client.cx) << what;
+  EXPECT_EQ(client.bottom, density.client.cy) << what;
+  EXPECT_EQ(Edges(ChildRect(window.log())), Edges(density.log)) << what;
+  EXPECT_EQ(Edges(ChildRect(window.results())), Edges(density.results)) << what;
+  // The result box's font as the system made it: its characters' height,
+  // without the leading above them.
+  const HDC dc = GetDC(window.results());
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window.results(), WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  ReleaseDC(window.results(), dc);
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, density.resultFontPixels) << what;
+  // The second line begins behind the title and its line break.
+  POINTL first{};
+  POINTL second{};
+  SendMessageW(window.log(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+  SendMessageW(window.log(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&second), 27);
+  const LONG rowHeight = second.y - first.y;
+  EXPECT_GE(rowHeight, density.logFontPixels) << what;
+  EXPECT_LT(rowHeight, density.logFontPixels * 3 / 2) << what;
+}
+
 // Checked on a second window, after an earlier one has come and gone with
 // its brush.
 TEST(Form1Window, IsLaidOutAsTheFixedWindow) {
@@ -97,10 +158,7 @@ TEST(Form1Window, IsLaidOutAsTheFixedWindow) {
   const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
-  RECT client;
-  GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 672);
-  EXPECT_EQ(client.bottom, 268);
+  EXPECT_EQ(GetDpiForWindow(form), PrefixDensity().dpi);
 
   RECT frame;
   GetWindowRect(form, &frame);
@@ -130,13 +188,7 @@ TEST(Form1Window, BoxesHaveTheirPlacesFontsAndColours) {
   const HWND results = window.results();
   EXPECT_EQ(_wcsicmp(ClassName(log).c_str(), L"RichEdit50W"), 0) << Utf8(ClassName(log));
   EXPECT_EQ(ClassName(results), L"Edit");
-  const RECT logRect = ChildRect(log);
-  const RECT resultRect = ChildRect(results);
-  EXPECT_EQ(std::vector<LONG>({logRect.left, logRect.top, logRect.right, logRect.bottom}),
-            std::vector<LONG>({0, 0, 673, 81}));
-  EXPECT_EQ(
-      std::vector<LONG>({resultRect.left, resultRect.top, resultRect.right, resultRect.bottom}),
-      std::vector<LONG>({0, 80, 673, 265}));
+  ExpectLaidOutAt(window, PrefixDensity());
   EXPECT_EQ(GetWindowLongPtrW(results, GWL_STYLE) & (ES_MULTILINE | WS_VSCROLL),
             ES_MULTILINE | WS_VSCROLL);
   for (const HWND box : {log, results}) {
@@ -147,11 +199,10 @@ TEST(Form1Window, BoxesHaveTheirPlacesFontsAndColours) {
   logFormat.cbSize = sizeof logFormat;
   SendMessageW(log, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&logFormat));
   EXPECT_EQ(std::wstring(logFormat.szFaceName), L"Courier New");
-  EXPECT_EQ(logFormat.yHeight, 180);  // 9 points, in twips
+  EXPECT_EQ(logFormat.yHeight, 180);  // 9 points, in twips, at every density
   EXPECT_EQ(logFormat.dwEffects & CFE_BOLD, 0u);
   const LOGFONTW resultFont = FontOf(results);
   EXPECT_EQ(std::wstring(resultFont.lfFaceName), L"Courier New");
-  EXPECT_EQ(resultFont.lfHeight, -11);  // 8.25 points at 96 dots per inch
   EXPECT_EQ(resultFont.lfWeight, FW_NORMAL);
 
   // Setting the background gives the one it replaces.
@@ -233,7 +284,8 @@ TEST(ProgramResources, VersionInformationAndManifest) {
     EXPECT_EQ(VersionText(information, L"OriginalFilename"), name + L".exe") << what;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(information.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_TRUE(
+        VerQueryValueW(information.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS) << what;
     EXPECT_EQ(std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
                   std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
@@ -252,8 +304,9 @@ TEST(ProgramResources, VersionInformationAndManifest) {
     const std::string manifest = ManifestOf(program);
     const bool window = name == L"Brannock";
     EXPECT_EQ(Occurrences(manifest, "<dependentAssembly"), window ? 1u : 0u) << what;
-    EXPECT_EQ(Occurrences(manifest, "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
-              window ? 1u : 0u)
+    EXPECT_EQ(
+        Occurrences(manifest, "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+        window ? 1u : 0u)
         << what;
   }
 }
@@ -277,8 +330,8 @@ std::wstring ModuleFileOf(const void* address) {
 // copy of it gives 5 as its version; its folder names the assembly.)
 TEST(Form1Window, UsesCommonControls6) {
   TestWindow window;
-  const std::wstring file = ModuleFileOf(
-      reinterpret_cast<const void*>(GetClassLongPtrW(window.results(), GCLP_WNDPROC)));
+  const std::wstring file =
+      ModuleFileOf(reinterpret_cast<const void*>(GetClassLongPtrW(window.results(), GCLP_WNDPROC)));
   EXPECT_NE(file.find(L"_microsoft.windows.common-controls_6595b64144ccf1df_6."),
             std::wstring::npos)
       << Utf8(file);
@@ -294,6 +347,49 @@ TEST(Form1Window, OpensWithTheTitleAndTheRuleInBlack) {
   EXPECT_EQ(selection.cpMax, selection.cpMin);
   EXPECT_GE(length, selection.cpMin);
   EXPECT_EQ(ResultText(window.results()), "");
+}
+
+// Lines that would wrap or a title scrolled away are what fonts grown
+// without their boxes show.
+TEST(Form1Window, LinesKeepToOneRowAndTheTitleStaysInView) {
+  TestWindow window;
+  EXPECT_EQ(LogLines(window.log()), kStartUpLines);
+  EXPECT_EQ(SendMessageW(window.log(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  // The widest display line there is, ten times.
+  const std::u16string line = BuildDisplayLine(std::u16string(440, u'8'));
+  ASSERT_EQ(line.size(), 92u + 2);
+  std::u16string lines;
+  for (int i = 0; i < 10; ++i) lines += line;
+  window.form.Text2().SetSelText(lines);
+  EXPECT_EQ(SendMessageW(window.results(), EM_GETLINECOUNT, 0, 0), 10 + 1);  // and the empty last
+}
+
+// Moved to a monitor of another density (or told that its own changed),
+// the window lays itself out for it at the place the system suggests, and
+// the log keeps its lines, their colours and the title in view.
+TEST(Form1Window, LaysItselfOutAgainWhenItsDpiChanges) {
+  TestWindow window;
+  const HWND form = window.form.Handle();
+  std::vector<const Density*> order;
+  for (const Density& density : kDensities) {
+    if (density.dpi != PrefixDensity().dpi) order.push_back(&density);
+  }
+  order.push_back(&PrefixDensity());
+  for (const Density* density : order) {
+    // The system's suggestion is the window scaled as a whole, which may
+    // miss the client area by a pixel or two.
+    RECT suggested{40, 30, 40 + density->client.cx + 1, 30 + density->client.cy + 20};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(density->dpi, density->dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    HandlePendingEvents();
+    ExpectLaidOutAt(window, *density);
+    RECT frame;
+    GetWindowRect(form, &frame);
+    EXPECT_EQ(frame.left, 40);
+    EXPECT_EQ(frame.top, 30);
+    EXPECT_EQ(LogLines(window.log()), kStartUpLines) << density->dpi << " dpi";
+    EXPECT_EQ(SendMessageW(window.log(), EM_GETFIRSTVISIBLELINE, 0, 0), 0) << density->dpi;
+  }
 }
 
 TEST(AddTextInTheWindow, GoesInBeforeTheUserSelectionInItsColour) {

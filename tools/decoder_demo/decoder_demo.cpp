@@ -2,6 +2,7 @@
 // end to end: started without arguments, it turns raw_beacon_data.bin in the
 // current folder into beacon.txt, one line per frame.
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,10 @@
 #include "tools/decoder_demo/beacon_text.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: decoder_demo              raw_beacon_data.bin in the current folder into beacon.txt\n"
+    "       decoder_demo --help | --version\n";
 
 const char kInputName[] = "raw_beacon_data.bin";
 const char kOutputName[] = "beacon.txt";
@@ -40,8 +45,17 @@ bool WriteLines(const std::vector<std::uint8_t>& data) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   OpenStandardStreams();
+  // Any other argument is ignored, as it always was.
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "decoder_demo " BEACON_DECODER_VERSION "\n";
+    return 0;
+  }
   std::vector<std::uint8_t> data;
   if (!ReadInput(data)) {
     std::cerr << "decoder_demo: cannot read " << kInputName << "\n";

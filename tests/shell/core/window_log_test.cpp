@@ -146,6 +146,25 @@ TEST(Open, RunsTheChosenFile) {
                   "red: error open file...", "blue: ready ...", "red: error open file...", ""));
 }
 
+// The names on the command line follow the drop rule: the first counts, and
+// only when it ends in "wav".
+TEST(CommandLine, TheFirstNameRunsAsADropWould) {
+  WorkFolder work;
+  FakeWindow window;
+  Form1Context form(window, {});
+  Form1_Load(form);
+  const std::vector<std::string> startUp = window.log.Lines();
+  Form1_CommandLine(form, {u"/r/notes.txt", u"/r/b.wav"});
+  Form1_CommandLine(form, {});
+  EXPECT_EQ(window.log.Lines(), startUp);
+  EXPECT_EQ(U8(form.selectedFile), "");
+  Form1_CommandLine(form, {u"/r/rec.WAV", u"/r/other.wav"});
+  EXPECT_EQ(U8(form.selectedFile), "/r/rec.WAV");
+  ASSERT_FALSE(window.log.Lines().empty());
+  EXPECT_EQ(window.log.Lines().front(), "blue: open /r/rec.WAV");
+  EXPECT_FALSE(form.runInProgress);
+}
+
 TEST(Exit, EndsTheProgram) {
   FakeWindow window;
   Form1Context form(window, {});

@@ -1,7 +1,10 @@
 // The Qt window: its layout, AddText in a real log box, drops reaching the
-// handlers, the dialog's file types.
+// handlers, the dialog's file types and the folder it begins in.
 
+#include <QFileDialog>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -34,6 +37,23 @@ QStringList Runs(const QTextEdit& box) {
     }
   }
   return runs;
+}
+
+// Chooses File, Open and cancels the dialog; the folder it began in.
+QString OpenDialogFolder(Form1& window) {
+  QString folder;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&folder] {
+    auto* const dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    folder = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  poll.start(10);
+  for (QAction* const item : window.menuBar()->actions().first()->menu()->actions()) {
+    if (item->text() == "Open") item->trigger();
+  }
+  return folder;
 }
 
 }  // namespace
@@ -143,6 +163,39 @@ class WindowLogTest : public QObject {
       QCOMPARE(LogLines(*log).first(), QString("blue: open /r/one.wav"));
       QCOMPARE(results->toPlainText(), QString(""));
     }
+  }
+
+  // Started elsewhere the dialog begins in the current folder; in the
+  // hidden working folder that the menu gives Brannock, in the home folder,
+  // then in the folder of the recording chosen last, also after a
+  // cancelled dialog.
+  void OpenDialogNeverBeginsInTheMenusWorkingFolder() {
+    QTemporaryDir home;
+    const QString recordings = home.filePath("recordings");
+    QVERIFY(QDir().mkpath(home.filePath(".local/share/brannock")) && QDir().mkpath(recordings));
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_DATA_HOME");
+    const QString previousFolder = QDir::currentPath();
+    // First, before any dialog of this process has gone anywhere (Qt's
+    // dialog goes on where the one before it ended).
+    QDir::setCurrent(recordings);
+    {
+      Form1 window{std::vector<std::string>()};
+      QCOMPARE(OpenDialogFolder(window), recordings);
+    }
+    QDir::setCurrent(home.filePath(".local/share/brannock"));
+    {
+      Form1 window{std::vector<std::string>()};
+      QCOMPARE(OpenDialogFolder(window), QDir(home.path()).absolutePath());
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(recordings + "/one.wav")});
+      Drop(*window.findChild<QTextEdit*>("RichTextBox1")->viewport(), data);
+      QCOMPARE(OpenDialogFolder(window), recordings);
+      QCOMPARE(OpenDialogFolder(window), recordings);
+    }
+    QDir::setCurrent(previousFolder);
+    qputenv("HOME", previousHome);
   }
 };
 

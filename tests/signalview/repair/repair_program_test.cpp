@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -53,14 +54,16 @@ std::size_t Occurrences(const Bytes& haystack, const Bytes& needle) {
   return count;
 }
 
-// The END frames of the chosen candidate, from the last line of the table.
-std::size_t ChosenFrames(const std::string& output) {
-  const std::size_t at = output.find("Chosen: ");
-  if (at == std::string::npos) return 0;
-  const std::size_t number = output.find(" END frames against", at);
-  std::size_t start = number;
-  while (start > at && std::isdigit(static_cast<unsigned char>(output[start - 1]))) --start;
-  return std::stoul(output.substr(start, number - start));
+// The END and CUT frames of the chosen candidate, from the table's last lines.
+std::pair<std::size_t, std::size_t> ChosenFrames(const std::string& output) {
+  std::size_t ended = 0;
+  std::size_t cut = 0;
+  // The candidate's name may hold commas: the figures are read back from their words.
+  std::size_t at = output.find(" END frames (and ", output.find("Chosen: "));
+  if (at == std::string::npos) return {0, 0};
+  while (at > 0 && std::isdigit(static_cast<unsigned char>(output[at - 1]))) --at;
+  std::sscanf(output.c_str() + at, "%zu END frames (and %zu CUT)", &ended, &cut);
+  return {ended, cut};
 }
 
 // A faulty recording: tonegen's options for the fault.
@@ -106,8 +109,7 @@ TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
     arguments.insert(arguments.end(), {"--repair", folder.File("repaired.wav"), recording});
     const ProgramResult repair = RunProgram(arguments);
     ASSERT_EQ(repair.exitCode, 0) << repair.output;
-    const std::size_t reported = ChosenFrames(repair.output);
-    EXPECT_GE(reported, kFramesSent * 9 / 10) << repair.output;
+    const auto [ended, cut] = ChosenFrames(repair.output);
 
     // Brannock's conversion, then the Demodulator, as Brannock runs them.
     Sox({folder.File("repaired.wav"), "-t", "raw", "-c1", "-r48000", "-L", "-S", "-b", "32", "-e",
@@ -119,7 +121,11 @@ TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
     ASSERT_EQ(RunProgram({DEMODULATOR_PATH, "temp.wav", "raw_beacon_data.bin"}, folder.path())
                   .exitCode,
               0);
-    EXPECT_EQ(Occurrences(ReadFile(folder.File("raw_beacon_data.bin")), kFrame), reported);
+    // Every frame begins with the sync word; an END frame may still hold a wrong byte.
+    const Bytes frames = ReadFile(folder.File("raw_beacon_data.bin"));
+    EXPECT_GT(ended, 0u) << repair.output;
+    EXPECT_EQ(Occurrences(frames, {0x7E, 0xAA, 0x92}), ended + cut);
+    EXPECT_GE(Occurrences(frames, kFrame), kFramesSent * 9 / 10);
   }
 }
 

@@ -1,0 +1,166 @@
+#include "shell/console_window_posix.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+extern char** environ;
+
+namespace {
+
+// Run by the terminal as /bin/sh -c HELPER brannock-console REPORT PROGRAM
+// ARGUMENT...: titles the window with the program's name (control
+// characters taken out), reports "started" and, once the program has ended
+// with the window's input and output, "ended CODE". Where nobody reads the
+// report any more the program still runs.
+constexpr char kHelper[] =
+    "trap '' PIPE\n"
+    "report=$1\n"
+    "shift\n"
+    "printf '\\033]0;%s\\007' \"$(printf '%s' \"$1\" | tr -d '\\000-\\037\\177')\"\n"
+    "command exec 3>\"$report\" || exec 3>/dev/null\n"
+    "echo started >&3\n"
+    "\"$@\" 3>&-\n"
+    "echo \"ended $?\" >&3\n";
+
+constexpr char kStarted[] = "started\n";
+constexpr char kEnded[] = "ended ";
+
+// Terminals whose helper has ended before they did; each is waited for
+// later, so that none stays a zombie.
+std::vector<pid_t>& EndingTerminals() {
+  static std::vector<pid_t> terminals;
+  return terminals;
+}
+
+void WaitForEndedTerminals() {
+  std::vector<pid_t>& terminals = EndingTerminals();
+  for (auto terminal = terminals.begin(); terminal != terminals.end();) {
+    const pid_t result = waitpid(*terminal, nullptr, WNOHANG);
+    terminal = result == 0 ? terminal + 1 : terminals.erase(terminal);
+  }
+}
+
+bool IsSet(const char* name) {
+  const char* const value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The terminal programs to try, in order; none without a display.
+std::vector<std::string> TerminalPrograms() {
+  if (IsSet("BRANNOCK_TEST_NO_TERMINAL")) return {};
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return {};
+  std::vector<std::string> terminals;
+  if (IsSet("TERMINAL")) terminals.push_back(std::getenv("TERMINAL"));
+  terminals.push_back("x-terminal-emulator");
+  terminals.push_back("xterm");
+  return terminals;
+}
+
+std::string TemporaryFolderTemplate() {
+  const char* const tmpdir = std::getenv("TMPDIR");
+  const std::string base = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  return base + "/brannock-console-XXXXXX";
+}
+
+// The terminal program looked for on PATH; 0 when it cannot be started.
+pid_t SpawnWithoutInput(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed != 0 ? 0 : pid;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleWindow> ConsoleWindow::Start(const std::string& program,
+                                                    const std::vector<std::string>& arguments) {
+  WaitForEndedTerminals();
+  const std::vector<std::string> terminals = TerminalPrograms();
+  if (terminals.empty()) return nullptr;
+  std::string folder = TemporaryFolderTemplate();
+  if (mkdtemp(folder.data()) == nullptr) return nullptr;
+  const std::string report = folder + "/report";
+  // Opened before the terminal starts, so that the helper's open for
+  // writing never waits.
+  const int fifo = mkfifo(report.c_str(), 0600) == 0
+                       ? open(report.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                       : -1;
+  if (fifo < 0) {
+    unlink(report.c_str());
+    rmdir(folder.c_str());
+    return nullptr;
+  }
+  pid_t pid = 0;
+  for (const std::string& terminal : terminals) {
+    std::vector<std::string> terminalArguments = {terminal, "-e",      "/bin/sh", "-c",
+                                                  kHelper,  "brannock-console", report, program};
+    terminalArguments.insert(terminalArguments.end(), arguments.begin() + 1, arguments.end());
+    pid = SpawnWithoutInput(std::move(terminalArguments));
+    if (pid != 0) break;
+  }
+  std::unique_ptr<ConsoleWindow> window(new ConsoleWindow(folder, fifo, pid));
+  if (pid == 0) return nullptr;  // the window's destructor cleans up
+  return window;
+}
+
+ConsoleWindow::~ConsoleWindow() {
+  // Gone from the folder before it is closed: a helper that comes only
+  // now finds no report to wait on and runs its program all the same.
+  const std::string report = folder_ + "/report";
+  unlink(report.c_str());
+  rmdir(folder_.c_str());
+  close(fifo_);
+  if (terminal_ != 0) EndingTerminals().push_back(terminal_);
+}
+
+ConsoleWindow::State ConsoleWindow::Poll(std::int32_t* exitCode) {
+  WaitForEndedTerminals();
+  if (terminal_ != 0) {
+    int status = 0;
+    const pid_t result = waitpid(terminal_, &status, WNOHANG);
+    if (result == terminal_) terminalStatus_ = status;
+    if (result != 0 && !(result < 0 && errno == EINTR)) terminal_ = 0;
+  }
+  // Without a writer the FIFO reads as its end; that counts only once the
+  // helper has opened it, and so said "started".
+  bool writerGone = false;
+  for (;;) {
+    char buffer[64];
+    const ssize_t count = read(fifo_, buffer, sizeof buffer);
+    if (count > 0) {
+      report_.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0) {
+      writerGone = true;
+      break;
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  const bool started = report_.compare(0, sizeof kStarted - 1, kStarted) == 0;
+  if (started) {
+    const std::string rest = report_.substr(sizeof kStarted - 1);
+    if (rest.compare(0, sizeof kEnded - 1, kEnded) == 0 && rest.back() == '\n') {
+      *exitCode = std::atoi(rest.c_str() + sizeof kEnded - 1);
+      return State::kEnded;
+    }
+    return writerGone ? State::kEnded : State::kRunning;
+  }
+  // A terminal that failed before its helper started shows nothing; one
+  // that ended well may have handed the window to its server.
+  const bool terminalFailed =
+      terminal_ == 0 && !(WIFEXITED(terminalStatus_) && WEXITSTATUS(terminalStatus_) == 0);
+  return terminalFailed ? State::kNoWindow : State::kRunning;
+}

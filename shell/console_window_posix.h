@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A console program in a terminal window of its own, as a windowed system
+// gives every console program its console window: its text shows there and
+// its Enter is pressed there.
+//
+// The terminal program is $TERMINAL when set, else x-terminal-emulator, else
+// xterm, the first that starts from PATH; none is used without a display, nor when
+// BRANNOCK_TEST_NO_TERMINAL is set (tests only). Some terminals hand their
+// window to a server and end at once, so the terminal program's end says
+// nothing: the window runs a fixed helper script that starts the program and
+// reports its start and its exit code through a FIFO in a private folder
+// (mode 0700). The program and its arguments reach the helper as arguments,
+// never as script text.
+class ConsoleWindow {
+ public:
+  enum class State { kRunning, kEnded, kNoWindow };
+
+  // Empty when no terminal program can be started (or none is to be).
+  static std::unique_ptr<ConsoleWindow> Start(const std::string& program,
+                                              const std::vector<std::string>& arguments);
+
+  // Removes the FIFO and its folder; the program runs on.
+  ~ConsoleWindow();
+  ConsoleWindow(const ConsoleWindow&) = delete;
+  ConsoleWindow& operator=(const ConsoleWindow&) = delete;
+
+  // kEnded once the program has ended, its code then in `exitCode` (left as
+  // it was when the window was closed under it); kNoWindow when the terminal
+  // program ended without starting the program: it could show no window.
+  State Poll(std::int32_t* exitCode);
+
+ private:
+  ConsoleWindow(std::string folder, int fifo, pid_t terminal)
+      : folder_(std::move(folder)), fifo_(fifo), terminal_(terminal) {}
+
+  std::string folder_;
+  int fifo_;
+  pid_t terminal_;  // 0 once it has been waited for
+  int terminalStatus_ = 0;
+  std::string report_;  // what the helper has written so far
+};

@@ -1,0 +1,50 @@
+#!/bin/sh
+# Brannock started with a recording on an X server: every program of the run
+# gets a terminal window of its own, and the run waits for the Demodulator's
+# Enter, pressed in the Demodulator's window as a user would (xdotool), then
+# shows the five frames. Once with xterm, once with a terminal that hands
+# its window on and ends at once (the run must wait for the Demodulator, not
+# for the terminal program), once with a terminal that fails (the
+# Demodulator then shares Brannock's empty input and does not wait).
+#   console_window_test.sh BRANNOCK TONEGEN SCRATCH
+# Brannock is driven by the driver plugin named in the environment.
+set -eu
+brannock=$1
+tonegen=$2
+scratch=$3
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cd "$scratch"
+"$tonegen" --format wav --rate 44100 --repeat 5 --gap-bits 16 \
+  --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o sample.wav
+printf '#!/bin/sh\nsetsid xterm "$@" </dev/null >/dev/null 2>&1 &\n' >handing-on-terminal
+printf '#!/bin/sh\nexit 1\n' >failing-terminal
+chmod +x handing-on-terminal failing-terminal
+
+for terminal in xterm "$scratch/handing-on-terminal" "$scratch/failing-terminal"; do
+  echo "terminal: $terminal"
+  rm -f report.txt
+  TERMINAL=$terminal BRANNOCK_DRIVER_AWAIT_RUN=1 "$brannock" sample.wav </dev/null >report.txt &
+  brannock_pid=$!
+  if [ "$terminal" != "$scratch/failing-terminal" ]; then
+    window=$(timeout 30 xdotool search --sync --name 'Demodulator$' | head -n 1) ||
+      fail "$terminal: no window for the Demodulator"
+    sleep 1
+    grep -q "^log {" report.txt && fail "$terminal: the run went on without the Demodulator's Enter"
+    xdotool windowfocus --sync "$window" key Return
+  fi
+  status=0
+  timeout 60 sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 0.1; done' sh "$brannock_pid" ||
+    fail "$terminal: Brannock did not end"
+  wait "$brannock_pid" || status=$?
+  cat report.txt
+  [ "$status" -eq 0 ] || fail "$terminal: Brannock ended with $status"
+  grep -q "error open file" report.txt && fail "$terminal: a step of the run failed"
+  [ "$(grep -c "^0000000[1-5] | END" report.txt)" -eq 5 ] ||
+    fail "$terminal: the result box does not show five frames"
+done
+echo "each run waited for its Demodulator"

@@ -7,3 +7,9 @@
 // get it as its own standard stream. Called first thing in main. One
 // implementation file per system.
 void OpenStandardStreams();
+
+// Flushes and closes standard output at the end of a program: text that
+// never reached its file (a full disk) must not pass for a result. False,
+// after "PROGRAM: cannot write the standard output: REASON" on standard
+// error, when any of it was lost.
+bool CloseStandardOutput(const char* program);

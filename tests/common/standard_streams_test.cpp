@@ -53,4 +53,31 @@ TEST(StandardStreams, ClosedOnesAreTakenByNoFile) {
   }
 }
 
+// Text for standard output that cannot be written gives a message and exit
+// 1, however small it is (all of it waits in the buffer until the end).
+TEST(StandardStreams, UnwritableOutputFails) {
+  TempFolder work;
+  ToneSignalOptions options;
+  options.repetitions = 5;
+  WriteFile(work.File("in.raw"),
+            EncodeRawS32(GenerateToneSignal({0x7E, 0xAA, 0x92, 0x7E}, options)));
+  const std::vector<std::vector<std::string>> commands = {
+      {SIGNALVIEW_PATH, "--raw", "--json", "in.raw"},
+      {SIGNALVIEW_PATH, "--raw", "--summary", "in.raw"},
+      {SIGNALVIEW_PATH, "--help"},
+      {DECODER_DEMO_PATH, "--version"},
+      {BRANNOCK_PATH, "--help"},
+  };
+  for (const std::vector<std::string>& program : commands) {
+    SCOPED_TRACE(program[0] + " " + program[1]);
+    std::vector<std::string> command = {"/bin/sh", "-c", "\"$@\" 2>&1 >/dev/full", "sh"};
+    command.insert(command.end(), program.begin(), program.end());
+    const ProgramResult result = RunProgram(command, work.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("cannot write the standard output: No space left on device"),
+              std::string::npos)
+        << result.output;
+  }
+}
+
 }  // namespace

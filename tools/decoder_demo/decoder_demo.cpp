@@ -50,11 +50,11 @@ int main(int argc, char** argv) {
   // Any other argument is ignored, as it always was.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kUsage;
-    return 0;
+    return CloseStandardOutput("decoder_demo") ? 0 : 1;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "decoder_demo " BEACON_DECODER_VERSION "\n";
-    return 0;
+    return CloseStandardOutput("decoder_demo") ? 0 : 1;
   }
   std::vector<std::uint8_t> data;
   if (!ReadInput(data)) {

@@ -18,16 +18,20 @@ namespace {
 // ARGUMENT...: titles the window with the program's name (control
 // characters taken out), reports "started" and, once the program has ended
 // with the window's input and output, "ended CODE". Where nobody reads the
-// report any more the program still runs.
+// report any more the program still runs: the reports ignore SIGPIPE, the
+// program does not.
 constexpr char kHelper[] =
-    "trap '' PIPE\n"
     "report=$1\n"
     "shift\n"
     "printf '\\033]0;%s\\007' \"$(printf '%s' \"$1\" | tr -d '\\000-\\037\\177')\"\n"
     "command exec 3>\"$report\" || exec 3>/dev/null\n"
+    "trap '' PIPE\n"
     "echo started >&3\n"
+    "trap - PIPE\n"
     "\"$@\" 3>&-\n"
-    "echo \"ended $?\" >&3\n";
+    "code=$?\n"
+    "trap '' PIPE\n"
+    "echo \"ended $code\" >&3\n";
 
 constexpr char kStarted[] = "started\n";
 constexpr char kEnded[] = "ended ";

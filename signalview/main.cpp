@@ -13,7 +13,7 @@
 #include "signalview/repair/repair.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
-#include "signalview/source/recording_facts.h"
+#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
@@ -95,7 +95,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     DetailCache cache(source.samples(), analysis);
-    const Waterfall waterfall = WaterfallOf(source.samples(), analysis.sampleCount);
+    const Waterfall waterfall = WaterfallOf(source.samples());
     ViewedRecording recording;
     recording.analysis = &analysis;
     recording.diagnostics = &diagnostics;

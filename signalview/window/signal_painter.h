@@ -16,8 +16,8 @@ constexpr std::int64_t kWidestTracedSpan = 8 * static_cast<std::int64_t>(kCheckp
 QRect OverviewPlotArea(const QRect& area);
 
 // The whole recording: its level envelope with each hint's stretch marked,
-// the frames as ticks in a strip of their own (bursts without a frame in
-// red), the waterfall, and the detail view's stretch.
+// the frames as ticks in a strip of their own (bursts without a complete
+// frame in red), the waterfall, and the detail view's stretch.
 void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 // The same in two parts: all but the detail view's stretch, and that.
 void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
@@ -26,8 +26,8 @@ void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedReco
 // Every stage over the view's stretch, one lane each.
 void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
-// The eye diagram of the shown stretch when its stages are traced, else of
-// the frame chosen last.
+// The eye diagram of the frame chosen last while the detail shows it or is
+// too wide to trace, else of the shown stretch.
 void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
 // What an empty view shows.

@@ -4,8 +4,10 @@
 # Enter, pressed in the Demodulator's window as a user would (xdotool), then
 # shows the five frames. Once with xterm, once with a terminal that hands
 # its window on and ends at once (the run must wait for the Demodulator, not
-# for the terminal program), once with a terminal that fails (the
-# Demodulator then shares Brannock's empty input and does not wait).
+# for the terminal program), once closing xterm's window instead (the
+# Demodulator, which has written its frames before it waits, ends with it,
+# and the run goes on), once with a terminal that fails (the Demodulator
+# then shares Brannock's empty input and does not wait).
 #   console_window_test.sh BRANNOCK TONEGEN SCRATCH
 # Brannock is driven by the driver plugin named in the environment.
 set -eu
@@ -25,17 +27,24 @@ printf '#!/bin/sh\nsetsid xterm "$@" </dev/null >/dev/null 2>&1 &\n' >handing-on
 printf '#!/bin/sh\nexit 1\n' >failing-terminal
 chmod +x handing-on-terminal failing-terminal
 
-for terminal in xterm "$scratch/handing-on-terminal" "$scratch/failing-terminal"; do
-  echo "terminal: $terminal"
+for case in xterm:Enter "$scratch/handing-on-terminal:Enter" xterm:close \
+  "$scratch/failing-terminal:nothing"; do
+  terminal=${case%:*}
+  user=${case##*:}
+  echo "terminal: $terminal, the user: $user"
   rm -f report.txt
   TERMINAL=$terminal BRANNOCK_DRIVER_AWAIT_RUN=1 "$brannock" sample.wav </dev/null >report.txt &
   brannock_pid=$!
-  if [ "$terminal" != "$scratch/failing-terminal" ]; then
+  if [ "$user" != nothing ]; then
     window=$(timeout 30 xdotool search --sync --name 'Demodulator$' | head -n 1) ||
       fail "$terminal: no window for the Demodulator"
     sleep 1
     grep -q "^log {" report.txt && fail "$terminal: the run went on without the Demodulator's Enter"
-    xdotool windowfocus --sync "$window" key Return
+    if [ "$user" = Enter ]; then
+      xdotool windowfocus --sync "$window" key Return
+    else
+      xdotool windowkill "$window"
+    fi
   fi
   status=0
   timeout 60 sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 0.1; done' sh "$brannock_pid" ||

@@ -551,8 +551,11 @@ TEST(DuringARun, SecondWindowInTheFolderIsRefused) {
   TestWindow first({folder.File(L"programs")});
   TestWindow second({folder.File(L"programs")});
   std::vector<std::string> secondLog;
+  bool dropped = false;
   RepeatDuringEvents([&] {
-    if (!Contains(ReadText(L"ran.txt"), "sox started")) return false;
+    // The timer comes again while the drop is handled: once is enough.
+    if (dropped || !Contains(ReadText(L"ran.txt"), "sox started")) return false;
+    dropped = true;
     DropFiles(second.log(), {folder.File(L"second.wav")});
     secondLog = LogLines(second.log());
     WriteBytes(L"go", {});

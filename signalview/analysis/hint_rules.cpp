@@ -201,9 +201,14 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                     (analysis.frames.empty() &&
                      (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
 
-  if (!d.soxWarnings.empty()) {
+  // SoX's own effects warn of the samples they clip ("rate clipped 2
+  // samples; decrease volume?"): no damage of the file.
+  const auto damage = std::find_if(d.soxWarnings.begin(), d.soxWarnings.end(), [](const std::string& w) {
+    return w.find("decrease volume?") == std::string::npos;
+  });
+  if (damage != d.soxWarnings.end()) {
     hints.push_back({"damaged_file",
-                     "SoX warned \"" + d.soxWarnings.front() +
+                     "SoX warned \"" + *damage +
                          "\", so the file is damaged or cut short and only what SoX could read "
                          "was analysed; get a whole copy of the recording."});
   }

@@ -80,8 +80,7 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
       sumRe += re[lane];
       sumIm += im[lane];
     }
-    const double power =
-        static_cast<double>(sumRe) * sumRe + static_cast<double>(sumIm) * sumIm;
+    const double power = static_cast<double>(sumRe) * sumRe + static_cast<double>(sumIm) * sumIm;
     sum += power;
     squares += power * power;
     ++values;

@@ -74,7 +74,7 @@ Recording& OneHour() {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 r->analysis.frames.size(), r->analysis.checkpoints.size());
     const auto waterfallStart = std::chrono::steady_clock::now();
-    r->waterfall = WaterfallOf(r->file, r->analysis.sampleCount);
+    r->waterfall = WaterfallOf(r->file);
     std::printf("waterfall: %.2f s, %zu columns, %zu KB\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - waterfallStart)
                     .count(),

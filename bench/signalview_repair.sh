@@ -26,5 +26,5 @@ for recording in swapped.wav cancelling.wav; do
   /usr/bin/time -f "$recording: %e s wall, %U s user, peak %M KB" \
     "$bin/SignalView" --repair repaired.wav "$recording" 2>time.txt >table.txt || true
   tail -n 1 time.txt
-  echo "  $(grep -c '^ ' table.txt) lines in the table; $(grep '^Chosen' table.txt)"
+  echo "  $(($(grep -c '^ ' table.txt) - 2)) candidates; $(grep '^Chosen' table.txt)"
 done

@@ -96,7 +96,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     DetailCache cache(source.samples(), analysis);
-    const Waterfall waterfall = WaterfallOf(source.samples(), analysis.sampleCount);
+    const Waterfall waterfall = WaterfallOf(source.samples());
     ViewedRecording recording;
     recording.analysis = &analysis;
     recording.diagnostics = &diagnostics;

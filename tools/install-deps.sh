@@ -6,11 +6,12 @@
 set -e
 
 # Building and running: the compiler, Qt 6 Widgets, KissFFT for SignalView's
-# spectra, SoX for the conversion, scdoc for the manual pages, and
-# Liberation Mono, which stands in for Courier New with the same metrics.
+# spectra, liquid-dsp for its repair, SoX for the conversion, scdoc for the
+# manual pages, and Liberation Mono, which stands in for Courier New with
+# the same metrics.
 # Where no terminal program is installed, xterm gives the programs of a run
 # their console windows.
-packages="cmake g++ make qt6-base-dev libkissfft-dev sox libsox-fmt-base fonts-liberation2 scdoc"
+packages="cmake g++ make qt6-base-dev libkissfft-dev libliquid-dev sox libsox-fmt-base fonts-liberation2 scdoc"
 command -v x-terminal-emulator >/dev/null 2>&1 || packages="$packages xterm"
 # The tests: GoogleTest and Google Benchmark; dpkg-dev, file and lintian
 # make and check the Debian package, desktop-file-utils checks its desktop

@@ -21,12 +21,21 @@ class DetailCache {
   // The trace of checkpoint `index`'s stretch.
   const StageTrace& Stretch(std::size_t index);
 
+  // Traces the stretches from `first` to `end` that are not kept yet, each
+  // on a thread of its own: a jump to another place then costs about one
+  // stretch's time, not one for each.
+  void Prepare(std::size_t first, std::size_t end);
+
   // The indices of the stretches that cover samples first to end.
   std::pair<std::size_t, std::size_t> StretchesCovering(std::int64_t first, std::int64_t end) const;
 
   static constexpr std::size_t kKept = 24;
 
  private:
+  bool Kept(std::size_t index) const;
+  std::vector<std::int32_t> SamplesOf(std::size_t index);
+  void Keep(std::size_t index, std::unique_ptr<StageTrace> trace);
+
   SampleFile& file_;
   const RecordingAnalysis& analysis_;
   std::list<std::pair<std::size_t, std::unique_ptr<StageTrace>>> kept_;  // newest use first

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "demodulator/stages/slicer.h"
 
 namespace {
 
@@ -13,23 +12,29 @@ class TracedLevels {
  public:
   explicit TracedLevels(std::size_t firstTrace) : firstTrace_(firstTrace) {}
   void Add(const StageTrace& trace) { traces_.push_back(&trace); }
-  bool Has(std::int64_t sample) const {
-    if (sample < 0) return false;
-    const std::size_t trace = TraceOf(sample);
-    return trace < traces_.size() && OffsetOf(sample) < traces_[trace]->levels.size();
-  }
-  std::int32_t At(std::int64_t sample) const {
-    return traces_[TraceOf(sample)]->levels[OffsetOf(sample)];
+
+  // The levels of `count` samples from `first` on; false when some lie
+  // outside.
+  bool Copy(std::int64_t first, std::size_t count, std::int32_t* levels) const {
+    if (first < 0) return false;
+    std::size_t done = 0;
+    while (done < count) {
+      const std::int64_t sample = first + static_cast<std::int64_t>(done);
+      const std::size_t trace =
+          static_cast<std::size_t>(sample / static_cast<std::int64_t>(kCheckpointSamples)) -
+          firstTrace_;
+      const std::size_t offset =
+          static_cast<std::size_t>(sample % static_cast<std::int64_t>(kCheckpointSamples));
+      if (trace >= traces_.size() || offset >= traces_[trace]->levels.size()) return false;
+      const std::vector<std::int32_t>& values = traces_[trace]->levels;
+      const std::size_t piece = std::min(count - done, values.size() - offset);
+      std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(offset), piece, levels + done);
+      done += piece;
+    }
+    return true;
   }
 
  private:
-  std::size_t TraceOf(std::int64_t sample) const {
-    return static_cast<std::size_t>(sample / static_cast<std::int64_t>(kCheckpointSamples)) -
-           firstTrace_;
-  }
-  static std::size_t OffsetOf(std::int64_t sample) {
-    return static_cast<std::size_t>(sample % static_cast<std::int64_t>(kCheckpointSamples));
-  }
   std::size_t firstTrace_;
   std::vector<const StageTrace*> traces_;
 };
@@ -56,10 +61,8 @@ double EyeDiagram::Opening() const {
       highestZero == std::numeric_limits<std::int32_t>::min()) {
     return 0;
   }
-  // The eye opens about the slicing level: the smaller of its two halves.
-  const std::int32_t clear =
-      std::max(0, std::min(lowestOne - kSlicingLevel, kSlicingLevel - 1 - highestZero));
-  return 2.0 * clear / (kEyeHighestLevel - kEyeLowestLevel);
+  const double gap = static_cast<double>(lowestOne) - static_cast<double>(highestZero);
+  return std::clamp(gap / kSteadyOneLevel, 0.0, 1.0);
 }
 
 int EyeRowOf(std::int32_t level) {
@@ -77,6 +80,7 @@ EyeDiagram EyeDiagramOf(DetailCache& cache, ViewRange stretch) {
   // The levels of half a bit beyond either end belong to the outer bits' eyes.
   const auto [firstTrace, endTrace] =
       cache.StretchesCovering(stretch.start - kEyeReach, stretch.end() + kEyeReach);
+  cache.Prepare(firstTrace, endTrace);
   TracedLevels levels(firstTrace);
   for (std::size_t t = firstTrace; t < endTrace; ++t) levels.Add(cache.Stretch(t));
   std::vector<std::int32_t> ones;
@@ -84,13 +88,13 @@ EyeDiagram EyeDiagramOf(DetailCache& cache, ViewRange stretch) {
   for (std::size_t t = firstTrace; t < endTrace; ++t) {
     for (const TracedBit& bit : cache.Stretch(t).bits) {
       if (bit.sample < stretch.start || bit.sample >= stretch.end()) continue;
-      if (!levels.Has(bit.sample - kEyeReach) || !levels.Has(bit.sample + kEyeReach)) continue;
+      std::int32_t around[kEyeColumns];
+      if (!levels.Copy(bit.sample - kEyeReach, kEyeColumns, around)) continue;
       ++eye.bits;
       for (int column = 0; column < kEyeColumns; ++column) {
-        const std::int32_t level = levels.At(bit.sample - kEyeReach + column);
-        ++eye.counts[column * kEyeRows + EyeRowOf(level)];
+        ++eye.counts[column * kEyeRows + EyeRowOf(around[column])];
       }
-      (bit.value == 1 ? ones : zeros).push_back(levels.At(bit.sample));
+      (bit.value == 1 ? ones : zeros).push_back(around[kEyeReach]);
     }
   }
   if (!ones.empty()) eye.lowestOne = Outermost(ones, true, kOutlierShare);

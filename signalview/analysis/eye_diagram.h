@@ -17,6 +17,7 @@ constexpr int kEyeRows = 64;
 // The levels that 0/1 gate output can give.
 constexpr std::int32_t kEyeLowestLevel = -80;
 constexpr std::int32_t kEyeHighestLevel = 1102;
+constexpr std::int32_t kSteadyOneLevel = 766;  // a steady 1200 Hz tone gives 763 to 770
 
 struct EyeDiagram {
   std::int64_t bits = 0;
@@ -30,9 +31,10 @@ struct EyeDiagram {
   std::int32_t highestZero = std::numeric_limits<std::int32_t>::min();
 
   std::uint32_t At(int column, int row) const { return counts[column * kEyeRows + row]; }
-  // The share of the levels' range that stays clear around the slicing
-  // level at the instants, 0 to 1; 0 when the eye is closed or there is
-  // only one kind of bit.
+  // How far the eye opens at the instants: the gap between the 1 bits'
+  // lowest level and the 0 bits' highest, as a share of the gap between a
+  // steady 1200 Hz tone's level and an 1800 Hz tone's 0; 0 when the eye is
+  // closed or there is only one kind of bit.
   double Opening() const;
 };
 

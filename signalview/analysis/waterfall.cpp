@@ -1,7 +1,9 @@
 #include "signalview/analysis/waterfall.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -17,15 +19,17 @@ void Waterfall::Append(const float* decibels) {
   }
 }
 
-Waterfall WaterfallOf(SampleFile& file, std::int64_t sampleCount,
-                      const std::function<bool()>& keepGoing) {
+Waterfall WaterfallOf(SampleFile& file, const std::function<bool()>& keepGoing,
+                      const SamplesAvailable& available) {
   Waterfall waterfall;
   ShortSpectrum spectrum;
   std::vector<std::int32_t> samples(kSpectrumSamples);
   float decibels[kSpectrumBins];
   double power[kSpectrumBins];
-  for (std::int64_t column = 0; column * kWaterfallColumnSamples < sampleCount; ++column) {
-    if (column % 1024 == 0 && keepGoing && !keepGoing()) break;
+  for (std::int64_t column = 0;; ++column) {
+    if (column % 256 == 0 && keepGoing && !keepGoing()) break;
+    const std::int64_t end = (column + 1) * kWaterfallColumnSamples;
+    if (column * kWaterfallColumnSamples >= (available ? available(end) : file.sampleCount())) break;
     std::fill_n(power, kSpectrumBins, 0.0);
     for (std::size_t s = 0; s < kSpectraPerColumn; ++s) {
       // Each spectrum in the middle of its half of the column.
@@ -43,4 +47,20 @@ Waterfall WaterfallOf(SampleFile& file, std::int64_t sampleCount,
     waterfall.Append(decibels);
   }
   return waterfall;
+}
+
+Waterfall WaterfallAlongside(const SampleFile& pass, const std::atomic<bool>& passDone,
+                             const std::atomic<bool>& stop) {
+  SampleFile file;
+  if (!file.OpenSameFile(pass)) return Waterfall();
+  return WaterfallOf(
+      file, [&stop] { return !stop; },
+      [&](std::int64_t wanted) {
+        for (;;) {
+          const bool ended = passDone || stop;
+          file.Refresh();
+          if (file.sampleCount() >= wanted || ended) return file.sampleCount();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/spectrogram.h"
 #include "signalview/source/sample_file.h"
 
@@ -28,6 +30,13 @@ class Waterfall {
 };
 
 // keepGoing() is asked now and then; when it says no, the columns made so
-// far are kept.
-Waterfall WaterfallOf(SampleFile& file, std::int64_t sampleCount,
-                      const std::function<bool()>& keepGoing = {});
+// far are kept. `available` as for the pass: without it, the file's length
+// at the start.
+Waterfall WaterfallOf(SampleFile& file, const std::function<bool()>& keepGoing = {},
+                      const SamplesAvailable& available = {});
+
+// The same on a thread of its own while the pass reads the file that `pass`
+// reads: follows it as it grows until `passDone` is set, and ends early
+// when `stop` is.
+Waterfall WaterfallAlongside(const SampleFile& pass, const std::atomic<bool>& passDone,
+                             const std::atomic<bool>& stop);

@@ -20,7 +20,7 @@ ButterworthFilter::~ButterworthFilter() { delete design_; }
 
 void ButterworthFilter::Filter(std::vector<float>& block) {
   if (!block.empty()) {
-    iirfilt_rrrf_execute_block(design_->filter, block.data(),
-                               static_cast<unsigned>(block.size()), block.data());
+    iirfilt_rrrf_execute_block(design_->filter, block.data(), static_cast<unsigned>(block.size()),
+                               block.data());
   }
 }

@@ -32,7 +32,12 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   const StepSpec highPass{StepKind::kHighPass,
                           std::clamp(0.5 * low, kLowestHighPassHz, kHighestHighPassHz)};
   const StepSpec band{StepKind::kBandLimit};
-  const StepSpec follow{StepKind::kToneFollow, low, high};
+  // Tones that drift may show no steady pair over the whole recording, but
+  // the first stretch the diagnosis read gives where they start.
+  const bool firstTones = !twoTones && !diagnostics.tonesOverTime.empty();
+  const StepSpec follow{StepKind::kToneFollow,
+                        firstTones ? diagnostics.tonesOverTime.front().lowHz : low,
+                        firstTones ? diagnostics.tonesOverTime.front().highHz : high};
 
   candidates.push_back({"DC, hum", 0, {highPass}});
   candidates.push_back({"noise", 0, {band}});
@@ -53,7 +58,8 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   candidates.push_back({"DC, hum, drifting tones", 0, {highPass, follow}});
   candidates.push_back({"swapped tones", 0, {{StepKind::kToneSwap}}});
   const double gain = peak > 0 ? LevelStep::kTargetPeak / peak : 1.0;
-  candidates.push_back({"8-bit or quiet audio", 0, {{StepKind::kZeroLift}, {StepKind::kLevel, gain}}});
+  candidates.push_back(
+      {"8-bit or quiet audio", 0, {{StepKind::kZeroLift}, {StepKind::kLevel, gain}}});
   // The bit rate the diagnosis measured, if it did; else a few guesses.
   std::vector<double> clockErrors;
   if (diagnostics.bitRate) {
@@ -90,7 +96,8 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
                             rate == kRepairRate ? std::vector<StepSpec>{} : std::vector{realRate}});
       // Only with the rate pinned down by the tones: blind, it would double the work.
       if (twoTones) {
-        candidates.push_back({"wrong rate, drifting tones", *readings.native(),
+        candidates.push_back({"wrong rate, drifting tones",
+                              *readings.native(),
                               {realRate, {StepKind::kToneFollow, kOneToneHz, kZeroToneHz}}});
       }
     }

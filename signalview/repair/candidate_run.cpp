@@ -43,8 +43,8 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
     done += static_cast<std::int64_t>(block.size());
     for (const auto& step : steps) step->Process(block, last);
     samples.resize(pending + block.size());
-    std::transform(block.begin(), block.end(), samples.begin() + static_cast<std::ptrdiff_t>(pending),
-                   ToSample32);
+    std::transform(block.begin(), block.end(),
+                   samples.begin() + static_cast<std::ptrdiff_t>(pending), ToSample32);
     if (output && !block.empty() && !output(samples.data() + pending, block.size())) return false;
     // Whole blocks only, until the last, as the Demodulator reads the file.
     std::size_t at = 0;

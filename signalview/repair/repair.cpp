@@ -23,7 +23,8 @@ std::string Steps(const RepairCandidate& candidate, const RepairReadings& readin
 
 RepairBasis BasisOf(const RecordingAnalysis& analysis) {
   RepairBasis basis;
-  for (const Frame& frame : analysis.frames) ++(frame.ended ? basis.asItIs.ended : basis.asItIs.cut);
+  for (const Frame& frame : analysis.frames)
+    ++(frame.ended ? basis.asItIs.ended : basis.asItIs.cut);
   double peak = 0;
   for (const BlockEnvelope& block : analysis.envelope) {
     peak = std::max({peak, std::abs(static_cast<double>(block.low)),
@@ -63,8 +64,7 @@ bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
               return wav.Write(samples, count);
             },
             &frames);
-        return written && wav.Finish() &&
-               frames.ended == findings.frames[*findings.chosen].ended;
+        return written && wav.Finish() && frames.ended == findings.frames[*findings.chosen].ended;
       },
       message);
 }
@@ -75,26 +75,25 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
       "when it ends in END; the frame format has no checksum, so more END frames is\n"
       "the measure, and nothing more is claimed.\n\n";
   char line[512];
-  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s  %s\n", "", "candidate", "END", "CUT", "steps");
+  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s  %s\n", "", "candidate", "END", "CUT",
+                "steps");
   table += line;
   std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", "", "the recording as it is",
                 findings.asItIs.ended, findings.asItIs.cut, "-");
   table += line;
   for (std::size_t k = 0; k < findings.candidates.size(); ++k) {
     const RepairCandidate& candidate = findings.candidates[k];
-    std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n",
-                  findings.chosen == k ? "=>" : "", candidate.name.c_str(),
-                  findings.frames[k].ended, findings.frames[k].cut,
+    std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", findings.chosen == k ? "=>" : "",
+                  candidate.name.c_str(), findings.frames[k].ended, findings.frames[k].cut,
                   Steps(candidate, readings).c_str());
     table += line;
   }
   table += "\n";
   if (findings.chosen) {
-    std::snprintf(line, sizeof line,
-                  "Chosen: %s, %zu END frames (and %zu CUT) against %zu as it is.\n",
-                  findings.candidates[*findings.chosen].name.c_str(),
-                  findings.frames[*findings.chosen].ended, findings.frames[*findings.chosen].cut,
-                  findings.asItIs.ended);
+    std::snprintf(
+        line, sizeof line, "Chosen: %s, %zu END frames (and %zu CUT) against %zu as it is.\n",
+        findings.candidates[*findings.chosen].name.c_str(), findings.frames[*findings.chosen].ended,
+        findings.frames[*findings.chosen].cut, findings.asItIs.ended);
   } else {
     std::snprintf(line, sizeof line,
                   "No candidate gives more END frames than the recording as it is (%zu).\n",

@@ -23,11 +23,11 @@ enum class StepKind {
   kFrequencyShift,  // value: Hz
   kToneFollow,      // value, value2: the tones to start from, in Hz
   kToneSwap,
-  kRealRate,        // value: the rate the samples really have, in Hz
-  kClockCorrection, // value: how fast the sender's bit clock runs, in per cent
+  kRealRate,         // value: the rate the samples really have, in Hz
+  kClockCorrection,  // value: how fast the sender's bit clock runs, in per cent
   kBandLimit,
   kZeroLift,
-  kLevel,           // value: gain
+  kLevel,  // value: gain
 };
 
 struct StepSpec {

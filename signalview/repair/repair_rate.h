@@ -9,4 +9,4 @@ constexpr double kRepairRate = 48000.0;
 constexpr double kToneMiddleHz = 1500.0;
 // Rates that recordings commonly have, for one whose stated rate is wrong.
 constexpr std::array<double, 10> kCommonRates = {8000,  11025, 16000, 22050, 24000,
-                                                  32000, 44100, 48000, 88200, 96000};
+                                                 32000, 44100, 48000, 88200, 96000};

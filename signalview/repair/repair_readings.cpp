@@ -18,8 +18,8 @@ namespace {
 // The stated rate from the two lengths, put on a common rate when it is one.
 double StatedRate(std::int64_t nativeCount, std::int64_t convertedCount) {
   if (nativeCount <= 0 || convertedCount <= 0) return kRepairRate;
-  const double rate = kRepairRate * static_cast<double>(nativeCount) /
-                      static_cast<double>(convertedCount);
+  const double rate =
+      kRepairRate * static_cast<double>(nativeCount) / static_cast<double>(convertedCount);
   for (const double common : kCommonRates) {
     if (std::fabs(rate - common) < 0.005 * common) return common;
   }
@@ -43,8 +43,10 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     for (const auto& [fault, description, format] :
          {std::tuple{"", "", SampleFormat::kSigned32Little},
           std::tuple{"raw sample format", "read as 16-bit samples", SampleFormat::kSigned16Little},
-          std::tuple{"raw sample format", "read as big-endian samples", SampleFormat::kSigned32Big}}) {
-      readings_.push_back({fault, description, descriptor, format, SampleCount(descriptor, format)});
+          std::tuple{"raw sample format", "read as big-endian samples",
+                     SampleFormat::kSigned32Big}}) {
+      readings_.push_back(
+          {fault, description, descriptor, format, SampleCount(descriptor, format)});
     }
     native_ = 0;
     alternatives_ = {1, 2};

@@ -5,9 +5,7 @@
 
 #include "signalview/repair/sample_conversion.h"
 
-int BytesPerSample(SampleFormat format) {
-  return format == SampleFormat::kSigned16Little ? 2 : 4;
-}
+int BytesPerSample(SampleFormat format) { return format == SampleFormat::kSigned16Little ? 2 : 4; }
 
 std::int64_t SampleCount(int descriptor, SampleFormat format) {
   struct stat status {};
@@ -32,14 +30,14 @@ bool SampleReader::Read(std::size_t count, std::vector<float>* block) {
   for (std::size_t k = 0; k < samples; ++k, b += width) {
     switch (format_) {
       case SampleFormat::kSigned32Little:
-        (*block)[k] = FromSample32(static_cast<std::int32_t>(
-            std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-            std::uint32_t{b[3]} << 24));
+        (*block)[k] = FromSample32(
+            static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                      std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24));
         break;
       case SampleFormat::kSigned32Big:
-        (*block)[k] = FromSample32(static_cast<std::int32_t>(
-            std::uint32_t{b[3]} | std::uint32_t{b[2]} << 8 | std::uint32_t{b[1]} << 16 |
-            std::uint32_t{b[0]} << 24));
+        (*block)[k] = FromSample32(
+            static_cast<std::int32_t>(std::uint32_t{b[3]} | std::uint32_t{b[2]} << 8 |
+                                      std::uint32_t{b[1]} << 16 | std::uint32_t{b[0]} << 24));
         break;
       case SampleFormat::kSigned16Little:
         (*block)[k] = static_cast<float>(

@@ -33,8 +33,7 @@ void ToneFollowStep::Process(std::vector<float>& block, bool last) {
     level_ += kLevelFollowing * (magnitude - level_);
     if (magnitude > kQuietShare * level_ && std::abs(previous_) > 0) {
       smoothedStep_ += kStepSmoothing * (std::arg(z * std::conj(previous_)) - smoothedStep_);
-      const double hz =
-          std::clamp(smoothedStep_ * kRepairRate / (2.0 * M_PI), 0.0, kHighestToneHz);
+      const double hz = std::clamp(smoothedStep_ * kRepairRate / (2.0 * M_PI), 0.0, kHighestToneHz);
       double& side = hz < 0.5 * (lowHz_ + highHz_) ? lowHz_ : highHz_;
       side += kToneFollowing * (hz - side);
       mixer_.SetShift(kToneMiddleHz - 0.5 * (lowHz_ + highHz_));

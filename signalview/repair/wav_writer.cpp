@@ -1,6 +1,7 @@
 #include "signalview/repair/wav_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "signalview/repair/repair_rate.h"
@@ -14,7 +15,9 @@ void Put(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
   for (int k = 0; k < bytes; ++k) out.push_back(static_cast<unsigned char>(value >> (8 * k)));
 }
 
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<unsigned char>& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
@@ -41,6 +44,7 @@ bool WavWriter::WriteHeader(std::uint32_t dataBytes) {
 
 bool WavWriter::Write(const std::int32_t* samples, std::size_t count) {
   dataBytes_ += 4 * static_cast<std::uint64_t>(count);
+  if (dataBytes_ > kLargestData) errno = EFBIG;
   if (!good_ || dataBytes_ > kLargestData) return good_ = false;
   unsigned char bytes[4 * 1024];
   while (count > 0) {

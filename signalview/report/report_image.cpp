@@ -11,7 +11,26 @@ namespace {
 constexpr int kTitleHeight = 24;
 constexpr std::int64_t kStrongestStretch = 4800;  // 0.1 s
 
-ViewRange DetailOfReport(const RecordingAnalysis& analysis) {
+// From the start of the first burst through the first frame that begins in
+// it (or to the burst's end), as wide as the stages can be traced at most.
+ViewRange FirstBurst(const Burst& burst, const RecordingAnalysis& analysis) {
+  const std::int64_t margin = 8 * kSamplesPerBit;
+  const std::int64_t start = burst.startSample - margin;
+  std::int64_t end = burst.endSample + margin;
+  for (const Frame& frame : analysis.frames) {
+    if (frame.startSample >= burst.startSample && frame.startSample < burst.endSample) {
+      end = AroundFrame(frame, analysis.sampleCount).end();
+      break;
+    }
+  }
+  const std::int64_t span = std::clamp(end - start, kStrongestStretch, kWidestTracedSpan);
+  return Pan(ViewRange{0, span}, start, analysis.sampleCount);
+}
+
+}  // namespace
+
+ViewRange ReportDetail(const RecordingAnalysis& analysis, const Diagnostics& diagnostics) {
+  if (!diagnostics.bursts.empty()) return FirstBurst(diagnostics.bursts.front(), analysis);
   if (!analysis.frames.empty()) return AroundFrame(analysis.frames.front(), analysis.sampleCount);
   std::size_t strongest = 0;
   std::int64_t widest = -1;
@@ -28,8 +47,6 @@ ViewRange DetailOfReport(const RecordingAnalysis& analysis) {
   return Pan(ViewRange{0, kStrongestStretch}, middle - kStrongestStretch / 2, analysis.sampleCount);
 }
 
-}  // namespace
-
 QImage RenderReport(ViewedRecording recording, const QString& title) {
   const RecordingAnalysis& analysis = *recording.analysis;
   const Diagnostics& diagnostics = *recording.diagnostics;
@@ -43,7 +60,7 @@ QImage RenderReport(ViewedRecording recording, const QString& title) {
   painter.setFont(font);
   painter.drawText(QRect(8, 0, kReportWidth - 16, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    title);
-  recording.view = DetailOfReport(analysis);
+  recording.view = ReportDetail(analysis, diagnostics);
   const QRect overview(0, kTitleHeight, kReportWidth, kReportOverviewHeight - kTitleHeight);
   PaintOverview(painter, overview, recording);
   const QRect detailArea(0, kReportOverviewHeight, kReportWidth, kReportDetailHeight);

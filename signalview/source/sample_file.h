@@ -20,6 +20,10 @@ class SampleFile {
   // of the program may still be writing) and closes it when done.
   bool Adopt(int descriptor);
 
+  // Opens the file that `other` reads, for a reader on another thread:
+  // its own descriptor and its own length.
+  bool OpenSameFile(const SampleFile& other);
+
   std::int64_t sampleCount() const { return sampleCount_; }
 
   // Takes the file's length again, for a file that is still being written.

@@ -30,6 +30,14 @@ bool SampleFile::Adopt(int descriptor) {
   return true;
 }
 
+bool SampleFile::OpenSameFile(const SampleFile& other) {
+  if (other.descriptor_ < 0) return false;
+  const int descriptor = fcntl(other.descriptor_, F_DUPFD_CLOEXEC, 0);
+  if (Adopt(descriptor)) return true;
+  if (descriptor >= 0) close(descriptor);
+  return false;
+}
+
 void SampleFile::Refresh() {
   struct stat info;
   if (descriptor_ >= 0 && fstat(descriptor_, &info) == 0) {

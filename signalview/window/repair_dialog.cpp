@@ -94,8 +94,8 @@ void RepairDialog::ChooseTarget() {
 bool RepairDialog::Save(const QString& target) {
   std::string message;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool saved = WriteRepair(*findings_, readings_, target.toStdString(),
-                                 recording_.toStdString(), &message);
+  const bool saved =
+      WriteRepair(*findings_, readings_, target.toStdString(), recording_.toStdString(), &message);
   QApplication::restoreOverrideCursor();
   if (!saved) {
     status_->setText(QString::fromStdString(message));

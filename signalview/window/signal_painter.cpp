@@ -37,6 +37,9 @@ const QColor kEndColour(0x00, 0x99, 0x33);
 const QColor kCutColour(0xCC, 0x22, 0x22);
 const QColor kDcColour(0x90, 0x40, 0xC0);
 const QColor kDetailStretch(0xFF, 0xD0, 0x40, 0x70);
+const QColor kHintBand(0xFF, 0x80, 0x00, 0x50);
+const QColor kHintColour(0xE0, 0x60, 0x00);
+constexpr int kHintBarHeight = 4;
 
 // Per column of the plot, the samples it covers: at least one, so that a
 // deep zoom shows each sample as a step.
@@ -199,10 +202,47 @@ void DrawFrameMarks(QPainter& painter, const QRect& lane, const QRect& plot, con
   }
 }
 
+// Bursts of steady tones that gave no complete frame, as red spans among
+// the frame ticks.
+void DrawLostBursts(QPainter& painter, const QRect& strip, const QRect& plot,
+                    const ViewRange& view, const std::vector<Burst>& bursts) {
+  for (const Burst& burst : bursts) {
+    if (burst.completeFrame) continue;
+    const double left = XOf(plot, view, static_cast<double>(burst.startSample));
+    const double right = XOf(plot, view, static_cast<double>(burst.endSample));
+    painter.fillRect(QRectF(left, strip.top(), std::max(2.0, right - left), strip.height()),
+                     kCutColour);
+  }
+}
+
+// Each hint that names a time, as a band over the envelope with a bar and
+// its code on top; hints about the whole recording have no place to mark.
+void DrawHintMarks(QPainter& painter, const QRect& envelope, const QRect& plot,
+                   const ViewRange& view, const std::vector<Hint>& hints) {
+  double labelsEnd = -1e9;
+  for (const Hint& hint : hints) {
+    if (hint.startS < 0) continue;
+    const double left = XOf(plot, view, hint.startS * kSampleRate);
+    const double right = XOf(plot, view, std::max(hint.startS, hint.endS) * kSampleRate);
+    const QRectF band(left, envelope.top(), std::max(3.0, right - left), envelope.height());
+    painter.fillRect(band, kHintBand);
+    painter.fillRect(QRectF(band.left(), band.top(), band.width(), kHintBarHeight), kHintColour);
+    const QString code = QString::fromStdString(hint.code);
+    const double width = QFontMetrics(painter.font()).horizontalAdvance(code);
+    if (left >= labelsEnd && left + width <= plot.right()) {
+      painter.setPen(kHintColour);
+      painter.drawText(QRectF(left + 2, band.top() + kHintBarHeight, width + 2, 14),
+                       Qt::AlignLeft | Qt::AlignTop, code);
+      labelsEnd = left + width + 8;
+    }
+  }
+}
+
 class TracedStretch {
  public:
   TracedStretch(DetailCache& cache, const ViewRange& view) {
     const auto [first, end] = cache.StretchesCovering(view.start, view.end());
+    cache.Prepare(first > 0 ? first - 1 : first, end);
     first_ = first;
     for (std::size_t c = first; c < end; ++c) traces_.push_back(&cache.Stretch(c));
     // Bytes that began in the stretch before need its bits' instants.
@@ -395,6 +435,10 @@ void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedR
   DrawEnvelope(painter, envelope, plot, whole, analysis, SamplesScale(analysis, whole));
   painter.fillRect(frameStrip, kBackground);
   DrawFrameMarks(painter, frameStrip, plot, whole, analysis, false);
+  if (viewed.diagnostics != nullptr) {
+    DrawLostBursts(painter, frameStrip, plot, whole, viewed.diagnostics->bursts);
+    DrawHintMarks(painter, envelope, plot, whole, viewed.diagnostics->hints);
+  }
   if (viewed.waterfall != nullptr) {
     PaintWaterfallStrip(painter, waterfall, *viewed.waterfall, analysis.sampleCount);
   }

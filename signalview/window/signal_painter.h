@@ -16,8 +16,8 @@ constexpr std::int64_t kWidestTracedSpan = 8 * static_cast<std::int64_t>(kCheckp
 QRect OverviewPlotArea(const QRect& area);
 
 // The whole recording: its level envelope with each hint's stretch marked,
-// the frames as ticks in a strip of their own (bursts without a frame in
-// red), the waterfall, and the detail view's stretch.
+// the frames as ticks in a strip of their own (bursts without a complete
+// frame in red), the waterfall, and the detail view's stretch.
 void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 // The same in two parts: all but the detail view's stretch, and that.
 void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed);

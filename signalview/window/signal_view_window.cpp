@@ -176,6 +176,10 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
     };
     RecordingSource& source = *loaded->source;
     if (source.Open(file, raw, report, &loaded->message)) {
+      std::atomic<bool> passDone{false};
+      Waterfall waterfall;
+      std::thread waterfallThread(
+          [&] { waterfall = WaterfallAlongside(source.samples(), passDone, stop_); });
       auto analysis = std::make_unique<RecordingAnalysis>(AnalyseRecording(
           source.samples(),
           [&](double done) {
@@ -183,10 +187,11 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
             return !stop_;
           },
           [&source](std::int64_t wanted) { return source.Available(wanted); }));
+      passDone = true;
+      waterfallThread.join();
       if (source.Finish(&loaded->message) && !stop_) {
-        loaded->waterfall = std::make_unique<Waterfall>(WaterfallOf(
-            source.samples(), analysis->sampleCount, [this] { return !stop_; }));
-        if (!stop_) loaded->analysis = std::move(analysis);
+        loaded->analysis = std::move(analysis);
+        loaded->waterfall = std::make_unique<Waterfall>(std::move(waterfall));
       }
     }
     QMetaObject::invokeMethod(

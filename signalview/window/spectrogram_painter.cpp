@@ -123,8 +123,11 @@ void PaintSpectrogramLane(QPainter& painter, const QRect& lane, const ViewRange&
   const int width = lane.width();
   if (width <= 0) return;
   if (view.span / width <= kWaterfallColumnSamples || waterfall.columns() == 0) {
-    const Spectrogram spectrogram = SpectrogramOf(file, view.start, view.end(), width);
-    DrawSpectra(painter, lane, width,
+    // A spectrum for every second pixel: the window's 512 samples blur
+    // finer steps anyway.
+    const int columns = std::max(1, width / 2);
+    const Spectrogram spectrogram = SpectrogramOf(file, view.start, view.end(), columns);
+    DrawSpectra(painter, lane, columns,
                 [&](int c, std::size_t b) { return spectrogram.At(c, b); });
   } else {
     DrawWaterfall(painter, lane, view, waterfall);

@@ -1,6 +1,7 @@
 // The window on Qt's offscreen platform: zoom, pan, the frame list, the
 // frame keys and drops, giving up a conversion, the spectrogram lane, the
-// read-out under the pointer, the time ticks; and the --report picture.
+// overview's marks, the read-out under the pointer, the time ticks; and the
+// --report picture.
 
 #include <signal.h>
 
@@ -23,6 +24,7 @@
 
 #include "signalview/report/report_image.h"
 #include "signalview/window/detail_lanes.h"
+#include "signalview/window/signal_painter.h"
 #include "signalview/window/signal_view_window.h"
 #include "signalview/window/spectrogram_painter.h"
 #include "signalview/window/time_axis.h"
@@ -207,6 +209,38 @@ class WindowTest : public QObject {
     }
   }
 
+  // A hint with a time is marked there over the envelope, a burst without
+  // a complete frame is red among the frame ticks; a hint about the whole
+  // recording and a burst that gave a frame mark nothing.
+  void OverviewMarksHintsAndLostBursts() {
+    const RecordingAnalysis& analysis = *window_->analysis();
+    Diagnostics diagnostics;
+    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6}, {"low_snr", "Noise.", -1, -1}};
+    diagnostics.bursts = {{48000 / 2, 48000 * 3 / 4, false}, {48000 * 2, 48000 * 5 / 2, true}};
+    ViewedRecording viewed;
+    viewed.analysis = &analysis;
+    viewed.diagnostics = &diagnostics;
+    viewed.view = ViewRange{0, 4800};  // its mark clear of the places looked at
+    QImage image(1200, 130, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintOverview(painter, image.rect(), viewed);
+    painter.end();
+    const QRect plot = OverviewPlotArea(image.rect());
+    const auto pixelsAt = [&](double seconds, QRgb colour) {
+      const int x = static_cast<int>(plot.left() + seconds * 48000 * plot.width() /
+                                                       static_cast<double>(analysis.sampleCount));
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) count += image.pixel(x, y) == colour;
+      return count;
+    };
+    const QRgb hint = qRgb(0xE0, 0x60, 0x00);
+    const QRgb lost = qRgb(0xCC, 0x22, 0x22);
+    QVERIFY(pixelsAt(1.55, hint) >= 3);
+    QCOMPARE(pixelsAt(1.0, hint), 0);
+    QVERIFY(pixelsAt(0.6, lost) >= 5);
+    QCOMPARE(pixelsAt(2.25, lost), 0);
+  }
+
   // Time and sample under the pointer, and the value of the lane there.
   void ReadOutNamesWhatIsUnderThePointer_data() {
     QTest::addColumn<int>("lane");
@@ -359,6 +393,39 @@ class WindowTest : public QObject {
     QVERIFY(Colours(image, QRect(120, kReportOverviewHeight + 20, 1000, kReportDetailHeight - 40)) >
             5);
     QVERIFY(Colours(image, QRect(0, kReportOverviewHeight + kReportDetailHeight + 4, 600, 60)) > 1);
+    // The spectrogram lane, the second, with the colours of its levels.
+    const QRect lane = LaneRect(DetailPlotArea(QRect(0, kReportOverviewHeight, kReportWidth,
+                                                     kReportDetailHeight)),
+                                Lane::kSpectrogram);
+    QVERIFY(Colours(image, lane.adjusted(2, 2, -2, -2)) > 30);
+    // The eye diagram at the bottom right: its dark plot, with traces.
+    const QRect eye(kReportWidth - kReportEyeWidth + 40, kReportOverviewHeight + kReportDetailHeight + 40,
+                    kReportEyeWidth - 50, kReportHeight - kReportOverviewHeight - kReportDetailHeight - 60);
+    int dark = 0;
+    for (int y = eye.top(); y <= eye.bottom(); ++y) {
+      for (int x = eye.left(); x <= eye.right(); ++x) dark += image.pixel(x, y) == qRgb(0x10, 0x14, 0x20);
+    }
+    QVERIFY(dark > eye.width() * eye.height() / 3);
+    QVERIFY(Colours(image, eye) > 10);
+  }
+
+  // The report's detail begins at the first burst, even one that gave no
+  // frame; without bursts at the first frame.
+  void ReportDetailBeginsAtTheFirstBurst() {
+    const RecordingAnalysis& analysis = *window_->analysis();
+    const Frame& first = analysis.frames.front();
+    Diagnostics diagnostics;
+    QVERIFY(ReportDetail(analysis, diagnostics).start < first.startSample);
+    QVERIFY(ReportDetail(analysis, diagnostics).end() > first.startSample);
+    diagnostics.bursts = {{first.startSample / 2, first.startSample - 1000, false},
+                          {first.startSample - 400, first.startSample + 4000, true}};
+    const ViewRange lost = ReportDetail(analysis, diagnostics);
+    QCOMPARE(lost.start, first.startSample / 2 - 8 * 40);
+    QVERIFY(lost.span >= 4800);
+    diagnostics.bursts.erase(diagnostics.bursts.begin());
+    const ViewRange framed = ReportDetail(analysis, diagnostics);
+    QCOMPARE(framed.start, first.startSample - 400 - 8 * 40);
+    QVERIFY(framed.end() >= AroundFrame(first, analysis.sampleCount).end());
   }
 
  private:

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -101,7 +105,7 @@ TEST(Waterfall, FollowsTheRecordingColumnByColumn) {
   std::vector<double> signal = Sine(1800, 0.5, 40000);
   signal.resize(100000, 0.0);
   Recording recording(signal);
-  const Waterfall waterfall = WaterfallOf(recording.file, recording.file.sampleCount());
+  const Waterfall waterfall = WaterfallOf(recording.file);
   ASSERT_EQ(waterfall.columns(), (100000u + 4095) / 4096);
   for (std::size_t column = 0; column < waterfall.columns(); ++column) {
     SCOPED_TRACE(column);
@@ -115,7 +119,37 @@ TEST(Waterfall, FollowsTheRecordingColumnByColumn) {
     }
   }
   // Giving up keeps what was made.
-  EXPECT_EQ(WaterfallOf(recording.file, recording.file.sampleCount(), [] { return false; }).columns(), 0u);
+  EXPECT_EQ(WaterfallOf(recording.file, [] { return false; }).columns(), 0u);
+}
+
+// Made beside a pass over a file still being written, it is the waterfall of
+// the whole file.
+TEST(Waterfall, AlongsideAPassFollowsTheGrowingFile) {
+  const std::vector<double> tone = Sine(1200, 0.5, 30000);
+  TempFolder folder;
+  const std::string path = folder.File("growing.raw");
+  const std::vector<std::uint8_t> bytes = EncodeRawS32(tone);
+  const auto half = static_cast<std::ptrdiff_t>(bytes.size() / 2 / 4 * 4);
+  WriteFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + half));
+  SampleFile file;
+  ASSERT_TRUE(file.Open(path));
+  std::atomic<bool> passDone{false};
+  const std::atomic<bool> stop{false};
+  Waterfall alongside;
+  std::thread follower([&] { alongside = WaterfallAlongside(file, passDone, stop); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ofstream(path, std::ios::binary | std::ios::app)
+      .write(reinterpret_cast<const char*>(bytes.data()) + half,
+             static_cast<std::streamsize>(bytes.size()) - half);
+  passDone = true;
+  follower.join();
+  file.Refresh();
+  const Waterfall whole = WaterfallOf(file);
+  ASSERT_EQ(alongside.columns(), whole.columns());
+  ASSERT_EQ(whole.columns(), (30000u + 4095) / 4096);
+  for (std::size_t c = 0; c < whole.columns(); ++c) {
+    for (std::size_t b = 0; b < kSpectrumBins; ++b) EXPECT_EQ(alongside.At(c, b), whole.At(c, b));
+  }
 }
 
 EyeDiagram EyeOf(const ToneSignalOptions& options) {
@@ -133,7 +167,7 @@ TEST(EyeDiagram, OpenForACleanSignalClosedInNoise) {
   options.gapBits = 16;
   const EyeDiagram clean = EyeOf(options);
   EXPECT_GT(clean.bits, 5 * 80);
-  EXPECT_GT(clean.Opening(), 0.4);
+  EXPECT_GT(clean.Opening(), 0.8);
   std::uint64_t passes = 0;
   for (const std::uint32_t count : clean.counts) passes += count;
   EXPECT_EQ(passes, static_cast<std::uint64_t>(clean.bits) * kEyeColumns);

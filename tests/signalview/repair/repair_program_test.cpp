@@ -4,14 +4,13 @@
 // frames that --repair reported.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -99,9 +98,19 @@ TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
     SCOPED_TRACE(fault.kind);
     TempFolder folder;
     const std::string recording = folder.File(fault.raw ? "recording.raw" : "recording.wav");
-    std::vector<std::string> tonegen = {TONEGEN_PATH, "--bytes", "7E AA 92 01 23 45 67 89 AB 7E",
-                                        "--repeat", std::to_string(kFramesSent), "--gap-bits", "16",
-                                        "--trail", "0.02", "--format", "wav", "-o", recording};
+    std::vector<std::string> tonegen = {TONEGEN_PATH,
+                                        "--bytes",
+                                        "7E AA 92 01 23 45 67 89 AB 7E",
+                                        "--repeat",
+                                        std::to_string(kFramesSent),
+                                        "--gap-bits",
+                                        "16",
+                                        "--trail",
+                                        "0.02",
+                                        "--format",
+                                        "wav",
+                                        "-o",
+                                        recording};
     tonegen.insert(tonegen.end(), fault.options.begin(), fault.options.end());
     ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::vector<std::string> arguments = {SIGNALVIEW_PATH};
@@ -118,9 +127,9 @@ TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
     ASSERT_GT(repaired.size(), 44u);
     EXPECT_TRUE(ReadFile(folder.File("temp.wav")) == Bytes(repaired.begin() + 44, repaired.end()))
         << "SoX changed the samples";
-    ASSERT_EQ(RunProgram({DEMODULATOR_PATH, "temp.wav", "raw_beacon_data.bin"}, folder.path())
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunProgram({DEMODULATOR_PATH, "temp.wav", "raw_beacon_data.bin"}, folder.path()).exitCode,
+        0);
     // Every frame begins with the sync word; an END frame may still hold a wrong byte.
     const Bytes frames = ReadFile(folder.File("raw_beacon_data.bin"));
     EXPECT_GT(ended, 0u) << repair.output;
@@ -170,21 +179,23 @@ TEST(Repair, SafeForms) {
   }
   std::filesystem::create_directory(folder.File("locked"));
   chmod(folder.File("locked").c_str(), 0500);
-  const ProgramResult locked =
-      RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("locked/out.wav"), folder.File("rec.wav")});
+  const ProgramResult locked = RunProgram(
+      {SIGNALVIEW_PATH, "--repair", folder.File("locked/out.wav"), folder.File("rec.wav")});
   chmod(folder.File("locked").c_str(), 0700);
   if (geteuid() != 0) {
     EXPECT_EQ(locked.exitCode, 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("locked")));
   }
-  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("out.wav"), folder.File("missing.wav")})
-                .exitCode,
-            2);
+  EXPECT_EQ(
+      RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("out.wav"), folder.File("missing.wav")})
+          .exitCode,
+      2);
   // An existing target is replaced whole.
   WriteFile(folder.File("old.wav"), Bytes(10, 1));
-  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("old.wav"), folder.File("rec.wav")})
-                .exitCode,
-            0);
+  EXPECT_EQ(
+      RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("old.wav"), folder.File("rec.wav")})
+          .exitCode,
+      0);
   EXPECT_GT(ReadFile(folder.File("old.wav")).size(), 44u);
 }
 

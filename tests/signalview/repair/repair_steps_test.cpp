@@ -15,19 +15,22 @@ namespace {
 std::vector<float> Tone(double hz, std::size_t count, double rate = 48000) {
   std::vector<float> tone(count);
   for (std::size_t k = 0; k < count; ++k) {
-    tone[k] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(k) / rate + 0.3));
+    tone[k] =
+        static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(k) / rate + 0.3));
   }
   return tone;
 }
 
-// Runs a step over the samples in blocks of 1000.
-std::vector<float> Apply(const StepSpec& spec, const std::vector<float>& in) {
+// Runs a step over the samples in blocks of `blockSize`.
+std::vector<float> Apply(const StepSpec& spec, const std::vector<float>& in,
+                         std::size_t blockSize = 1000) {
   const std::unique_ptr<RepairStep> step = MakeStep(spec);
   std::vector<float> out;
-  for (std::size_t at = 0; at < in.size(); at += 1000) {
+  for (std::size_t at = 0; at < in.size(); at += blockSize) {
+    const std::size_t end = std::min(at + blockSize, in.size());
     std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
-                             in.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1000, in.size())));
-    step->Process(block, at + 1000 >= in.size());
+                             in.begin() + static_cast<std::ptrdiff_t>(end));
+    step->Process(block, end == in.size());
     out.insert(out.end(), block.begin(), block.end());
   }
   return out;
@@ -38,7 +41,8 @@ double Frequency(const std::vector<float>& samples, double rate = 48000) {
   const std::size_t first = samples.size() / 4;
   const std::size_t last = 3 * samples.size() / 4;
   int changes = 0;
-  for (std::size_t k = first + 1; k < last; ++k) changes += (samples[k - 1] < 0) != (samples[k] < 0);
+  for (std::size_t k = first + 1; k < last; ++k)
+    changes += (samples[k - 1] < 0) != (samples[k] < 0);
   return changes * rate / 2 / static_cast<double>(last - first);
 }
 
@@ -66,6 +70,29 @@ TEST(RepairSteps, MoveTonesWhereTheyShouldBe) {
   }
 }
 
+// Each step keeps its state from block to block: where the recording is cut
+// into blocks changes nothing.
+TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
+  std::vector<float> in = Tone(1300, 9000);
+  for (std::size_t k = 3000; k < 3100; ++k) in[k] = 0;  // zeros across block ends
+  const StepSpec steps[] = {
+      {StepKind::kHighPass, 600},
+      {StepKind::kFrequencyShift, 200},
+      {StepKind::kToneFollow, 1200, 1800},
+      {StepKind::kToneSwap},
+      {StepKind::kRealRate, 44100},
+      {StepKind::kClockCorrection, -3},
+      {StepKind::kBandLimit},
+      {StepKind::kZeroLift},
+      {StepKind::kLevel, 2},
+  };
+  for (const StepSpec& step : steps) {
+    SCOPED_TRACE(DescribeStep(step));
+    const std::vector<float> whole = Apply(step, in, in.size());
+    for (const std::size_t blockSize : {1, 255, 4096}) EXPECT_EQ(Apply(step, in, blockSize), whole);
+  }
+}
+
 TEST(RepairSteps, ResamplingKeepsTheDurationAtTheNewRate) {
   const std::vector<float> in = Tone(1200, 44100, 44100);
   const std::vector<float> out = Apply({StepKind::kRealRate, 44100}, in);
@@ -79,7 +106,8 @@ TEST(RepairSteps, ResamplingKeepsTheDurationAtTheNewRate) {
 TEST(RepairSteps, HumAndDcGoBeforeTheTones) {
   std::vector<float> in = Tone(1200, 48000);
   for (std::size_t k = 0; k < in.size(); ++k) {
-    in[k] = 0.3f * in[k] + 0.3f + 0.3f * static_cast<float>(std::sin(2 * M_PI * 50 * static_cast<double>(k) / 48000));
+    in[k] = 0.3f * in[k] + 0.3f +
+            0.3f * static_cast<float>(std::sin(2 * M_PI * 50 * static_cast<double>(k) / 48000));
   }
   EXPECT_LT(Frequency(in), 600);  // the tone's crossings are hidden
   EXPECT_NEAR(Frequency(Apply({StepKind::kHighPass, 600}, in)), 1200, 3);

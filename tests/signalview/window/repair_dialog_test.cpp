@@ -2,6 +2,8 @@
 // candidates, saving the chosen recording, which then opens beside the
 // original; nothing to save for a clean recording.
 
+#include "signalview/window/repair_dialog.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <vector>
 
-#include "signalview/window/repair_dialog.h"
 #include "signalview/window/signal_view_window.h"
 #include "tools/signal_generator/tone_signal.h"
 

@@ -10,6 +10,9 @@
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
 
 BUILD := build
+# make test's builds treat warnings as errors, in folders of their own, so
+# that nothing of theirs stays in the cache of make build.
+STRICT_BUILD := build-strict
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 SAMPLE_FOLDER := work
@@ -37,13 +40,13 @@ test-deps:
 
 # The programs alone: neither the tests nor the benchmarks.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=OFF -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=ON
-	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(STRICT_BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=ON
+	cmake --build $(STRICT_BUILD) -j$(JOBS)
+	cd $(STRICT_BUILD) && ctest --output-on-failure -j$(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -63,7 +66,7 @@ signalview: sample
 
 bench: deps
 	tools/install-deps.sh libbenchmark-dev multimon-ng
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=OFF -DBUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/bin/demodulator_bench
 	bench/compare_multimon.sh $(BUILD)
@@ -80,7 +83,7 @@ package: build
 	cp $(BUILD)/package/beacon-decoder_*_amd64.deb dist/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
+	rm -rf $(BUILD) $(STRICT_BUILD) $(ASAN_BUILD) $(SAMPLE_FOLDER) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
 
 windows-deps:
 	tools/install-deps.sh $(WINDOWS_PACKAGES)

@@ -4,12 +4,10 @@
 # multiply and add into FMA, no fast-math, no host-specific instruction set.
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)
 
-option(WERROR "Treat warnings as errors" OFF)
 if(WERROR)
   add_compile_options(-Werror)
 endif()
 
-option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -18,7 +16,6 @@ endif()
 # The fuzz build: every library gets libFuzzer's coverage hooks and both
 # sanitizers (the fuzz targets alone link libFuzzer itself), and the
 # standard library checks its bounds.
-option(BUILD_FUZZERS "Build the libFuzzer targets (needs clang; a build folder of their own)" OFF)
 if(BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "The fuzz targets need clang: configure with -DCMAKE_CXX_COMPILER=clang++")

@@ -14,7 +14,7 @@
 #include "signalview/repair/repair.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
-#include "signalview/source/recording_facts.h"
+#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"

@@ -10,7 +10,7 @@ void AddText(RichTextBox& rtfBox, std::u16string strText, TColor tColor) {
   const std::int32_t length = rtfBox.SelStart() - start;
   rtfBox.SetSelStart(start);
   rtfBox.SetSelLength(length);
-  rtfBox.SetSelColor(tColor);
+  rtfBox.SetSelColour(tColor);
   rtfBox.SetSelLength(0);
   rtfBox.SetSelStart(start + length);
 }

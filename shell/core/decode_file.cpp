@@ -15,8 +15,8 @@ namespace {
 // Written by SoX, the demodulator and the decoder, in the current folder.
 const std::u16string kWorkingFiles[] = {u"temp.wav", u"raw_beacon_data.bin", u"beacon.txt"};
 
-void Log(Form1Context& form, const std::u16string& text, TColor color) {
-  AddText(form.window.RichTextBox1(), text + u"\r\n", color);
+void Log(Form1Context& form, const std::u16string& text, TColor colour) {
+  AddText(form.window.RichTextBox1(), text + u"\r\n", colour);
 }
 
 void LogStepFailure(Form1Context& form) { Log(form, u"error open file...", kRed); }

@@ -49,9 +49,9 @@ class RichTextBox {
   // text with nothing selected.
   virtual void SetSelText(const std::u16string& text) = 0;
 
-  // Gives the selected characters the colour `color`. With nothing
-  // selected no character changes.
-  virtual void SetSelColor(TColor color) = 0;
+  // Gives the selected characters that colour. With nothing selected no
+  // character changes.
+  virtual void SetSelColour(TColor colour) = 0;
 
   // Replaces the whole text; the insertion point goes to its start.
   virtual void SetText(const std::u16string& text) = 0;

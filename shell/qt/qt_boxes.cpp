@@ -9,8 +9,8 @@
 
 namespace {
 
-QColor ToQColor(TColor color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+QColor ToQColour(TColor colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 // The last position lies before the document's closing paragraph
@@ -44,11 +44,11 @@ void QtRichTextBox::SetSelText(const std::u16string& text) {
   box_.setTextCursor(cursor);
 }
 
-void QtRichTextBox::SetSelColor(TColor color) {
+void QtRichTextBox::SetSelColour(TColor colour) {
   QTextCursor cursor = box_.textCursor();
   if (!cursor.hasSelection()) return;
   QTextCharFormat format;
-  format.setForeground(ToQColor(color));
+  format.setForeground(ToQColour(colour));
   cursor.mergeCharFormat(format);
 }
 

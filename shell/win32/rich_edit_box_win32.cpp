@@ -30,11 +30,11 @@ void RichEditBox::SetSelText(const std::u16string& text) {
   SendMessageW(control_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
-void RichEditBox::SetSelColor(TColor color) {
+void RichEditBox::SetSelColour(TColor colour) {
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_COLOR;
-  format.crTextColor = color;  // a COLORREF has red in its low byte too
+  format.crTextColor = colour;  // a COLORREF has red in its low byte too
   SendMessageW(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 

@@ -14,7 +14,7 @@ class RichEditBox final : public RichTextBox {
   void SetSelStart(std::int32_t start) override;
   void SetSelLength(std::int32_t length) override;
   void SetSelText(const std::u16string& text) override;
-  void SetSelColor(TColor color) override;
+  void SetSelColour(TColor colour) override;
   void SetText(const std::u16string& text) override;
 
  private:

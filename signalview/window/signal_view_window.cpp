@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "signalview/source/recording_facts.h"
+#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/window/repair_dialog.h"
 #include "signalview/report/report_text.h"

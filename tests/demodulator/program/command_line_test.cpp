@@ -26,6 +26,7 @@ TEST(CommandLine, WrongArgumentCountPrintsUsage) {
 }
 
 TEST(CommandLine, UnopenableSourceShowsNameAndSystemCode) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   mkdir(folder.File("folder").c_str(), 0755);
   struct Case {
@@ -49,6 +50,7 @@ TEST(CommandLine, UnopenableSourceShowsNameAndSystemCode) {
 }
 
 TEST(CommandLine, LongNamesAreKeptWhole) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   const std::string longName = std::string(200, 'q') + ".raw";
   mkdir(folder.File(std::string(200, 'd')).c_str(), 0755);

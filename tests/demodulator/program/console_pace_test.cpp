@@ -110,6 +110,7 @@ class Terminal {
 };
 
 TEST(ConsolePace, LiveSourceShowsEveryBlockAsItArrives) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   const std::string fifo = folder.File("live");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -129,6 +130,7 @@ TEST(ConsolePace, LiveSourceShowsEveryBlockAsItArrives) {
 }
 
 TEST(ConsolePace, WholeTextIsShownBeforeTheWait) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   const std::string source = folder.File("in.raw");
   WriteFile(source, std::vector<std::uint8_t>(2500, 0));
@@ -161,6 +163,7 @@ TEST(ConsolePace, WholeTextIsShownBeforeTheWait) {
 // Ten minutes of audio from a file on disk: 112 500 progress lines. A
 // socket of records keeps every write the program makes apart.
 TEST(ConsolePace, FileOnDiskGivesTheTextInLargePieces) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   const std::string source = folder.File("silence.raw");
   constexpr long kBlocks = 112500;

@@ -34,12 +34,14 @@ std::vector<std::string> DemodulatorCommand(const std::vector<std::string>& argu
   return command;
 }
 
-ProgramResult RunDemodulator(const std::vector<std::string>& arguments) {
+bool TestingTheWindowsProgram() {
   const char* textStream = std::getenv("DEMODULATOR_TEXT_STREAM");
+  return textStream != nullptr && std::string(textStream) == "windows";
+}
+
+ProgramResult RunDemodulator(const std::vector<std::string>& arguments) {
   ProgramResult result = RunProgram(DemodulatorCommand(arguments));
-  if (textStream != nullptr && std::string(textStream) == "windows") {
-    result.output = FromWindowsTextStream(result.output);
-  }
+  if (TestingTheWindowsProgram()) result.output = FromWindowsTextStream(result.output);
   return result;
 }
 

@@ -12,6 +12,14 @@ extern const std::string kEndPrompt;
 // DEMODULATOR_PROGRAM names another.
 std::string DemodulatorProgram();
 
+// Whether that is the Windows program, whose output comes through a Windows
+// text stream (DEMODULATOR_TEXT_STREAM=windows). The cases that rest on
+// Linux's own error codes, devices, FIFOs, locks and name lengths skip
+// themselves then; the Windows tests have their Windows counterparts.
+bool TestingTheWindowsProgram();
+#define SKIP_FOR_THE_WINDOWS_PROGRAM() \
+  if (TestingTheWindowsProgram()) GTEST_SKIP() << "rests on what only Linux has"
+
 // The command that runs it with the given arguments: DEMODULATOR_LAUNCHER,
 // if set, is the full path of a program that starts it (an emulator, for
 // instance) and comes first.

@@ -91,6 +91,7 @@ TEST(EndToEnd, DisturbedSignalsStillDecode) {
 }
 
 TEST(EndToEnd, WriteFailureIsReportedAndTheRunGoesOn) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   WriteFile(folder.File("in.raw"), EncodeRawS32(GenerateToneSignal(kFrame, Clean())));
   const ProgramResult result = RunDemodulator({folder.File("in.raw"), "/dev/full"});

@@ -68,6 +68,7 @@ class ManyFrames : public ::testing::Test {
 };
 
 TEST_F(ManyFrames, FileSizeLimitLosesTheBytesBeyondIt) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   // Set for the child to inherit; this process writes nothing meanwhile.
   rlimit original;
   getrlimit(RLIMIT_FSIZE, &original);
@@ -81,6 +82,7 @@ TEST_F(ManyFrames, FileSizeLimitLosesTheBytesBeyondIt) {
 }
 
 TEST_F(ManyFrames, DeviceThatFillsUpLosesTheBytesBeyondIt) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   // A 4 KiB file system of the run's own, mounted where only it sees it.
   const std::string mountPoint = folder_.File("small");
   const std::string kept = folder_.File("kept.bin");
@@ -100,6 +102,7 @@ TEST_F(ManyFrames, DeviceThatFillsUpLosesTheBytesBeyondIt) {
 }
 
 TEST_F(ManyFrames, ReadErrorEndsTheInputLikeItsEnd) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   constexpr std::size_t kGood = 3 * 1024 * 1024 + 777;
   const Bytes recording = ReadFile(source_);
   WriteFile(folder_.File("first.raw"), Bytes(recording.begin(), recording.begin() + kGood));

@@ -66,6 +66,7 @@ bool HeldByAnotherProcess(const std::string& path) {
 }
 
 TEST(FileSharing, FilesOfARunningDemodulatorCannotBeOpened) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   TempFolder folder;
   const std::string target = folder.File("frames.bin");
   FedDemodulator running(folder.File("feed"), target);
@@ -89,6 +90,7 @@ TEST(FileSharing, FilesOfARunningDemodulatorCannotBeOpened) {
 }
 
 TEST(FileSharing, InputInPiecesGivesTheSameFrames) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   const std::vector<std::uint8_t> frame = {0x7E, 0xAA, 0x92, 0x11, 0x22, 0x33, 0x7E};
   ToneSignalOptions options;
   options.trailingSilence = 0.02;

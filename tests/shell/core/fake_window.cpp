@@ -7,18 +7,18 @@
 
 namespace {
 
-std::string ColorName(TColor color) {
-  switch (color) {
+std::string ColourName(TColor colour) {
+  switch (colour) {
     case kBlack:
       return "black";
     case kBlue:
       return "blue";
     case kRed:
       return "red";
-    case FakeRichTextBox::kNoColor:
+    case FakeRichTextBox::kNoColour:
       return "none";
     default:
-      return std::to_string(color);
+      return std::to_string(colour);
   }
 }
 
@@ -55,19 +55,19 @@ void FakeRichTextBox::SetSelLength(std::int32_t length) {
 void FakeRichTextBox::SetSelText(const std::u16string& text) {
   const std::u16string kept = BoxCharacters(text);
   text_.replace(start_, length_, kept);
-  colors_.erase(colors_.begin() + start_, colors_.begin() + start_ + length_);
-  colors_.insert(colors_.begin() + start_, kept.size(), kNoColor);
+  colours_.erase(colours_.begin() + start_, colours_.begin() + start_ + length_);
+  colours_.insert(colours_.begin() + start_, kept.size(), kNoColour);
   start_ += static_cast<std::int32_t>(kept.size());
   length_ = 0;
 }
 
-void FakeRichTextBox::SetSelColor(TColor color) {
-  std::fill(colors_.begin() + start_, colors_.begin() + start_ + length_, color);
+void FakeRichTextBox::SetSelColour(TColor colour) {
+  std::fill(colours_.begin() + start_, colours_.begin() + start_ + length_, colour);
 }
 
 void FakeRichTextBox::SetText(const std::u16string& text) {
   text_ = BoxCharacters(text);
-  colors_.assign(text_.size(), kNoColor);
+  colours_.assign(text_.size(), kNoColour);
   start_ = 0;
   length_ = 0;
 }
@@ -82,12 +82,12 @@ std::vector<std::string> FakeRichTextBox::Lines() const {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t end = std::min(text_.find(u'\n', begin), text_.size());
-    std::string color;
+    std::string colour;
     for (std::size_t i = begin; i < end; ++i) {
-      const std::string name = ColorName(colors_[i]);
-      color = color.empty() || color == name ? name : "mixed";
+      const std::string name = ColourName(colours_[i]);
+      colour = colour.empty() || colour == name ? name : "mixed";
     }
-    lines.push_back(color.empty() ? "" : color + ": " + U8(text_.substr(begin, end - begin)));
+    lines.push_back(colour.empty() ? "" : colour + ": " + U8(text_.substr(begin, end - begin)));
     if (end == text_.size()) return lines;
     begin = end + 1;
   }
@@ -97,8 +97,8 @@ std::vector<std::string> FakeRichTextBox::Runs() const {
   std::vector<std::string> runs;
   for (std::size_t begin = 0; begin < text_.size();) {
     std::size_t end = begin;
-    while (end < text_.size() && colors_[end] == colors_[begin]) ++end;
-    runs.push_back(U8(text_.substr(begin, end - begin)) + "/" + ColorName(colors_[begin]));
+    while (end < text_.size() && colours_[end] == colours_[begin]) ++end;
+    runs.push_back(U8(text_.substr(begin, end - begin)) + "/" + ColourName(colours_[begin]));
     begin = end;
   }
   return runs;

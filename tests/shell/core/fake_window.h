@@ -9,16 +9,16 @@
 
 // A log box in memory. Every line break is kept as one '\n', as a real box
 // keeps one character for it, and every character has its own colour;
-// inserted text has none (kNoColor) until it is coloured.
+// inserted text has none (kNoColour) until it is coloured.
 class FakeRichTextBox final : public RichTextBox {
  public:
-  static constexpr TColor kNoColor = 0xFFFFFFFF;
+  static constexpr TColor kNoColour = 0xFFFFFFFF;
 
   std::int32_t SelStart() const override { return start_; }
   void SetSelStart(std::int32_t start) override;
   void SetSelLength(std::int32_t length) override;
   void SetSelText(const std::u16string& text) override;
-  void SetSelColor(TColor color) override;
+  void SetSelColour(TColor colour) override;
   void SetText(const std::u16string& text) override;
 
   // Selects from `anchor` to `position`, as a user may, backwards too.
@@ -38,7 +38,7 @@ class FakeRichTextBox final : public RichTextBox {
   std::int32_t Clamped(std::int64_t position) const;
 
   std::u16string text_;
-  std::vector<TColor> colors_;
+  std::vector<TColor> colours_;
   std::int32_t start_ = 0;
   std::int32_t length_ = 0;
 };

@@ -11,11 +11,11 @@
 
 namespace {
 
-QString ColorName(const QColor& color) {
-  if (color == QColor(0, 0, 0)) return QStringLiteral("black");
-  if (color == QColor(0, 0, 255)) return QStringLiteral("blue");
-  if (color == QColor(255, 0, 0)) return QStringLiteral("red");
-  return color.name();
+QString ColourName(const QColor& colour) {
+  if (colour == QColor(0, 0, 0)) return QStringLiteral("black");
+  if (colour == QColor(0, 0, 255)) return QStringLiteral("blue");
+  if (colour == QColor(255, 0, 0)) return QStringLiteral("red");
+  return colour.name();
 }
 
 }  // namespace
@@ -23,15 +23,15 @@ QString ColorName(const QColor& color) {
 QStringList LogLines(const QTextEdit& log) {
   QStringList lines;
   for (QTextBlock block = log.document()->begin(); block.isValid(); block = block.next()) {
-    QStringList colors;
+    QStringList colours;
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-      const QString name = ColorName(fragment.fragment().charFormat().foreground().color());
-      if (!colors.contains(name)) colors.append(name);
+      const QString name = ColourName(fragment.fragment().charFormat().foreground().color());
+      if (!colours.contains(name)) colours.append(name);
     }
-    if (colors.isEmpty()) {
+    if (colours.isEmpty()) {
       lines.append(QString());
     } else {
-      lines.append((colors.size() == 1 ? colors.first() : QStringLiteral("mixed")) +
+      lines.append((colours.size() == 1 ? colours.first() : QStringLiteral("mixed")) +
                    QStringLiteral(": ") + block.text());
     }
   }

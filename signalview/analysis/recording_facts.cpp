@@ -1,4 +1,4 @@
-#include "signalview/source/recording_facts.h"
+#include "signalview/analysis/recording_facts.h"
 
 #include <cstdlib>
 #include <sstream>

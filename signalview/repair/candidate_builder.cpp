@@ -33,11 +33,13 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
                           std::clamp(0.5 * low, kLowestHighPassHz, kHighestHighPassHz)};
   const StepSpec band{StepKind::kBandLimit};
   // Tones that drift may show no steady pair over the whole recording, but
-  // the first stretch the diagnosis read gives where they start.
-  const bool firstTones = !twoTones && !diagnostics.tonesOverTime.empty();
-  const StepSpec follow{StepKind::kToneFollow,
-                        firstTones ? diagnostics.tonesOverTime.front().lowHz : low,
-                        firstTones ? diagnostics.tonesOverTime.front().highHz : high};
+  // the first stretch where the diagnosis read two gives where they start.
+  const auto firstPair = std::find_if(
+      diagnostics.tonesOverTime.begin(), diagnostics.tonesOverTime.end(),
+      [](const ToneReading& tones) { return tones.lowHz > 0 && tones.highHz > tones.lowHz; });
+  const bool startsFromFirstPair = !twoTones && firstPair != diagnostics.tonesOverTime.end();
+  const StepSpec follow{StepKind::kToneFollow, startsFromFirstPair ? firstPair->lowHz : low,
+                        startsFromFirstPair ? firstPair->highHz : high};
 
   candidates.push_back({"DC, hum", 0, {highPass}});
   candidates.push_back({"noise", 0, {band}});
@@ -80,8 +82,13 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   }
   if (readings.native()) {
     // Samples taken at `rate` but stated at the stated rate show their tones
-    // scaled by stated / rate.
-    const double seenScale = twoTones ? 0.5 * (low + high) / kToneMiddleHz : 0;
+    // scaled by stated / rate: their spacing tells, which a shift leaves alone.
+    double seenScale = 0;  // not known
+    if (twoTones) {
+      seenScale = (high - low) / (kZeroToneHz - kOneToneHz);
+    } else if (startsFromFirstPair) {
+      seenScale = (firstPair->highHz - firstPair->lowHz) / (kZeroToneHz - kOneToneHz);
+    }
     // The rate the diagnosis found the tones to have been recorded at, if it
     // did; else every common rate that fits the tones seen.
     std::vector<double> rates(kCommonRates.begin(), kCommonRates.end());
@@ -89,16 +96,16 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
     for (const double rate : rates) {
       if (rate == readings.statedRate()) continue;
       const double scale = readings.statedRate() / rate;
-      if (twoTones && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;
+      if (seenScale > 0 && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;
       const StepSpec realRate{StepKind::kRealRate, rate};
+      std::vector<StepSpec> steps;
       // Samples that are at 48 000 already need only SoX's rate change left out.
-      candidates.push_back({"wrong rate", *readings.native(),
-                            rate == kRepairRate ? std::vector<StepSpec>{} : std::vector{realRate}});
-      // Only with the rate pinned down by the tones: blind, it would double the work.
-      if (twoTones) {
-        candidates.push_back({"wrong rate, drifting tones",
-                              *readings.native(),
-                              {realRate, {StepKind::kToneFollow, kOneToneHz, kZeroToneHz}}});
+      if (rate != kRepairRate) steps.push_back(realRate);
+      candidates.push_back({"wrong rate", *readings.native(), steps});
+      // Only with the rate pinned down: blind, it would double the work.
+      if (seenScale > 0 || diagnostics.recordedRate) {
+        steps.push_back({StepKind::kToneFollow, kOneToneHz, kZeroToneHz});
+        candidates.push_back({"wrong rate, drifting tones", *readings.native(), steps});
       }
     }
   }

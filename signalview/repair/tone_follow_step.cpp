@@ -10,7 +10,8 @@ namespace {
 // The tones are followed over about 50 ms: fast enough for a drift of
 // hundreds of hertz a second, slow enough that a run of equal bits does not
 // pull one tone onto the other.
-constexpr double kToneFollowing = 1.0 / 2400.0;
+constexpr std::size_t kFollowingSamples = 2400;
+constexpr double kToneFollowing = 1.0 / kFollowingSamples;
 constexpr double kStepSmoothing = 1.0 / 8.0;
 constexpr double kLevelFollowing = 1.0 / 4800.0;
 // Samples well below the running level (silence, gaps) tell nothing of the tones.
@@ -20,25 +21,39 @@ constexpr double kHighestToneHz = 4000.0;
 }  // namespace
 
 ToneFollowStep::ToneFollowStep(double lowToneHz, double highToneHz)
-    : lowHz_(lowToneHz), highHz_(highToneHz) {
-  mixer_.SetShift(kToneMiddleHz - 0.5 * (lowHz_ + highHz_));
+    : delayLine_(kFollowingSamples), lowHz_(lowToneHz), highHz_(highToneHz) {}
+
+void ToneFollowStep::Measure(std::complex<float> z) {
+  const double magnitude = std::abs(z);
+  level_ += kLevelFollowing * (magnitude - level_);
+  if (magnitude > kQuietShare * level_ && std::abs(previous_) > 0) {
+    smoothedStep_ += kStepSmoothing * (std::arg(z * std::conj(previous_)) - smoothedStep_);
+    const double hz = std::clamp(smoothedStep_ * kRepairRate / (2.0 * M_PI), 0.0, kHighestToneHz);
+    double& side = hz < 0.5 * (lowHz_ + highHz_) ? lowHz_ : highHz_;
+    side += kToneFollowing * (hz - side);
+  }
+  previous_ = z;
 }
 
 void ToneFollowStep::Process(std::vector<float>& block, bool last) {
   analytic_.Transform(block, last, &scratch_);
-  block.resize(scratch_.size());
+  // The running means lag the tones by about their span, so the samples are
+  // moved by what was measured that much later: a steady drift is met where
+  // it is, not behind it. The delay line's samples come out after the last
+  // block.
+  if (last) scratch_.resize(scratch_.size() + kFollowingSamples, {0.0f, 0.0f});
+  const std::size_t measured = scratch_.size() - (last ? kFollowingSamples : 0);
+  block.clear();
   for (std::size_t k = 0; k < scratch_.size(); ++k) {
-    const std::complex<float> z = scratch_[k];
-    const double magnitude = std::abs(z);
-    level_ += kLevelFollowing * (magnitude - level_);
-    if (magnitude > kQuietShare * level_ && std::abs(previous_) > 0) {
-      smoothedStep_ += kStepSmoothing * (std::arg(z * std::conj(previous_)) - smoothedStep_);
-      const double hz = std::clamp(smoothedStep_ * kRepairRate / (2.0 * M_PI), 0.0, kHighestToneHz);
-      double& side = hz < 0.5 * (lowHz_ + highHz_) ? lowHz_ : highHz_;
-      side += kToneFollowing * (hz - side);
-      mixer_.SetShift(kToneMiddleHz - 0.5 * (lowHz_ + highHz_));
+    if (k < measured) Measure(scratch_[k]);
+    mixer_.SetShift(kToneMiddleHz - 0.5 * (lowHz_ + highHz_));
+    const std::complex<float> delayed = delayLine_[next_];
+    delayLine_[next_] = scratch_[k];
+    next_ = (next_ + 1) % delayLine_.size();
+    if (filled_ < delayLine_.size()) {
+      ++filled_;  // the line is still filling: nothing comes out yet
+      continue;
     }
-    previous_ = z;
-    block[k] = mixer_.Mix(z);
+    block.push_back(mixer_.Mix(delayed));
   }
 }

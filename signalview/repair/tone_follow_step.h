@@ -1,6 +1,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <vector>
 
 #include "signalview/repair/analytic_signal.h"
@@ -18,9 +19,14 @@ class ToneFollowStep : public RepairStep {
   void Process(std::vector<float>& block, bool last) override;
 
  private:
+  void Measure(std::complex<float> analytic);
+
   AnalyticSignal analytic_;
   ToneMixer mixer_;
   std::vector<std::complex<float>> scratch_;
+  std::vector<std::complex<float>> delayLine_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
   std::complex<float> previous_{0.0f, 0.0f};
   double smoothedStep_ = 0;  // phase step per sample, radians, smoothed
   double level_ = 0;         // running mean of the magnitude

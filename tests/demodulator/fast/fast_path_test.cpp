@@ -126,7 +126,7 @@ void ExpectDecisionsMatchTheOrdinarySum(const Samples& input, std::mt19937& rand
   }
 }
 
-TEST(LaneMasks, AgreeWithTheValueByValueForms) {
+TEST(SignMasks, EveryKernelAgreesWithThePortableOne) {
   std::mt19937 random(2);
   for (int round = 0; round < 200; ++round) {
     const std::size_t count = CallSize(random);

@@ -75,7 +75,9 @@ struct Fault {
 const Fault kFaults[] = {
     {"tone offset", {"--one-hz", "1450", "--zero-hz", "2050"}},
     {"tone offset in noise", {"--one-hz", "1450", "--zero-hz", "2050", "--snr", "8"}},
-    {"drifting tones", {"--drift", "250", "--drift-period", "1"}},
+    {"drifting tones", {"--drift", "300", "--drift-period", "0.5"}},
+    {"wrong rate and drifting tones",
+     {"--rate", "44100", "--label-rate", "48000", "--drift", "250", "--drift-period", "1"}},
     {"swapped tones", {"--swap"}},
     {"DC offset", {"--dc", "0.6"}},
     {"mains hum", {"--hum", "50", "--hum-level", "0.6"}},

@@ -511,17 +511,21 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
 
 void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
   const RecordingAnalysis& analysis = *viewed.analysis;
-  if (viewed.view.span <= kWidestTracedSpan) {
+  const bool chosen =
+      viewed.chosenFrame >= 0 && viewed.chosenFrame < static_cast<int>(analysis.frames.size());
+  const ViewRange frame =
+      chosen ? AroundFrame(analysis.frames[static_cast<std::size_t>(viewed.chosenFrame)],
+                           analysis.sampleCount)
+             : ViewRange{};
+  const bool showsFrame =
+      chosen && viewed.view.start == frame.start && viewed.view.span == frame.span;
+  if (viewed.view.span <= kWidestTracedSpan && !showsFrame) {
     PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, viewed.view),
                     QStringLiteral("shown stretch"));
-  } else if (viewed.chosenFrame >= 0 &&
-             viewed.chosenFrame < static_cast<int>(analysis.frames.size())) {
-    const Frame& frame = analysis.frames[static_cast<std::size_t>(viewed.chosenFrame)];
-    PaintEyeDiagram(painter, area,
-                    EyeDiagramOf(*viewed.cache, AroundFrame(frame, analysis.sampleCount)),
+  } else if (chosen) {
+    PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, frame),
                     QStringLiteral("frame %1").arg(viewed.chosenFrame + 1));
   } else {
-    PaintPlaceholder(painter, area,
-                     QStringLiteral("Eye diagram: zoom in or choose a frame"));
+    PaintPlaceholder(painter, area, QStringLiteral("Eye diagram: zoom in or choose a frame"));
   }
 }

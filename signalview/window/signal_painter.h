@@ -26,8 +26,8 @@ void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedReco
 // Every stage over the view's stretch, one lane each.
 void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
-// The eye diagram of the shown stretch when its stages are traced, else of
-// the frame chosen last.
+// The eye diagram of the frame chosen last while the detail shows it or is
+// too wide to trace, else of the shown stretch.
 void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
 // What an empty view shows.

@@ -1,12 +1,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "common/standard_streams.h"
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
@@ -119,23 +118,12 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
                                ? JsonText(diagnostics, analysis.frames)
                                : SummaryText(diagnostics, analysis.frames);
   std::fputs(text.c_str(), stdout);
-  // Text that never reached its file (a full disk) must not pass for a
-  // result: what is still buffered goes out now, and the close reports
-  // what the system says late.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0) {
-    std::fprintf(stderr, "SignalView: cannot write the %s: %s\n",
-                 options.mode == SignalViewOptions::Mode::kJson ? "JSON object" : "summary",
-                 std::strerror(errno));
-    return kCannotWrite;
-  }
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // What SoX converts is kept in a file without a name, so that ending at
-  // once leaves nothing behind but SoX, which the handler ends too.
+int RunSignalView(int argc, char** argv) {
+  // Ending at once leaves nothing behind: the converted samples have no
+  // name, and the handler ends SoX first.
   host::EndOnSignals();
   const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv);
   if (!options) {
@@ -158,4 +146,12 @@ int main(int argc, char** argv) {
     window.OpenRecording(QString::fromStdString(options->recording), options->raw);
   }
   return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpenStandardStreams();
+  const int status = RunSignalView(argc, argv);
+  return CloseStandardOutput("SignalView") || status != 0 ? status : kCannotWrite;
 }

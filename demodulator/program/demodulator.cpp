@@ -96,6 +96,7 @@ void PrintUsage() {
 }
 
 int RunDemodulator(int argc, const platform::NameChar* const* argv) {
+  platform::OpenStandardStreams();
   if (argc != 3) {
     platform::Print("Argumente sind ungueltig!\r\n");
     PrintUsage();

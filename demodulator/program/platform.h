@@ -17,6 +17,12 @@ using NameChar = char;  // file names are bytes, printed as given
 using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;
 
+// Makes sure that standard input, output and error are open before any file
+// is: where the system gives a new file the lowest free number, a source or
+// target opened while one of them is closed would take its place and get
+// the console's text. Called first.
+void OpenStandardStreams();
+
 // Opens an existing file for reading, shared with nobody.
 FileHandle OpenSource(const NameChar* name);
 

@@ -33,6 +33,14 @@ FileHandle Fail(int fd) {
 
 }  // namespace
 
+void OpenStandardStreams() {
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is this one: the streams below it are open.
+    [[maybe_unused]] const int opened = open("/dev/null", stream == 0 ? O_RDONLY : O_WRONLY);
+  }
+}
+
 FileHandle OpenSource(const NameChar* name) {
   const int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(fd);

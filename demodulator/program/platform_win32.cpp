@@ -86,6 +86,9 @@ void WidenFormat(const char* format, wchar_t (&wide)[kWideFormatSize]) {
 
 }  // namespace
 
+// Files here are handles, which never take the place of a standard stream.
+void OpenStandardStreams() {}
+
 FileHandle OpenSource(const NameChar* name) {
   return Opened(
       CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

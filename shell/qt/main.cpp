@@ -9,6 +9,7 @@
 
 #include "shell/qt/form1.h"
 #include "common/program_folders.h"
+#include "common/standard_streams.h"
 
 namespace {
 
@@ -31,14 +32,15 @@ std::vector<std::u16string> Recordings(QStringList arguments) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  OpenStandardStreams();
   // Answered before the application is made: they need no display.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return CloseStandardOutput("Brannock") ? 0 : 1;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::puts("Brannock " BEACON_DECODER_VERSION);
-    return 0;
+    return CloseStandardOutput("Brannock") ? 0 : 1;
   }
   QApplication application(argc, argv);
   Form1 form1(ProgramFolders());

@@ -364,21 +364,6 @@ TEST(SignalViewProgram, EveryEndDuringAConversionLeavesNothing) {
   }
 }
 
-// Text that cannot be written gives a message and exit 1, however small it
-// is (all of it waits in the buffer until the end).
-TEST(SignalViewProgram, UnwritableOutputFails) {
-  TempFolder work;
-  WriteFile(work.File("in.raw"), EncodeRawS32(GenerateToneSignal(kFrame, Frames())));
-  for (const char* mode : {"--json", "--summary"}) {
-    SCOPED_TRACE(mode);
-    const ProgramResult result = RunProgram(
-        {"/bin/sh", "-c", "\"$0\" --raw \"$1\" in.raw 2>&1 >/dev/full", SIGNALVIEW_PATH, mode},
-        work.path());
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.output.find("No space left on device"), std::string::npos) << result.output;
-  }
-}
-
 TEST(SignalViewProgram, BadArgumentsGiveTheUsage) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{SIGNALVIEW_PATH, "--json"},

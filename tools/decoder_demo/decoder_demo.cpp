@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/standard_streams.h"
 #include "tools/decoder_demo/beacon_text.h"
 
 namespace {
@@ -45,14 +46,15 @@ bool WriteLines(const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenStandardStreams();
   // Any other argument is ignored, as it always was.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kUsage;
-    return 0;
+    return CloseStandardOutput("decoder_demo") ? 0 : 1;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "decoder_demo " BEACON_DECODER_VERSION "\n";
-    return 0;
+    return CloseStandardOutput("decoder_demo") ? 0 : 1;
   }
   std::vector<std::uint8_t> data;
   if (!ReadInput(data)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/standard_streams.h"
 #include "tools/signal_generator/command_line.h"
 #include "tools/signal_generator/sample_encoding.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -67,6 +68,7 @@ int WriteRecording(const TonegenRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenStandardStreams();
   TonegenRequest request;
   std::string error;
   if (!ParseTonegenCommandLine(argc, argv, &request, &error)) {

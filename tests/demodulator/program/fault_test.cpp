@@ -120,6 +120,22 @@ TEST_F(ManyFrames, ReadErrorEndsTheInputLikeItsEnd) {
   EXPECT_GT(ReadFile(folder_.File("b.bin")).size(), 1000u);
 }
 
+// Started with standard streams closed (`Demodulator frames.raw out.bin <&-
+// >&-`), the run's files take none of their places: the target gets the
+// frames alone.
+TEST_F(ManyFrames, ClosedStandardStreamsTakeNoFile) {
+  for (const std::string closed : {"<&-", ">&-", "2>&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(closed);
+    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" " + closed, "sh"};
+    for (const std::string& word : DemodulatorCommand({source_, folder_.File("out.bin")})) {
+      command.push_back(word);
+    }
+    const ProgramResult result = RunProgram(command);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(ReadFile(folder_.File("out.bin")), frames_);
+  }
+}
+
 // As `Demodulator frames.raw out.bin | head -1` does: the reader goes away
 // after the first line.
 TEST_F(ManyFrames, ConsoleThatNobodyReadsIsDropped) {

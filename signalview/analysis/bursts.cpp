@@ -15,6 +15,8 @@ constexpr std::int64_t kLongestFrameless = 48 * kSamplesPerBit;
 constexpr std::int64_t kSamplesPerByte = 8 * kSamplesPerBit;
 constexpr std::int64_t kFrameLead = 16 * kSamplesPerBit;
 constexpr std::int64_t kLongestDropout = 2 * 48000;
+// Tenths of the usual spacing of frames from which one was skipped.
+constexpr std::int64_t kSkippedSpacing = 16;
 constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);
 
 std::int64_t BlockStart(std::size_t block) {
@@ -95,6 +97,32 @@ std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analy
     }
   }
   return lost;
+}
+
+std::vector<SampleStretch> SkippedFrames(const RecordingAnalysis& analysis) {
+  std::vector<std::int64_t> starts;
+  for (const Frame& frame : analysis.frames) {
+    if (frame.ended) starts.push_back(frame.startSample);
+  }
+  std::vector<SampleStretch> skipped;
+  if (starts.size() < 3) return skipped;
+  std::vector<std::int64_t> spacings;
+  for (std::size_t f = 1; f < starts.size(); ++f) spacings.push_back(starts[f] - starts[f - 1]);
+  std::vector<std::int64_t> sorted = spacings;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                   sorted.end());
+  const std::int64_t usual = sorted[sorted.size() / 2];
+  for (std::size_t f = 0; f < spacings.size(); ++f) {
+    if (10 * spacings[f] < kSkippedSpacing * usual) continue;
+    std::size_t tones = 0;
+    std::size_t blocks = 0;
+    for (std::int64_t s = starts[f]; s < starts[f + 1]; s += static_cast<std::int64_t>(kBlockSamples)) {
+      tones += analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples] & kBlockTones;
+      ++blocks;
+    }
+    if (2 * tones >= blocks) skipped.push_back(SampleStretch{starts[f], starts[f + 1]});
+  }
+  return skipped;
 }
 
 std::vector<SampleStretch> Dropouts(const RecordingAnalysis& analysis) {

@@ -19,5 +19,9 @@ struct SampleStretch {
 std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analysis,
                                                   const std::vector<Burst>& bursts);
 
+// Between two complete frames that came much further apart than frames
+// usually did, over tones: a frame was lost there.
+std::vector<SampleStretch> SkippedFrames(const RecordingAnalysis& analysis);
+
 // Runs of exact zeros with tones on both sides: the signal dropped out.
 std::vector<SampleStretch> Dropouts(const RecordingAnalysis& analysis);

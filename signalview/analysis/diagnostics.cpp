@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "signalview/analysis/bursts.h"
 #include "signalview/analysis/hint_rules.h"
@@ -20,6 +21,11 @@ constexpr double kHarmonicsDb = 6.0;
 constexpr std::size_t kMostToneReadings = 24;
 constexpr double kHumLowestHz = 40;
 constexpr double kHumHighestHz = 70;
+constexpr double kHumOverBeside = 10;  // 10 dB
+// Noise below the tones' band moves the crossings too (the low end of pink
+// noise); the bins of a hum and its harmonics are not counted.
+constexpr double kLowNoiseFromHz = 20;
+constexpr double kLowNoiseToHz = 200;
 constexpr double kToneBandLowHz = 600;
 constexpr double kToneBandHighHz = 2700;
 
@@ -30,24 +36,62 @@ std::optional<double> Decibels(double ratio) {
 
 // Signal-to-noise ratio of the tones in their band, from the envelope's
 // second and fourth moments.
-// Signal-to-noise ratio of the tones in their band.
-std::optional<double> InBandSnrDb(const InBandNoiseState& band) {
-  if (band.blocks == 0) return std::nullopt;
-  if (band.noise <= 0) return 60.0;  // no noise to speak of
-  return Decibels(band.signal / band.noise);
+// The noise's power below the tones' band, as the band's measure counts
+// its own (half the real power), leaving out the lines of a hum.
+double LowNoise(const LongSpectrumState& spectrum, const Diagnostics& d) {
+  if (spectrum.spectra == 0) return 0;
+  const double binHz = kSampleRate / static_cast<double>(kLongSpectrumSize);
+  double sum = 0;
+  for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    if (f < kLowNoiseFromHz || f >= kLowNoiseToHz) continue;
+    if (d.humDb) {
+      const double harmonic = std::round(f / d.humHz) * d.humHz;
+      if (std::fabs(f - harmonic) <= 3 * binHz) continue;
+    }
+    sum += spectrum.power[k];
+  }
+  return sum / static_cast<double>(spectrum.spectra) / 2;
 }
 
-std::optional<double> SnrDb(const RecordingAnalysis& analysis) {
+// Signal-to-noise ratio of the tones: the noise in their band and below it.
+std::optional<double> InBandSnrDb(const InBandNoiseState& band, double lowNoise) {
+  if (band.blocks == 0) return std::nullopt;
+  const double blocks = static_cast<double>(band.blocks);
+  const double noise = band.noise / blocks + lowNoise;
+  if (noise <= 0) return 60.0;  // no noise to speak of
+  return Decibels(band.signal / blocks / noise);
+}
+
+std::optional<double> SnrDb(const RecordingAnalysis& analysis, const Diagnostics& d) {
   const NoiseMeterState& noise = analysis.noise;
   std::optional<double> white;
   if (noise.signalBlocks > 0 && noise.noiseEnergy > 0) {
     white = Decibels(noise.signalEnergy / noise.noiseEnergy);
   }
-  const std::optional<double> inBand = InBandSnrDb(analysis.inBand);
+  const std::optional<double> inBand =
+      InBandSnrDb(analysis.inBand, LowNoise(analysis.longSpectrum, d));
   if (!inBand) return white;
   if (!white) return *inBand - kWhiteInBandGainDb;
   if (*white < *inBand - kWhiteInBandGainDb - kHarmonicsDb) return *inBand - kWhiteInBandGainDb;
   return std::min(*white, *inBand);
+}
+
+// The signal-to-noise ratio that white noise needs to bring the
+// hundredth percentile of the decision margin as low as it is: the noise
+// as the decision feels it, whatever its kind. Calibrated on tonegen's
+// frames; above 18 dB the margin hardly moves, below 10 dB it is gone.
+std::optional<double> MarginSnrDb(double hundredth) {
+  static const double kMargins[] = {31, 83, 136, 196, 239};
+  static const double kSnrs[] = {10, 12, 14, 16, 18};
+  if (hundredth < kMargins[0]) return std::nullopt;
+  for (std::size_t k = 1; k < std::size(kMargins); ++k) {
+    if (hundredth <= kMargins[k]) {
+      const double t = (hundredth - kMargins[k - 1]) / (kMargins[k] - kMargins[k - 1]);
+      return kSnrs[k - 1] + t * (kSnrs[k] - kSnrs[k - 1]);
+    }
+  }
+  return kSnrs[std::size(kSnrs) - 1];
 }
 
 // The value below which `share` of the counted values lie.
@@ -115,6 +159,9 @@ void FindHum(const LongSpectrumState& spectrum, Diagnostics& d) {
     }
   }
   if (peak == 0) return;
+  // A line, not the low end of noise: well above the bins beside it.
+  const double beside = (spectrum.power[peak - 4] + spectrum.power[peak + 4]) / 2;
+  if (spectrum.power[peak] < kHumOverBeside * beside) return;
   const double humHz = static_cast<double>(peak) * binHz;
   const double hum =
       SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /
@@ -218,11 +265,12 @@ std::optional<double> RecordedRate(double low, double high, double presumedRate)
   return presumedRate / scale;
 }
 
+// The common rate within 4 % (those lie 8.8 % apart and more), else the rate.
 double CommonRate(double rate) {
   static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000, 32000,
                                         44100, 48000, 88200, 96000, 176400, 192000};
   for (const double common : kCommonRates) {
-    if (std::fabs(rate - common) <= 0.02 * common) return common;
+    if (std::fabs(rate - common) <= 0.04 * common) return common;
   }
   return rate;
 }
@@ -234,7 +282,15 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   d.samples = analysis.sampleCount;
   d.durationS = static_cast<double>(d.samples) / kSampleRate;
   d.tonesHz = FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans);
-  if (!d.tonesHz.empty()) d.snrDb = SnrDb(analysis);
+  FindHum(analysis.longSpectrum, d);
+  if (!d.tonesHz.empty()) d.snrDb = SnrDb(analysis, d);
+  const std::optional<double> hundredth = Percentile(analysis.decisions.margins, 0.01);
+  const std::optional<double> marginSnr = hundredth ? MarginSnrDb(*hundredth) : std::nullopt;
+  // Noise that reads worse than it decides (a codec's, an echo) counts as
+  // the decision feels it.
+  if (d.snrDb && marginSnr && *marginSnr > *d.snrDb && *d.snrDb < kNeededSnrDb) {
+    d.snrDb = std::min(*marginSnr, kNeededSnrDb);
+  }
   const SampleSharesState& shares = analysis.shares;
   if (shares.samples > 0) {
     const double samples = static_cast<double>(shares.samples);
@@ -247,7 +303,6 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
         static_cast<double>(shares.risesThroughZero) / static_cast<double>(shares.rises);
   }
   d.invertedSyncWords = analysis.invertedSync.found;
-  FindHum(analysis.longSpectrum, d);
   d.bitRate = BitRate(analysis.decisions);
   d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
   d.marginTenth = Percentile(analysis.decisions.margins, 0.1);

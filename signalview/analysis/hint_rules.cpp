@@ -1,5 +1,6 @@
 #include "signalview/analysis/hint_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "signalview/analysis/bursts.h"
@@ -22,7 +23,6 @@ constexpr double kSwingWorthNotingHz = 60;
 constexpr double kClockWorthNoting = 0.012;
 // Further off, the changes of decision that line up are no sender's bits.
 constexpr double kClockPlausible = 0.1;
-constexpr double kCancelledDb = 30;
 
 double Seconds(std::int64_t sample) { return static_cast<double>(sample) / kSampleRate; }
 
@@ -112,18 +112,11 @@ const char* LayoutSoxOptions(RawLayout layout) {
 
 // Where frames were lost, for frames_lost: the first place of each kind.
 std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
-                     const std::vector<SampleStretch>& frameless, double* startS, double* endS) {
+                     const std::vector<SampleStretch>& frameless,
+                     const std::vector<SampleStretch>& skipped, double* startS, double* endS) {
   if (analysis.frames.empty()) {
     return "The tones gave no frame at all, though no fault of the signal was found that explains "
            "it; look at the bits and bytes in the window.";
-  }
-  for (const Burst& burst : d.bursts) {
-    if (burst.completeFrame) continue;
-    *startS = Seconds(burst.startSample);
-    *endS = Seconds(burst.endSample);
-    return "Steady tones " + Stretch(*startS, *endS) +
-           " gave no complete frame, though no fault of the signal was found that explains it; "
-           "look at that stretch's bits and bytes in the window.";
   }
   if (!frameless.empty()) {
     *startS = Seconds(frameless.front().start);
@@ -131,6 +124,13 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
     return "The tones carried data " + Stretch(*startS, *endS) +
            " but gave no complete frame there, though no fault of the signal was found that "
            "explains it; look at that stretch's bits and bytes in the window.";
+  }
+  if (!skipped.empty()) {
+    *startS = Seconds(skipped.front().start);
+    *endS = Seconds(skipped.front().end);
+    return "The frames " + Stretch(*startS, *endS) +
+           " came further apart than the others, so one was lost between them, though no fault "
+           "of the signal was found that explains it; look at that stretch in the window.";
   }
   for (const Frame& frame : analysis.frames) {
     if (frame.ended) continue;
@@ -140,9 +140,35 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
                   "%.0f bytes; record until the transmission has ended.",
                   *startS, static_cast<double>(frame.bytes.size()));
   }
-  return Format("%.0f sync word(s) arrived with every bit inverted, though fewer than the frames "
-                "found; look for a stretch where the tones are swapped.",
-                static_cast<double>(d.invertedSyncWords));
+  if (d.invertedSyncWords > 0) {
+    return Format("%.0f sync word(s) arrived with every bit inverted, though fewer than the "
+                  "frames found; look for a stretch where the tones are swapped.",
+                  static_cast<double>(d.invertedSyncWords));
+  }
+  return "Frames were lost, though no fault of the signal was found that explains it; look at "
+         "the bits and bytes in the window.";
+}
+
+Hint DriftHint(const RecordingAnalysis& analysis, const Diagnostics& d) {
+  double lowestT = 0;
+  double highestT = 0;
+  double lowest = 1e9;
+  double highest = -1e9;
+  for (const ToneReading& r : analysis.toneReadings) {
+    if (r.lowHz <= 0 || r.highHz <= 0) continue;
+    const double centre = (r.lowHz + r.highHz) / 2;
+    if (centre < lowest) lowest = centre, lowestT = r.timeS;
+    if (centre > highest) highest = centre, highestT = r.timeS;
+  }
+  const double startS = std::min(lowestT, highestT);
+  const double endS = std::max(lowestT, highestT);
+  return {"tone_drift",
+          Format("The tones drift by %.0f Hz between %.1f s and %.1f s (their centre from %.0f Hz",
+                 d.toneSwingHz, startS, endS, lowestT < highestT ? lowest : highest) +
+              Format(" to %.0f Hz), so the detector decides against a moving boundary; keep the "
+                     "receiver's tuning and the sender's tones steady.",
+                     lowestT < highestT ? highest : lowest),
+          startS, endS};
 }
 
 }  // namespace
@@ -150,15 +176,30 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
 std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFacts& facts,
                             const Diagnostics& d) {
   std::vector<Hint> hints;
+  const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
   const std::vector<SampleStretch> frameless = StretchesWithoutFrames(analysis, d.bursts);
-  bool burstWithoutFrame = false;
-  for (const Burst& burst : d.bursts) burstWithoutFrame = burstWithoutFrame || !burst.completeFrame;
   bool cut = false;
   for (const Frame& frame : analysis.frames) cut = cut || !frame.ended;
   // Lost frames need no knowledge of what was sent: tones without a frame,
   // a frame cut short, a sync word with inverted bits.
-  const bool lost = burstWithoutFrame || !frameless.empty() || cut || d.invertedSyncWords > 0 ||
-                    (analysis.frames.empty() && !d.tonesHz.empty());
+  const std::vector<SampleStretch> skipped = SkippedFrames(analysis);
+  // Two signals in some stretches, one alone in others: a second
+  // transmitter came and went (an echo stays all along).
+  const std::vector<EnvelopeKind>& envelopes = analysis.inBand.envelopes;
+  std::size_t firstTwo = envelopes.size();
+  std::size_t lastTwo = 0;
+  bool steady = false;
+  for (std::size_t c = 0; c < envelopes.size(); ++c) {
+    steady = steady || envelopes[c] == EnvelopeKind::kSteady;
+    if (envelopes[c] != EnvelopeKind::kTwoSignals) continue;
+    firstTwo = std::min(firstTwo, c);
+    lastTwo = c;
+  }
+  const bool twoSignals = firstTwo < envelopes.size() && steady;
+  const bool lost = !frameless.empty() || !skipped.empty() || cut ||
+                    d.invertedSyncWords > 0 || twoSignals ||
+                    (analysis.frames.empty() &&
+                     (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
 
   if (!d.soxWarnings.empty()) {
     hints.push_back({"damaged_file",
@@ -186,7 +227,9 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     return hints;
   }
   const bool rateExplains = d.recordedRate.has_value();
-  if (d.tonesHz.empty() && !rateExplains) hints.push_back({"no_tones", NoTonesText(d)});
+  if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz) {
+    hints.push_back({"no_tones", NoTonesText(d)});
+  }
   if (d.invertedSyncWords > analysis.frames.size()) {
     hints.push_back(
         {"tones_swapped",
@@ -195,43 +238,30 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                 "found as they stand.",
                 static_cast<double>(d.invertedSyncWords))});
   }
-  const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
   bool explained = !hints.empty();
   if (rateExplains && !zerosMatter) {
+    // Every other figure is off by the same factor: nothing more to tell.
     hints.push_back({"rate_mismatch", RateText(d, facts)});
-    explained = true;
+    return hints;
   }
-  if (d.tonesHz.size() == 2 && !zerosMatter && !rateExplains) {
+  // Drifting tones' mean over the recording says nothing of where they
+  // were: no tone_offset for them.
+  const bool drifting = d.toneSwingHz >= kSwingWorthNotingHz && !zerosMatter;
+  if (drifting && lost && !twoSignals) {
+    hints.push_back(DriftHint(analysis, d));
+    explained = true;
+  } else if (d.tonesHz.size() == 2 && !zerosMatter && !drifting) {
     const double low = d.tonesHz[0];
     const double high = d.tonesHz[1];
-    if (lost && d.toneSwingHz >= kSwingWorthNotingHz) {
-      double lowestT = 0, highestT = 0, lowest = 1e9, highest = -1e9;
-      for (const ToneReading& r : analysis.toneReadings) {
-        if (r.lowHz <= 0 || r.highHz <= 0) continue;
-        const double centre = (r.lowHz + r.highHz) / 2;
-        if (centre < lowest) lowest = centre, lowestT = r.timeS;
-        if (centre > highest) highest = centre, highestT = r.timeS;
-      }
-      hints.push_back({"tone_drift",
-                       Format("The tones drift by %.0f Hz between %.1f s and %.1f s (their centre "
-                              "from %.0f Hz",
-                              d.toneSwingHz, std::min(lowestT, highestT),
-                              std::max(lowestT, highestT), lowestT < highestT ? lowest : highest) +
-                           Format(" to %.0f Hz), so the detector decides against a moving "
-                                  "boundary; keep the receiver's tuning and the sender's tones "
-                                  "steady.",
-                                  lowestT < highestT ? highest : lowest),
-                       std::min(lowestT, highestT), std::max(lowestT, highestT)});
-      explained = true;
-    } else if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
-               low >= kLowestWavering || high <= kHighestWavering) {
+    if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
+        low >= kLowestWavering || high <= kHighestWavering) {
       hints.push_back({"tone_offset", ToneOffsetText(low, high)});
       explained = explained || lost;
     }
   }
   if (!lost) {
     // Decoded in full: only warnings of faults that put frames at risk.
-    if (d.snrDb && *d.snrDb < kNeededSnrDb && d.fullScaleShare < kClippedShare) {
+    if (d.snrDb && *d.snrDb < kNeededSnrDb) {
       hints.push_back({"low_snr",
                        Format("The signal-to-noise ratio is about %.1f dB, below the %.0f dB that "
                               "the zero-crossing detector needs, so frames are at risk although "
@@ -262,28 +292,16 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                                 "FILE out.wav highpass 300) or mend the earth of the receiver."});
     explained = true;
   }
-  {
-    const std::vector<std::uint8_t>& beating = analysis.inBand.beating;
-    std::size_t first = beating.size();
-    std::size_t last = 0;
-    std::size_t count = 0;
-    for (std::size_t c = 0; c < beating.size(); ++c) {
-      if (!beating[c]) continue;
-      first = std::min(first, c);
-      last = c;
-      ++count;
-    }
-    if (count >= 2 && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
-      const double startS = Seconds(static_cast<std::int64_t>(first * kCheckpointSamples));
-      const double endS = std::min(
-          d.durationS, Seconds(static_cast<std::int64_t>((last + 1) * kCheckpointSamples)));
-      hints.push_back({"overlap",
-                       "A second transmitter overlaps the first " + Stretch(startS, endS) +
-                           " (the envelope beats slowly), so neither is decoded there; record "
-                           "when only one transmitter sends, or with a narrower receiver.",
-                       startS, endS});
-      explained = true;
-    }
+  if (twoSignals && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
+    const double startS = Seconds(static_cast<std::int64_t>(firstTwo * kCheckpointSamples));
+    const double endS = std::min(
+        d.durationS, Seconds(static_cast<std::int64_t>((lastTwo + 1) * kCheckpointSamples)));
+    hints.push_back({"overlap",
+                     "A second transmitter overlaps the first " + Stretch(startS, endS) +
+                         " (their sum swings in strength), so neither is decoded there; record "
+                         "when only one transmitter sends, or with a narrower receiver.",
+                     startS, endS});
+    explained = true;
   }
   const std::vector<SampleStretch> dropouts = Dropouts(analysis);
   if (!dropouts.empty()) {
@@ -339,7 +357,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   if (!explained) {
     double startS = -1;
     double endS = -1;
-    const std::string text = LossText(analysis, d, frameless, &startS, &endS);
+    const std::string text = LossText(analysis, d, frameless, skipped, &startS, &endS);
     hints.push_back({"frames_lost", text, startS, endS});
   }
   return hints;

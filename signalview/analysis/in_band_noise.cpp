@@ -10,12 +10,13 @@ constexpr double kFullScale = 2147483648.0;
 constexpr double kCentreHz = 1500.0;
 constexpr double kHalfBandHz = 1200.0;
 constexpr double kRate = 48000.0;
-// A stretch beats when its block means change from block to block this
-// many times as much as the noise within the blocks makes them, and by at
-// least this share of the mean power.
-constexpr double kBeatOverNoise = 3.0;
-constexpr double kBeatDepth = 0.2;
-constexpr std::uint64_t kFewestChanges = 16;
+// The envelope's variance against its mean squared: below kSteadyDepth a
+// single signal, from kTwoSignalsDepth on two when its peaks stay within
+// kTwoSignalsPeak of the mean (two signals of equal strength reach 2, their mean power twice one).
+constexpr double kSteadyDepth = 0.02;
+constexpr double kTwoSignalsDepth = 0.15;
+constexpr double kTwoSignalsPeak = 3.0;
+constexpr std::size_t kLongestGapInTones = 4;
 
 struct Taps {
   std::array<float, kInBandTaps> re;
@@ -70,14 +71,21 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
     sum += power;
     squares += power * power;
     ++values;
+    if (tones) {
+      state.stretchSum += power;
+      state.stretchSquares += power * power;
+      state.stretchPeak = std::max(state.stretchPeak, power);
+      ++state.stretchValues;
+    }
   }
   std::copy(window + count, window + count + kHistory, window);
   if (!tones || values < 2) {
-    state.previousMean = -1;
+    state.longestWithoutTones = std::max(state.longestWithoutTones, ++state.runWithoutTones);
     return;
   }
   // M2M4 over the block's values, less the excess that so few values give
   // the square of the mean.
+  state.runWithoutTones = 0;
   const double n = static_cast<double>(values);
   const double m2 = sum / n;
   const double m4 = squares / n;
@@ -87,29 +95,23 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
   state.signal += signal;
   state.noise += noise;
   ++state.blocks;
-  if (state.previousMean >= 0) {
-    state.changeSquares += (m2 - state.previousMean) * (m2 - state.previousMean);
-    ++state.changes;
-  }
-  state.previousMean = m2;
-  state.stretchNoise += spread / n;  // what noise alone makes a block mean vary by
-  state.stretchPower += m2;
-  ++state.stretchBlocks;
 }
 
 void EndInBandStretch(InBandNoiseState& state) {
-  bool beats = false;
-  if (state.changes >= kFewestChanges) {
-    const double blocks = static_cast<double>(state.stretchBlocks);
-    const double change = state.changeSquares / static_cast<double>(state.changes);
-    const double noiseChange = 2 * state.stretchNoise / blocks;
-    const double mean = state.stretchPower / blocks;
-    beats = change >= kBeatOverNoise * noiseChange && change >= kBeatDepth * kBeatDepth * mean * mean;
+  EnvelopeKind kind = EnvelopeKind::kUnknown;
+  if (state.longestWithoutTones <= kLongestGapInTones && state.stretchValues > 0) {
+    const double n = static_cast<double>(state.stretchValues);
+    const double mean = state.stretchSum / n;
+    const double depth = mean > 0 ? (state.stretchSquares / n - mean * mean) / (mean * mean) : 0;
+    if (depth < kSteadyDepth) {
+      kind = EnvelopeKind::kSteady;
+    } else if (depth >= kTwoSignalsDepth && state.stretchPeak <= kTwoSignalsPeak * mean) {
+      kind = EnvelopeKind::kTwoSignals;
+    }
   }
-  state.beating.push_back(beats ? 1 : 0);
-  state.changeSquares = 0;
-  state.changes = 0;
-  state.stretchNoise = 0;
-  state.stretchPower = 0;
-  state.stretchBlocks = 0;
+  state.envelopes.push_back(kind);
+  state.stretchSum = state.stretchSquares = state.stretchPeak = 0;
+  state.stretchValues = 0;
+  state.runWithoutTones = 0;
+  state.longestWithoutTones = 0;
 }

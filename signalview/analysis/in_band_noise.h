@@ -15,9 +15,13 @@
 // changes slowly (a fading signal, a tremolo) is no noise. The band leaves
 // out DC and mains hum.
 //
-// A second transmitter a few Hz off the first makes the envelope beat:
-// from one block to the next its mean changes deeply, far more than the
-// noise within the blocks explains. Each stretch says whether it beats so.
+// A second signal on the same channel makes the envelope swing deeply but
+// within bounds, between the difference and the sum of the two amplitudes,
+// where noise that swings as deeply has peaks far above the mean. Each
+// stretch of tones (no more than a few blocks in a row without) says how
+// its envelope went.
+enum class EnvelopeKind : std::uint8_t { kUnknown, kSteady, kTwoSignals };
+
 constexpr std::size_t kInBandTaps = 256;
 constexpr std::size_t kInBandStep = 32;
 
@@ -27,15 +31,15 @@ struct InBandNoiseState {
   double signal = 0;
   double noise = 0;
   std::uint64_t blocks = 0;
-  // Of the current stretch: the changes of the mean power between blocks
-  // with tones, the noise within them, their mean power.
-  double previousMean = -1;  // of the block before, when it held tones
-  double changeSquares = 0;
-  std::uint64_t changes = 0;
-  double stretchNoise = 0;
-  double stretchPower = 0;
-  std::uint64_t stretchBlocks = 0;
-  std::vector<std::uint8_t> beating;  // one per stretch: 1 where the envelope beats slowly
+  // Of the current stretch: the envelope's sum, sum of squares and peak, and
+  // the longest run of its blocks without tones.
+  double stretchSum = 0;
+  double stretchSquares = 0;
+  double stretchPeak = 0;
+  std::uint64_t stretchValues = 0;
+  std::size_t runWithoutTones = 0;
+  std::size_t longestWithoutTones = 0;
+  std::vector<EnvelopeKind> envelopes;  // one per stretch
 };
 
 // One block (a whole one except perhaps the last); `tones`: it holds tones.

@@ -8,16 +8,14 @@
 
 namespace {
 
-// The value of a "Name : value" line of SoX's output.
+// The value of a "Name : value" (or "Name value") line of SoX's output.
 std::string Field(const std::string& text, const std::string& name) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     if (line.rfind(name, 0) != 0) continue;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(' '));
+    std::string value = line.substr(name.size());
+    value.erase(0, value.find_first_not_of(" :"));
     return value;
   }
   return {};

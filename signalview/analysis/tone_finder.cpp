@@ -80,10 +80,10 @@ double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t fi
   return kSampleRate / period;
 }
 
-// The one or two tones whose periods the steady spans cluster around,
-// split where the two groups lie furthest apart (Otsu's threshold).
 }  // namespace
 
+// The one or two tones whose periods the steady spans cluster around,
+// split where the two groups lie furthest apart (Otsu's threshold).
 std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
   const std::size_t end = spans.size();
   const SpanClass all = Summarise(spans, kShortestSpan, end);

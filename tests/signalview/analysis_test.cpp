@@ -74,6 +74,24 @@ TEST(Tones, SeenWithin10HzAcrossTuningOffsets) {
   }
 }
 
+// Noise adds crossings on both sides of a tone's period: the estimate must
+// not be pulled upwards by it.
+TEST(Tones, NoiseDoesNotPullThemUp) {
+  for (const double snr : {12.0, 15.0}) {
+    for (const double offset : {-300.0, -100.0, 0.0, 100.0, 300.0}) {
+      SCOPED_TRACE(testing::Message() << snr << " dB, " << offset << " Hz");
+      ToneSignalOptions options = Frames(20);
+      options.oneFrequency = 1200 + offset;
+      options.zeroFrequency = 1800 + offset;
+      options.snrDb = snr;
+      const Diagnostics d = Analyse(options).diagnostics;
+      ASSERT_EQ(d.tonesHz.size(), 2u);
+      EXPECT_NEAR(d.tonesHz[0], 1200 + offset, 10);
+      EXPECT_NEAR(d.tonesHz[1], 1800 + offset, 10);
+    }
+  }
+}
+
 TEST(Tones, DcOffsetDoesNotMoveThem) {
   ToneSignalOptions options = Frames();
   options.dcOffset = 0.2;
@@ -150,13 +168,20 @@ TEST(Hints, Clipping) {
   EXPECT_EQ(a.analysis.frames.size(), 10u);  // signs alone still decode
 }
 
+// Tones scaled by the same factor, however far: the rate is named, the
+// tuning is not blamed.
 TEST(Hints, RawFileAtAnotherRate) {
-  ToneSignalOptions options = Frames();
-  options.sampleRate = 44100;
-  const Analysed raw = Analyse(GenerateToneSignal(kFrame, options), true);
-  ASSERT_TRUE(Has(raw.diagnostics, "rate_mismatch"));
-  EXPECT_NE(raw.diagnostics.hints.front().text.find("44100"), std::string::npos);
-  EXPECT_FALSE(Has(raw.diagnostics, "tone_offset"));
+  for (const double rate : {8000.0, 22050.0, 44100.0, 96000.0, 192000.0}) {
+    SCOPED_TRACE(rate);
+    ToneSignalOptions options = Frames(40);
+    options.sampleRate = rate;
+    const Analysed raw = Analyse(GenerateToneSignal(kFrame, options), true);
+    EXPECT_EQ(Codes(raw.diagnostics), std::vector<std::string>{"rate_mismatch"});
+    ASSERT_TRUE(raw.diagnostics.recordedRate.has_value());
+    EXPECT_EQ(*raw.diagnostics.recordedRate, rate);
+    EXPECT_NE(raw.diagnostics.hints.front().text.find(std::to_string(static_cast<int>(rate))),
+              std::string::npos);
+  }
 }
 
 TEST(Hints, RisesThroughExactZeros) {

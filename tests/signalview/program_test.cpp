@@ -1,6 +1,6 @@
 // SignalView run as scripts run it: its frames against the Demodulator's
-// target file, its sentences for recordings that do not decode, and what it
-// does with a file it cannot read.
+// target file, its hint for each kind of fault, and what it does with a
+// file it cannot read.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -63,32 +63,6 @@ std::optional<Bytes> FromHex(const std::string& hex) {
   return bytes;
 }
 
-// An unsigned 8-bit mono WAV file, rounded without dither.
-Bytes Wav8(const std::vector<double>& samples, std::uint32_t rate) {
-  Bytes out;
-  auto put = [&out](std::uint32_t value, int bytes) {
-    for (int k = 0; k < bytes; ++k) out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
-  };
-  const std::uint32_t size = static_cast<std::uint32_t>(samples.size());
-  for (const char* tag : {"RIFF"}) out.insert(out.end(), tag, tag + 4);
-  put(36 + size, 4);
-  for (const char* tag : {"WAVEfmt "}) out.insert(out.end(), tag, tag + 8);
-  put(16, 4);
-  put(1, 2);
-  put(1, 2);
-  put(rate, 4);
-  put(rate, 4);
-  put(1, 2);
-  put(8, 2);
-  for (const char* tag : {"data"}) out.insert(out.end(), tag, tag + 4);
-  put(size, 4);
-  for (const double sample : samples) {
-    out.push_back(
-        static_cast<std::uint8_t>(128 + std::lround(std::clamp(sample, -1.0, 1.0) * 127)));
-  }
-  return out;
-}
-
 TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
   TempFolder folder;
   ToneSignalOptions noisy = Frames();
@@ -132,41 +106,111 @@ TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
   EXPECT_GT(found, 300u);
 }
 
-// One sentence each for recordings that give no frames, as SoX converts
-// them from WAV files.
-TEST(SignalViewProgram, SummaryExplainsWhyNothingDecodes) {
+// A recording made by tonegen, then changed by SoX or cut short, and the
+// hints SignalView must give for it: exactly these, none besides.
+struct FaultCase {
+  const char* kind;
+  std::vector<std::string> tonegen;  // besides the frames and the format
+  std::vector<std::string> sox;      // effects and options, IN and OUT for the files
+  std::vector<std::string> hints;
+  bool raw = false;
+  std::size_t keepBytes = 0;  // cut the file to this many bytes
+};
+
+// Twenty frames, 1.6 s.
+const char kFaultBytes[] = "7E AA 92 01 23 45 67 89 AB 7E";
+
+const FaultCase kFaultCases[] = {
+    // Faults that lose frames.
+    {"DC offset", {"--dc", "0.2"}, {}, {"dc_offset"}},
+    {"mains hum above the tones", {"--hum", "50", "--hum-level", "0.45"}, {}, {"hum"}},
+    {"white noise", {"--snr", "8"}, {}, {"low_snr"}},
+    {"a receiver's audio filter", {"--snr", "6", "--noise", "band"}, {}, {"low_snr"}},
+    {"pink noise", {"--snr", "6", "--noise", "pink"}, {}, {"low_snr"}},
+    {"GSM codec", {}, {"-D", "IN", "-r", "8000", "OUT.gsm"}, {"low_snr"}},
+    {"echo", {"--echo", "0.0004:0.9"}, {}, {"low_snr"}},
+    {"sender's clock 3 % fast", {"--clock-error", "3"}, {}, {"clock_error"}},
+    {"drifting tones", {"--drift", "300"}, {}, {"tone_drift"}},
+    {"dropout", {"--dropout", "0.5:0.05"}, {}, {"dropout"}},
+    {"second transmitter", {"--overlap", "0.5"}, {}, {"overlap"}},
+    {"header states the wrong rate", {"--rate", "44100", "--label-rate", "48000"}, {}, {"rate_mismatch"}},
+    {"raw file at 22050", {"--rate", "22050", "--format", "raw"}, {}, {"rate_mismatch"}, true},
+    {"raw file of 16-bit samples", {"--format", "raw16"}, {}, {"wrong_format"}, true},
+    {"raw file big-endian", {"--format", "raw32be"}, {}, {"wrong_format"}, true},
+    {"channels cancel", {"--channels", "2", "--cancel"}, {}, {"channels_cancel"}},
+    {"truncated file", {}, {}, {"damaged_file"}, false, 60000},
+    {"quiet 8-bit audio", {"--bits", "8", "--amplitude", "0.02"}, {}, {"exact_zeros"}},
+    {"swapped tones", {"--swap"}, {}, {"tones_swapped"}},
+    {"tuned 250 Hz high", {"--one-hz", "1450", "--zero-hz", "2050"}, {}, {"tone_offset"}},
+    {"silence", {"--amplitude", "0"}, {}, {"no_tones"}},
+    {"sync word damaged", {}, {}, {"frames_lost"}},
+    // Recordings that decode in full: SoX's dither in the silences is no
+    // fault, clipping is only a warning.
+    {"clean", {}, {}, {}},
+    {"gain of 0.01 dB", {}, {"IN", "OUT.wav", "gain", "-0.01"}, {}},
+    {"half the level", {}, {"IN", "OUT.wav", "vol", "0.5"}, {}},
+    {"polarity inverted", {}, {"IN", "OUT.wav", "vol", "-1"}, {}},
+    {"tremolo of 3 Hz", {}, {"IN", "OUT.wav", "tremolo", "3", "40"}, {}},
+    {"clipped", {"--amplitude", "3"}, {}, {"clipping"}},
+};
+
+std::vector<std::string> HintCodes(const std::string& summary) {
+  std::vector<std::string> codes;
+  const std::size_t hints = summary.find("Hints:\n");
+  for (std::size_t at = summary.find("\n  ", hints); hints != std::string::npos &&
+                                                     at != std::string::npos;
+       at = summary.find("\n  ", at + 1)) {
+    codes.push_back(summary.substr(at + 3, summary.find(':', at) - at - 3));
+  }
+  return codes;
+}
+
+TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
   TempFolder folder;
-  ToneSignalOptions noisy = Frames();
-  noisy.snrDb = 10;
-  ToneSignalOptions swapped = Frames();
-  std::swap(swapped.oneFrequency, swapped.zeroFrequency);
-  ToneSignalOptions tunedHigh = Frames();
-  tunedHigh.oneFrequency += 250;
-  tunedHigh.zeroFrequency += 250;
-  ToneSignalOptions quiet = Frames();
-  quiet.amplitude = 0.1;
-  struct Case {
-    const char* name;
-    Bytes wav;
-    const char* code;
-  };
-  const std::vector<Case> cases = {
-      {"noisy.wav", EncodeWav16(GenerateToneSignal(kFrame, noisy), 48000), "low_snr"},
-      {"swapped.wav", EncodeWav16(GenerateToneSignal(kFrame, swapped), 48000), "tones_swapped"},
-      {"high.wav", EncodeWav16(GenerateToneSignal(kFrame, tunedHigh), 48000), "tone_offset"},
-      {"quiet8.wav", Wav8(GenerateToneSignal(kFrame, quiet), 48000), "exact_zeros"},
-      {"silence.wav", EncodeWav16(std::vector<double>(48000, 0.0), 48000), "no_tones"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile(folder.File(c.name), c.wav);
-    const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--summary", folder.File(c.name)});
+  for (const FaultCase& c : kFaultCases) {
+    SCOPED_TRACE(c.kind);
+    const std::string made = folder.File(c.raw ? "made.raw" : "made.wav");
+    std::vector<std::string> tonegen = {
+        TONEGEN_PATH, "--repeat", "20", "--gap-bits", "16", "--format", c.raw ? "raw" : "wav",
+        "--bytes", std::string(c.kind) == "sync word damaged" ? "7E AA 93 01 23 45 67 89 AB 7E"
+                                                                : kFaultBytes,
+        "-o", made};
+    tonegen.insert(tonegen.end(), c.tonegen.begin(), c.tonegen.end());
+    ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
+    std::string recording = made;
+    if (!c.sox.empty()) {
+      std::vector<std::string> sox = {SOX_PATH};
+      for (const std::string& argument : c.sox) {
+        if (argument == "IN") {
+          sox.push_back(made);
+        } else if (argument.rfind("OUT", 0) == 0) {
+          recording = folder.File("changed" + argument.substr(3));
+          sox.push_back(recording);
+        } else {
+          sox.push_back(argument);
+        }
+      }
+      ASSERT_EQ(RunProgram(sox).exitCode, 0);
+    }
+    if (c.keepBytes > 0) {
+      Bytes bytes = ReadFile(made);
+      bytes.resize(c.keepBytes);
+      WriteFile(made, bytes);
+    }
+    std::vector<std::string> arguments = {SIGNALVIEW_PATH, "--summary", recording};
+    if (c.raw) arguments.insert(arguments.begin() + 1, "--raw");
+    const ProgramResult result = RunProgram(arguments);
     ASSERT_EQ(result.exitCode, 0);
-    const std::size_t hint = result.output.find(std::string("  ") + c.code + ": ");
-    ASSERT_NE(hint, std::string::npos) << result.output;
-    const std::string sentence = result.output.substr(hint, result.output.find('\n', hint) - hint);
-    EXPECT_EQ(sentence.back(), '.');
-    EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;  // one sentence
+    EXPECT_EQ(HintCodes(result.output), c.hints) << result.output;
+    for (std::size_t at = result.output.find("Hints:\n"); at != std::string::npos;
+         at = result.output.find("\n  ", at + 1)) {
+      const std::size_t end = result.output.find('\n', at + 1);
+      if (end == std::string::npos) break;
+      const std::string sentence = result.output.substr(at + 1, end - at - 1);
+      if (sentence.rfind("  ", 0) != 0) continue;
+      EXPECT_EQ(sentence.back(), '.') << sentence;
+      EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;  // one sentence
+    }
   }
 }
 

@@ -87,7 +87,8 @@ std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analy
         std::size_t data = 0;
         std::size_t blocks = 0;
         for (std::int64_t s = from; s < to; s += static_cast<std::int64_t>(kBlockSamples)) {
-          const std::uint8_t block = analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples];
+          const std::uint8_t block =
+              analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples];
           data += (block & kBlockTones) != 0 && (block & kBlockCarrier) == 0;
           ++blocks;
         }
@@ -116,7 +117,8 @@ std::vector<SampleStretch> SkippedFrames(const RecordingAnalysis& analysis) {
     if (10 * spacings[f] < kSkippedSpacing * usual) continue;
     std::size_t tones = 0;
     std::size_t blocks = 0;
-    for (std::int64_t s = starts[f]; s < starts[f + 1]; s += static_cast<std::int64_t>(kBlockSamples)) {
+    for (std::int64_t s = starts[f]; s < starts[f + 1];
+         s += static_cast<std::int64_t>(kBlockSamples)) {
       tones += analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples] & kBlockTones;
       ++blocks;
     }

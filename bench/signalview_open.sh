@@ -33,6 +33,25 @@ rm -f temp.wav raw_beacon_data.bin
 measure "SignalView --summary" sh -c "'$bin/SignalView' --summary hour.wav >summary.txt"
 sed -n '1,3p;$p' summary.txt
 
+# --summary against SoX's conversion alone (the one SignalView runs),
+# taken turn about three times on the same file: the median of each and
+# their ratio, which is to stay at 1.2 or below.
+seconds() {  # command...: the wall-clock seconds it took
+  /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -1
+}
+sox_times=""
+summary_times=""
+for round in 1 2 3; do
+  sox_times="$sox_times $(seconds sox --no-glob hour.wav -t raw -c1 -r48000 -L -S -b 32 -e signed-integer temp.wav)"
+  rm -f temp.wav
+  summary_times="$summary_times $(seconds "$bin/SignalView" --summary hour.wav)"
+done
+median() { echo "$@" | tr ' ' '\n' | sed '/^$/d' | sort -n | sed -n 2p; }
+sox_median=$(median $sox_times)
+summary_median=$(median $summary_times)
+awk -v s="$sox_median" -v v="$summary_median" -v st="$sox_times" -v vt="$summary_times" \
+  'BEGIN { printf "Side by side: SoX%s s, --summary%s s; medians %.2f and %.2f s, ratio %.2f\n", st, vt, s, v, v / s }'
+
 cat >window.sh <<'WINDOW'
 start=$(date +%s.%N)
 "$1/SignalView" hour.wav 2>/dev/null &

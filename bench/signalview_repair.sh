@@ -1,8 +1,9 @@
 #!/bin/sh
 # SignalView --repair on ten-minute recordings: all candidates, wall time
 # and peak memory. Swapped tones give the diagnosis' own candidates; a
-# stereo recording whose channels cancel shows no tones at all, which adds
-# every blind candidate (shifts, all common rates, the channels).
+# stereo recording whose channels cancel adds its channels; noise alone
+# shows no tones at all, which adds every blind candidate (shifts, all
+# common rates, clock errors) and finds nothing.
 #
 #   bench/signalview_repair.sh build/bin
 set -eu
@@ -20,11 +21,12 @@ cd "$folder"
 sox left.wav right.wav vol -1
 sox -M left.wav right.wav cancelling.wav
 rm left.wav right.wav
+sox -n -r 48000 -b 16 noise.wav synth 600 whitenoise vol 0.3
 sox --i -d swapped.wav
 
-for recording in swapped.wav cancelling.wav; do
+for recording in swapped.wav cancelling.wav noise.wav; do
   /usr/bin/time -f "$recording: %e s wall, %U s user, peak %M KB" \
     "$bin/SignalView" --repair repaired.wav "$recording" 2>time.txt >table.txt || true
   tail -n 1 time.txt
-  echo "  $(($(grep -c '^ ' table.txt) - 2)) candidates; $(grep '^Chosen' table.txt)"
+  echo "  $(($(grep -c '^ ' table.txt) - 2)) candidates; $(grep '^Chosen\|^No candidate' table.txt)"
 done

@@ -54,10 +54,10 @@ int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  RepairFindings findings;
+  RepairFindings findings = PlanRepair(BasisOf(analysis), diagnostics, readings);
   {
     ProgressLine progress;
-    findings = FindRepair(BasisOf(analysis), diagnostics, readings, [&progress](double share) {
+    RunRepair(findings, readings, [&progress](double share) {
       progress.Show(share);
       return true;
     });

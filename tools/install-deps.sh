@@ -6,8 +6,9 @@
 set -e
 
 # Building and running: the compiler, Qt 6 Widgets, KissFFT for SignalView's
-# spectra, liquid-dsp for its repair, SoX for the conversion, scdoc for the manual pages, and
-# Liberation Mono, which stands in for Courier New with the same metrics.
+# spectra, liquid-dsp for its repair, SoX for the conversion, scdoc for the
+# manual pages, and Liberation Mono, which stands in for Courier New with
+# the same metrics.
 # Where no terminal program is installed, xterm gives the programs of a run
 # their console windows.
 packages="cmake g++ make qt6-base-dev libkissfft-dev libliquid-dev sox libsox-fmt-base fonts-liberation2 scdoc"

@@ -14,7 +14,8 @@ constexpr std::int64_t kLongestFrameless = 48 * kSamplesPerBit;
 // delay).
 constexpr std::int64_t kSamplesPerByte = 8 * kSamplesPerBit;
 constexpr std::int64_t kFrameLead = 16 * kSamplesPerBit;
-constexpr std::int64_t kLongestDropout = 2 * 48000;
+// Longer silences part two transmissions.
+constexpr std::int64_t kLongestDropout = 48000 / 4;
 // Tenths of the usual spacing of frames from which one was skipped.
 constexpr std::int64_t kSkippedSpacing = 16;
 constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);
@@ -87,7 +88,8 @@ std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analy
         std::size_t data = 0;
         std::size_t blocks = 0;
         for (std::int64_t s = from; s < to; s += static_cast<std::int64_t>(kBlockSamples)) {
-          const std::uint8_t block = analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples];
+          const std::uint8_t block =
+              analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples];
           data += (block & kBlockTones) != 0 && (block & kBlockCarrier) == 0;
           ++blocks;
         }
@@ -116,7 +118,8 @@ std::vector<SampleStretch> SkippedFrames(const RecordingAnalysis& analysis) {
     if (10 * spacings[f] < kSkippedSpacing * usual) continue;
     std::size_t tones = 0;
     std::size_t blocks = 0;
-    for (std::int64_t s = starts[f]; s < starts[f + 1]; s += static_cast<std::int64_t>(kBlockSamples)) {
+    for (std::int64_t s = starts[f]; s < starts[f + 1];
+         s += static_cast<std::int64_t>(kBlockSamples)) {
       tones += analysis.toneBlocks[static_cast<std::size_t>(s) / kBlockSamples] & kBlockTones;
       ++blocks;
     }

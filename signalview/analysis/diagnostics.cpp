@@ -116,7 +116,8 @@ std::optional<double> Percentile(const std::array<std::uint64_t, N>& counts, dou
 std::optional<double> BitRate(const DecisionMarginState& decisions) {
   constexpr std::size_t kShortestSpacing = 24;  // a glitch, not a bit
   std::uint64_t total = 0;
-  for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) total += decisions.changeSpacings[s];
+  for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s)
+    total += decisions.changeSpacings[s];
   if (total < 20) return std::nullopt;
   double bestPeriod = 0;
   double bestScore = -1e300;
@@ -163,9 +164,8 @@ void FindHum(const LongSpectrumState& spectrum, Diagnostics& d) {
   const double beside = (spectrum.power[peak - 4] + spectrum.power[peak + 4]) / 2;
   if (spectrum.power[peak] < kHumOverBeside * beside) return;
   const double humHz = static_cast<double>(peak) * binHz;
-  const double hum =
-      SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /
-      static_cast<double>(spectrum.spectra);
+  const double hum = SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /
+                     static_cast<double>(spectrum.spectra);
   const std::uint64_t toneSpectra =
       spectrum.spectraWithTones > 0 ? spectrum.spectraWithTones : spectrum.spectra;
   const double tones =
@@ -267,7 +267,7 @@ std::optional<double> RecordedRate(double low, double high, double presumedRate)
 
 // The common rate within 4 % (those lie 8.8 % apart and more), else the rate.
 double CommonRate(double rate) {
-  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000, 32000,
+  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
                                         44100, 48000, 88200, 96000, 176400, 192000};
   for (const double common : kCommonRates) {
     if (std::fabs(rate - common) <= 0.04 * common) return common;

@@ -17,7 +17,7 @@ constexpr double kNeededSnrDb = 16.0;
 
 struct Hint {
   std::string code;
-  std::string text;  // one sentence
+  std::string text;    // one sentence
   double startS = -1;  // where, in seconds; -1: the whole recording
   double endS = -1;
 };
@@ -61,12 +61,12 @@ struct Diagnostics {
   double risesThroughZeroShare = 0;  // of the rises from negative to positive in signal
   std::uint64_t invertedSyncWords = 0;
   // Figures for the causes of lost frames, as numbers for tools that mend them.
-  double dcOffset = 0;          // mean of the samples, fraction of full scale
-  std::optional<double> humDb;  // mains hum against the tones
-  double humHz = 0;             // 50 or 60
+  double dcOffset = 0;            // mean of the samples, fraction of full scale
+  std::optional<double> humDb;    // mains hum against the tones
+  double humHz = 0;               // 50 or 60
   std::optional<double> bitRate;  // bit/s, counted at 48000 samples a second
   std::vector<ToneReading> tonesOverTime;
-  double toneSwingHz = 0;  // largest minus smallest centre of the two tones over time
+  double toneSwingHz = 0;              // largest minus smallest centre of the two tones over time
   std::optional<double> marginMedian;  // |filter level - 300| at the sampling instants
   std::optional<double> marginTenth;   // its 10th percentile
   std::optional<double> recordedRate;  // the rate that makes the tones 1200 and 1800 Hz

@@ -71,15 +71,17 @@ std::string RateText(const Diagnostics& d, const RecordingFacts& facts) {
           : std::string("The tones' band lies where 1200 and 1800 Hz would lie");
   const double rate = *d.recordedRate;
   if (facts.raw) {
-    return tones + Format(" recorded at about %.0f samples a second, but a raw file must hold "
-                          "48000; convert the recording with SoX (leave out --raw) or resample it "
-                          "to 48000.",
-                          rate);
+    return tones + Format(
+                       " recorded at about %.0f samples a second, but a raw file must hold "
+                       "48000; convert the recording with SoX (leave out --raw) or resample it "
+                       "to 48000.",
+                       rate);
   }
-  return tones + Format(" recorded at about %.0f samples a second, but the file's header states "
-                        "%.0f, so every frequency is off by the same factor; correct the header "
-                        "(sox -r %.0f FILE fixed.wav).",
-                        rate, facts.label.rate, rate);
+  return tones + Format(
+                     " recorded at about %.0f samples a second, but the file's header states "
+                     "%.0f, so every frequency is off by the same factor; correct the header "
+                     "(sox -r %.0f FILE fixed.wav).",
+                     rate, facts.label.rate, rate);
 }
 
 const char* LayoutName(RawLayout layout) {
@@ -136,14 +138,16 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
     if (frame.ended) continue;
     *startS = Seconds(frame.startSample);
     *endS = d.durationS;
-    return Format("The frame that begins at %.2f s is cut off by the end of the recording after "
-                  "%.0f bytes; record until the transmission has ended.",
-                  *startS, static_cast<double>(frame.bytes.size()));
+    return Format(
+        "The frame that begins at %.2f s is cut off by the end of the recording after "
+        "%.0f bytes; record until the transmission has ended.",
+        *startS, static_cast<double>(frame.bytes.size()));
   }
   if (d.invertedSyncWords > 0) {
-    return Format("%.0f sync word(s) arrived with every bit inverted, though fewer than the "
-                  "frames found; look for a stretch where the tones are swapped.",
-                  static_cast<double>(d.invertedSyncWords));
+    return Format(
+        "%.0f sync word(s) arrived with every bit inverted, though fewer than the "
+        "frames found; look for a stretch where the tones are swapped.",
+        static_cast<double>(d.invertedSyncWords));
   }
   return "Frames were lost, though no fault of the signal was found that explains it; look at "
          "the bits and bytes in the window.";
@@ -180,8 +184,6 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   const std::vector<SampleStretch> frameless = StretchesWithoutFrames(analysis, d.bursts);
   bool cut = false;
   for (const Frame& frame : analysis.frames) cut = cut || !frame.ended;
-  // Lost frames need no knowledge of what was sent: tones without a frame,
-  // a frame cut short, a sync word with inverted bits.
   const std::vector<SampleStretch> skipped = SkippedFrames(analysis);
   // Two signals in some stretches, one alone in others: a second
   // transmitter came and went (an echo stays all along).
@@ -196,16 +198,24 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     lastTwo = c;
   }
   const bool twoSignals = firstTwo < envelopes.size() && steady;
-  const bool lost = !frameless.empty() || !skipped.empty() || cut ||
-                    d.invertedSyncWords > 0 || twoSignals ||
+  // Lost frames need no knowledge of what was sent: data without a frame,
+  // frames skipped or cut short, a sync word with inverted bits, two
+  // signals at once, tones that gave nothing.
+  const bool lost = !frameless.empty() || !skipped.empty() || cut || d.invertedSyncWords > 0 ||
+                    twoSignals ||
                     (analysis.frames.empty() &&
                      (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
 
-  if (!d.soxWarnings.empty()) {
-    hints.push_back({"damaged_file",
-                     "SoX warned \"" + d.soxWarnings.front() +
-                         "\", so the file is damaged or cut short and only what SoX could read "
-                         "was analysed; get a whole copy of the recording."});
+  // SoX's own effects warn of the samples they clip ("rate clipped 2
+  // samples; decrease volume?"): no damage of the file.
+  const auto damage = std::find_if(
+      d.soxWarnings.begin(), d.soxWarnings.end(),
+      [](const std::string& w) { return w.find("decrease volume?") == std::string::npos; });
+  if (damage != d.soxWarnings.end()) {
+    hints.push_back(
+        {"damaged_file", "SoX warned \"" + *damage +
+                             "\", so the file is damaged or cut short and only what SoX could read "
+                             "was analysed; get a whole copy of the recording."});
   }
   if (facts.raw && d.rawLayout != RawLayout::kSigned32Little) {
     hints.push_back({"wrong_format",
@@ -262,11 +272,11 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   if (!lost) {
     // Decoded in full: only warnings of faults that put frames at risk.
     if (d.snrDb && *d.snrDb < kNeededSnrDb) {
-      hints.push_back({"low_snr",
-                       Format("The signal-to-noise ratio is about %.1f dB, below the %.0f dB that "
-                              "the zero-crossing detector needs, so frames are at risk although "
-                              "all came through; improve the reception.",
-                              *d.snrDb, kNeededSnrDb)});
+      hints.push_back(
+          {"low_snr", Format("The signal-to-noise ratio is about %.1f dB, below the %.0f dB that "
+                             "the zero-crossing detector needs, so frames are at risk although "
+                             "all came through; improve the reception.",
+                             *d.snrDb, kNeededSnrDb)});
     }
     if (d.fullScaleShare >= kClippedShare) {
       hints.push_back({"clipping", Percent(d.fullScaleShare) +
@@ -277,19 +287,19 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     return hints;
   }
   if (std::fabs(d.dcOffset) >= kDcWorthNoting) {
-    hints.push_back({"dc_offset",
-                     Format("The samples are offset by %.3f of full scale (DC), so the two halves "
-                            "of every tone's period differ and the crossings come unevenly; "
-                            "remove the offset (sox FILE out.wav highpass 10).",
-                            d.dcOffset)});
+    hints.push_back(
+        {"dc_offset", Format("The samples are offset by %.3f of full scale (DC), so the two halves "
+                             "of every tone's period differ and the crossings come unevenly; "
+                             "remove the offset (sox FILE out.wav highpass 10).",
+                             d.dcOffset)});
     explained = true;
   }
   if (d.humDb && *d.humDb >= kHumWorthNotingDb) {
-    hints.push_back({"hum", Format("Mains hum at %.0f Hz lies %.0f dB ", d.humHz,
-                                   std::fabs(*d.humDb)) +
-                                (*d.humDb >= 0 ? "above" : "below") +
-                                " the tones and moves their zero crossings; filter it out (sox "
-                                "FILE out.wav highpass 300) or mend the earth of the receiver."});
+    hints.push_back(
+        {"hum", Format("Mains hum at %.0f Hz lies %.0f dB ", d.humHz, std::fabs(*d.humDb)) +
+                    (*d.humDb >= 0 ? "above" : "below") +
+                    " the tones and moves their zero crossings; filter it out (sox "
+                    "FILE out.wav highpass 300) or mend the earth of the receiver."});
     explained = true;
   }
   if (twoSignals && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
@@ -332,12 +342,12 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
   if (!explained && clockError >= kClockWorthNoting && clockError <= kClockPlausible) {
     const double percent = 100 * (*d.bitRate / kBitRate - 1);
-    hints.push_back({"clock_error",
-                     Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate,
-                            std::fabs(percent)) +
-                         (percent > 0 ? "faster" : "slower") +
-                         " than 1200, more than the bit clock can follow for a whole frame; have "
-                         "the sender's bit clock corrected."});
+    hints.push_back(
+        {"clock_error",
+         Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate, std::fabs(percent)) +
+             (percent > 0 ? "faster" : "slower") +
+             " than 1200, more than the bit clock can follow for a whole frame; have "
+             "the sender's bit clock corrected."});
     explained = true;
   }
   if (d.snrDb && *d.snrDb < kNeededSnrDb && !explained) {

@@ -17,6 +17,7 @@ constexpr double kSteadyDepth = 0.02;
 constexpr double kTwoSignalsDepth = 0.15;
 constexpr double kTwoSignalsPeak = 3.0;
 constexpr std::size_t kLongestGapInTones = 4;
+constexpr std::size_t kLanes = 8;
 
 struct Taps {
   std::array<float, kInBandTaps> re;
@@ -24,7 +25,8 @@ struct Taps {
 };
 
 // A Hann-windowed low-pass of unit gain, shifted up to the band's centre;
-// taps[k] weighs the sample k before the newest.
+// taps[k] weighs the sample kInBandTaps - 1 - k before the newest (oldest
+// first, as the samples lie).
 Taps MakeTaps() {
   Taps taps{};
   std::array<double, kInBandTaps> h{};
@@ -41,8 +43,8 @@ Taps MakeTaps() {
   }
   for (std::size_t k = 0; k < kInBandTaps; ++k) {
     const double phase = 2 * M_PI * kCentreHz / kRate * static_cast<double>(k);
-    taps.re[k] = static_cast<float>(h[k] / sum * std::cos(phase) / kFullScale);
-    taps.im[k] = static_cast<float>(h[k] / sum * std::sin(phase) / kFullScale);
+    taps.re[kInBandTaps - 1 - k] = static_cast<float>(h[k] / sum * std::cos(phase) / kFullScale);
+    taps.im[kInBandTaps - 1 - k] = static_cast<float>(h[k] / sum * std::sin(phase) / kFullScale);
   }
   return taps;
 }
@@ -61,13 +63,24 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
   for (std::size_t end = kInBandStep; end <= count; end += kInBandStep) {
     // The newest sample is window[kHistory + end - 1].
     const float* newest = window + kHistory + end - 1;
-    float re = 0;
-    float im = 0;
-    for (std::size_t k = 0; k < kInBandTaps; ++k) {
-      re += taps.re[k] * newest[-static_cast<std::ptrdiff_t>(k)];
-      im += taps.im[k] * newest[-static_cast<std::ptrdiff_t>(k)];
+    // Eight sums side by side, which the compiler keeps in vector
+    // registers, added up at the end.
+    float re[kLanes] = {};
+    float im[kLanes] = {};
+    const float* oldest = newest - (kInBandTaps - 1);
+    for (std::size_t k = 0; k < kInBandTaps; k += kLanes) {
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        re[lane] += taps.re[k + lane] * oldest[k + lane];
+        im[lane] += taps.im[k + lane] * oldest[k + lane];
+      }
     }
-    const double power = static_cast<double>(re) * re + static_cast<double>(im) * im;
+    float sumRe = 0;
+    float sumIm = 0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      sumRe += re[lane];
+      sumIm += im[lane];
+    }
+    const double power = static_cast<double>(sumRe) * sumRe + static_cast<double>(sumIm) * sumIm;
     sum += power;
     squares += power * power;
     ++values;

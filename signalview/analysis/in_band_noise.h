@@ -8,7 +8,7 @@
 #include "demodulator/stages/block.h"
 
 // The tones' band (300 to 2700 Hz) mixed down around 1500 Hz, one complex
-// value every 32 samples. The two tones keep a constant envelope there;
+// value every 64 samples. The two tones keep a constant envelope there;
 // noise does not, whatever its spectrum. So the moments of the envelope
 // within each block that holds tones tell the tones' power from the noise's
 // in the band (the M2M4 estimator); block by block, so that a level that
@@ -23,7 +23,7 @@
 enum class EnvelopeKind : std::uint8_t { kUnknown, kSteady, kTwoSignals };
 
 constexpr std::size_t kInBandTaps = 256;
-constexpr std::size_t kInBandStep = 32;
+constexpr std::size_t kInBandStep = 64;
 
 struct InBandNoiseState {
   std::array<float, kInBandTaps - 1 + kBlockSamples> window{};  // the newest samples, oldest first

@@ -14,7 +14,9 @@ std::uint32_t SwapBytes(std::uint32_t w) {
   return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
 }
 
-double Signed16(std::uint32_t w) { return static_cast<double>(static_cast<std::int16_t>(w & 0xFFFFu)); }
+double Signed16(std::uint32_t w) {
+  return static_cast<double>(static_cast<std::int16_t>(w & 0xFFFFu));
+}
 
 }  // namespace
 

@@ -43,8 +43,8 @@ void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts&
   }
   const std::vector<double> tones = FindTones(stretchSteady, stretchClose);
   const double middle = static_cast<double>(start + end) / 2 / kSampleRate;
-  analysis.toneReadings.push_back(ToneReading{middle, tones.size() == 2 ? tones[0] : 0.0,
-                                              tones.empty() ? 0.0 : tones.back()});
+  analysis.toneReadings.push_back(
+      ToneReading{middle, tones.size() == 2 ? tones[0] : 0.0, tones.empty() ? 0.0 : tones.back()});
   steady = analysis.spacing.steadySpans;
   close = analysis.spacing.closeSpans;
   start = end;
@@ -101,8 +101,8 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const bool tones = steady >= kSteadySpansOfTones;
       const bool carrier = steady >= kSteadySpansOfCarrier &&
                            spacing.longestSince - spacing.shortestSince < kCarrierSpread;
-      analysis.toneBlocks.push_back(static_cast<std::uint8_t>((tones ? kBlockTones : 0) |
-                                                              (carrier ? kBlockCarrier : 0)));
+      analysis.toneBlocks.push_back(
+          static_cast<std::uint8_t>((tones ? kBlockTones : 0) | (carrier ? kBlockCarrier : 0)));
       MeasureNoise(analysis.noise, samples, count);
       CountSampleShares(analysis.shares, samples, count, first, tones);
       MeasureInBandNoise(analysis.inBand, samples, count, tones);

@@ -39,7 +39,7 @@ constexpr std::uint8_t kBlockCarrier = 2;
 // for the decision margin once the first kFullyTracedBlocks blocks with
 // tones have been: enough for their statistics at a fraction of the cost,
 // and all of a short recording.
-constexpr std::size_t kSampledEvery = 16;
+constexpr std::size_t kSampledEvery = 64;
 constexpr std::size_t kFullyTracedBlocks = 512;
 // The tones over time are read over stretches of this many checkpoints.
 constexpr std::size_t kToneReadingCheckpoints = 2;

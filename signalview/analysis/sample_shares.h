@@ -11,7 +11,7 @@
 // the dither of a silent stretch passes through 0 all the time and harms
 // nothing. Runs of exact zeros long enough to be a dropout are kept.
 constexpr std::int32_t kFullScaleLevel = 2147483647 - 16777215;  // 2^31 - 2^24
-constexpr std::int64_t kShortestZeroRun = 48;                     // 1 ms
+constexpr std::int64_t kShortestZeroRun = 48;                    // 1 ms
 constexpr std::size_t kMostZeroRuns = 4096;
 
 struct ZeroRun {
@@ -27,7 +27,7 @@ struct SampleSharesState {
   std::uint64_t risesThroughZero = 0;  // with exact zeros between, unmarked
   std::int32_t lastSign = 0;           // of the newest sample other than 0
   bool zeroSinceSign = false;
-  double sum = 0;  // of the samples, in full-scale units
+  double sum = 0;                  // of the samples, in full-scale units
   std::int64_t zeroRunStart = -1;  // first sample of the current run of zeros
   std::vector<ZeroRun> zeroRuns;   // the first kMostZeroRuns, in order
 };

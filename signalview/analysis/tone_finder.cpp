@@ -126,4 +126,3 @@ std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) 
   }
   return {};
 }
-

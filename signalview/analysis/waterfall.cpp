@@ -64,3 +64,15 @@ Waterfall WaterfallAlongside(const SampleFile& pass, const std::atomic<bool>& pa
         }
       });
 }
+
+AnalysedRecording AnalyseWithWaterfall(SampleFile& file, const PassProgress& progress,
+                                       const SamplesAvailable& available,
+                                       const std::atomic<bool>& stop) {
+  AnalysedRecording result;
+  std::atomic<bool> passDone{false};
+  std::thread waterfall([&] { result.waterfall = WaterfallAlongside(file, passDone, stop); });
+  result.analysis = AnalyseRecording(file, progress, available);
+  passDone = true;
+  waterfall.join();
+  return result;
+}

@@ -40,3 +40,15 @@ Waterfall WaterfallOf(SampleFile& file, const std::function<bool()>& keepGoing =
 // when `stop` is.
 Waterfall WaterfallAlongside(const SampleFile& pass, const std::atomic<bool>& passDone,
                              const std::atomic<bool>& stop);
+
+struct AnalysedRecording {
+  RecordingAnalysis analysis;
+  Waterfall waterfall;
+};
+
+// The pass over `file` (AnalyseRecording's `progress` and `available`) with
+// the waterfall made alongside it; `stop` ends the waterfall early, and
+// `progress` should end the pass then.
+AnalysedRecording AnalyseWithWaterfall(SampleFile& file, const PassProgress& progress,
+                                       const SamplesAvailable& available,
+                                       const std::atomic<bool>& stop);

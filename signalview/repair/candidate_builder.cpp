@@ -41,6 +41,12 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   const StepSpec follow{StepKind::kToneFollow, startsFromFirstPair ? firstPair->lowHz : low,
                         startsFromFirstPair ? firstPair->highHz : high};
 
+  // Exact zeros at the crossings can also vanish under a filter; where the
+  // diagnosis names them, lifting them comes first among equals.
+  const bool exactZeros =
+      std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
+                  [](const Hint& hint) { return hint.code == "exact_zeros"; });
+  if (exactZeros) candidates.push_back({"exact zeros", 0, {{StepKind::kZeroLift}}});
   candidates.push_back({"DC, hum", 0, {highPass}});
   candidates.push_back({"noise", 0, {band}});
   candidates.push_back({"DC, hum, noise", 0, {highPass, band}});

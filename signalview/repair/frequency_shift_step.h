@@ -16,7 +16,7 @@ class FrequencyShiftStep : public RepairStep {
   void Process(std::vector<float>& block, bool last) override {
     analytic_.Transform(block, last, &scratch_);
     block.resize(scratch_.size());
-    for (std::size_t k = 0; k < scratch_.size(); ++k) block[k] = mixer_.Mix(scratch_[k]);
+    mixer_.Mix(scratch_.data(), scratch_.size(), block.data());
   }
 
  private:

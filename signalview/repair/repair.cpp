@@ -34,18 +34,22 @@ RepairBasis BasisOf(const RecordingAnalysis& analysis) {
   return basis;
 }
 
-RepairFindings FindRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
-                          const RepairReadings& readings, const RepairProgress& progress) {
-  RepairFindings findings;
-  findings.asItIs = basis.asItIs;
-  findings.candidates = BuildCandidates(diagnostics, basis.peak, readings);
-  findings.frames = RunCandidates(findings.candidates, readings.readings(), progress);
-  if (findings.frames.size() != findings.candidates.size()) {
-    findings.candidates.clear();
-    findings.frames.clear();
+RepairFindings PlanRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
+                          const RepairReadings& readings) {
+  RepairFindings plan;
+  plan.asItIs = basis.asItIs;
+  plan.candidates = BuildCandidates(diagnostics, basis.peak, readings);
+  return plan;
+}
+
+void RunRepair(RepairFindings& plan, const RepairReadings& readings,
+               const RepairProgress& progress) {
+  plan.frames = RunCandidates(plan.candidates, readings.readings(), progress);
+  if (plan.frames.size() != plan.candidates.size()) {
+    plan.candidates.clear();
+    plan.frames.clear();
   }
-  findings.chosen = ChooseCandidate(findings.candidates, findings.frames, findings.asItIs.ended);
-  return findings;
+  plan.chosen = ChooseCandidate(plan.candidates, plan.frames, plan.asItIs.ended);
 }
 
 bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
@@ -81,15 +85,24 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
   std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", "", "the recording as it is",
                 findings.asItIs.ended, findings.asItIs.cut, "-");
   table += line;
+  const bool run = findings.frames.size() == findings.candidates.size();
   for (std::size_t k = 0; k < findings.candidates.size(); ++k) {
     const RepairCandidate& candidate = findings.candidates[k];
-    std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n", findings.chosen == k ? "=>" : "",
-                  candidate.name.c_str(), findings.frames[k].ended, findings.frames[k].cut,
-                  Steps(candidate, readings).c_str());
+    if (run) {
+      std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu  %s\n",
+                    findings.chosen == k ? "=>" : "", candidate.name.c_str(),
+                    findings.frames[k].ended, findings.frames[k].cut,
+                    Steps(candidate, readings).c_str());
+    } else {
+      std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s  %s\n", "", candidate.name.c_str(),
+                    "...", "...", Steps(candidate, readings).c_str());
+    }
     table += line;
   }
   table += "\n";
-  if (findings.chosen) {
+  if (!run) {
+    std::snprintf(line, sizeof line, "Running %zu candidates ...\n", findings.candidates.size());
+  } else if (findings.chosen) {
     std::snprintf(
         line, sizeof line, "Chosen: %s, %zu END frames (and %zu CUT) against %zu as it is.\n",
         findings.candidates[*findings.chosen].name.c_str(), findings.frames[*findings.chosen].ended,

@@ -27,10 +27,14 @@ struct RepairBasis {
 };
 RepairBasis BasisOf(const RecordingAnalysis& analysis);
 
-// Builds the candidates from the diagnosis and runs them all; `progress`
-// gets the share done and may stop the search, which then finds nothing.
-RepairFindings FindRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
-                          const RepairReadings& readings, const RepairProgress& progress);
+// The candidates for the diagnosis, not yet run.
+RepairFindings PlanRepair(const RepairBasis& basis, const Diagnostics& diagnostics,
+                          const RepairReadings& readings);
+
+// Runs every candidate of the plan and chooses; `progress` gets the share
+// done and may stop the search, which then finds nothing.
+void RunRepair(RepairFindings& plan, const RepairReadings& readings,
+               const RepairProgress& progress);
 
 // Writes the chosen candidate to `target` as a WAV file in the safe form;
 // false with the reason when it cannot. Its frames are checked again on the
@@ -38,5 +42,6 @@ RepairFindings FindRepair(const RepairBasis& basis, const Diagnostics& diagnosti
 bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
                  const std::string& target, const std::string& recording, std::string* message);
 
-// The table of candidates for the user, with what it measures.
+// The table of candidates for the user, with what it measures; a plan not
+// yet run shows its candidates without frames.
 std::string RepairTable(const RepairFindings& findings, const RepairReadings& readings);

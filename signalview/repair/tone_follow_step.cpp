@@ -14,9 +14,11 @@ constexpr std::size_t kFollowingSamples = 2400;
 constexpr double kToneFollowing = 1.0 / kFollowingSamples;
 constexpr double kStepSmoothing = 1.0 / 8.0;
 constexpr double kLevelFollowing = 1.0 / 4800.0;
-// Samples well below the running level (silence, gaps) tell nothing of the tones.
+// Samples well below the running level (silence, gaps) tell nothing of the
+// tones; the level is that of the power, the share one of the magnitude.
 constexpr double kQuietShare = 0.3;
 constexpr double kHighestToneHz = 4000.0;
+constexpr std::size_t kShiftSamples = 32;
 
 }  // namespace
 
@@ -24,9 +26,9 @@ ToneFollowStep::ToneFollowStep(double lowToneHz, double highToneHz)
     : delayLine_(kFollowingSamples), lowHz_(lowToneHz), highHz_(highToneHz) {}
 
 void ToneFollowStep::Measure(std::complex<float> z) {
-  const double magnitude = std::abs(z);
-  level_ += kLevelFollowing * (magnitude - level_);
-  if (magnitude > kQuietShare * level_ && std::abs(previous_) > 0) {
+  const double power = std::norm(z);
+  level_ += kLevelFollowing * (power - level_);
+  if (power > kQuietShare * kQuietShare * level_ && std::norm(previous_) > 0) {
     smoothedStep_ += kStepSmoothing * (std::arg(z * std::conj(previous_)) - smoothedStep_);
     const double hz = std::clamp(smoothedStep_ * kRepairRate / (2.0 * M_PI), 0.0, kHighestToneHz);
     double& side = hz < 0.5 * (lowHz_ + highHz_) ? lowHz_ : highHz_;
@@ -46,14 +48,21 @@ void ToneFollowStep::Process(std::vector<float>& block, bool last) {
   block.clear();
   for (std::size_t k = 0; k < scratch_.size(); ++k) {
     if (k < measured) Measure(scratch_[k]);
-    mixer_.SetShift(kToneMiddleHz - 0.5 * (lowHz_ + highHz_));
-    const std::complex<float> delayed = delayLine_[next_];
+    const std::complex<float> leaving = delayLine_[next_];
     delayLine_[next_] = scratch_[k];
     next_ = (next_ + 1) % delayLine_.size();
     if (filled_ < delayLine_.size()) {
       ++filled_;  // the line is still filling: nothing comes out yet
-      continue;
+    } else {
+      delayed_.push_back(leaving);
     }
-    block.push_back(mixer_.Mix(delayed));
+    // The shift changes little over a few samples; they are moved together,
+    // the same however the blocks fall.
+    if (delayed_.size() == kShiftSamples || (last && k + 1 == scratch_.size())) {
+      mixer_.SetShift(kToneMiddleHz - 0.5 * (lowHz_ + highHz_));
+      block.resize(block.size() + delayed_.size());
+      mixer_.Mix(delayed_.data(), delayed_.size(), block.data() + block.size() - delayed_.size());
+      delayed_.clear();
+    }
   }
 }

@@ -25,11 +25,12 @@ class ToneFollowStep : public RepairStep {
   ToneMixer mixer_;
   std::vector<std::complex<float>> scratch_;
   std::vector<std::complex<float>> delayLine_;
+  std::vector<std::complex<float>> delayed_;  // out of the line, not yet moved
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   std::complex<float> previous_{0.0f, 0.0f};
   double smoothedStep_ = 0;  // phase step per sample, radians, smoothed
-  double level_ = 0;         // running mean of the magnitude
+  double level_ = 0;         // running mean of the power
   double lowHz_;
   double highHz_;
 };

@@ -18,9 +18,11 @@ void ToneMixer::SetShift(double hz) {
   nco_crcf_set_frequency(oscillator_->nco, static_cast<float>(2.0 * M_PI * hz / kRepairRate));
 }
 
-float ToneMixer::Mix(std::complex<float> analytic) {
-  std::complex<float> moved;
-  nco_crcf_mix_up(oscillator_->nco, analytic, &moved);
-  nco_crcf_step(oscillator_->nco);
-  return moved.real();
+void ToneMixer::Mix(const std::complex<float>* analytic, std::size_t count, float* out) {
+  if (count == 0) return;
+  moved_.resize(count);
+  // liquid takes its input as not const, but only reads it.
+  nco_crcf_mix_block_up(oscillator_->nco, const_cast<std::complex<float>*>(analytic), moved_.data(),
+                        static_cast<unsigned>(count));
+  for (std::size_t k = 0; k < count; ++k) out[k] = moved_[k].real();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <vector>
 
 // An oscillator that moves an analytic signal up (or, with a negative
@@ -14,10 +15,11 @@ class ToneMixer {
   ToneMixer& operator=(const ToneMixer&) = delete;
 
   void SetShift(double hz);
-  // One real sample out of one analytic sample; the oscillator then steps on.
-  float Mix(std::complex<float> analytic);
+  // `count` real samples out of as many analytic ones; the oscillator runs on.
+  void Mix(const std::complex<float>* analytic, std::size_t count, float* out);
 
  private:
   struct Oscillator;
   Oscillator* oscillator_;
+  std::vector<std::complex<float>> moved_;
 };

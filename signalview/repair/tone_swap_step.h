@@ -18,9 +18,8 @@ class ToneSwapStep : public RepairStep {
     analytic_.Transform(block, last, &scratch_);
     block.resize(scratch_.size());
     // The conjugate holds every tone at minus its frequency.
-    for (std::size_t k = 0; k < scratch_.size(); ++k) {
-      block[k] = mixer_.Mix(std::conj(scratch_[k]));
-    }
+    for (std::complex<float>& z : scratch_) z = std::conj(z);
+    mixer_.Mix(scratch_.data(), scratch_.size(), block.data());
   }
 
  private:

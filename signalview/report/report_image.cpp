@@ -71,7 +71,7 @@ QImage RenderReport(ViewedRecording recording, const QString& title) {
            recording);
 
   font.setBold(false);
-  font.setPointSize(9);
+  font.setPointSize(8);  // the figures and the hints fit beside the eye
   painter.setFont(font);
   painter.setPen(Qt::black);
   QString text;
@@ -79,7 +79,7 @@ QImage RenderReport(ViewedRecording recording, const QString& title) {
     text += QString::fromStdString(line) + u'\n';
   }
   for (const Hint& hint : diagnostics.hints) text += QString::fromStdString(hint.text) + u'\n';
-  const int top = kReportOverviewHeight + kReportDetailHeight + 8;
+  const int top = kReportOverviewHeight + kReportDetailHeight + 6;
   painter.drawText(QRect(8, top, kReportWidth - kReportEyeWidth - 16, kReportHeight - top - 8),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
   return image;

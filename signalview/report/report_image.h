@@ -11,8 +11,8 @@
 // stretch below.
 constexpr int kReportWidth = 1200;
 constexpr int kReportHeight = 900;
-constexpr int kReportOverviewHeight = 140;
-constexpr int kReportDetailHeight = 520;
+constexpr int kReportOverviewHeight = 130;
+constexpr int kReportDetailHeight = 470;
 constexpr int kReportEyeWidth = 320;
 
 // The stretch that the picture shows in detail.

@@ -72,8 +72,8 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
   lines.push_back("Sync words with inverted bits: " + std::to_string(d.invertedSyncWords));
   lines.push_back("DC offset: " + Format("%+.4f of full scale", d.dcOffset));
   lines.push_back("Mains hum: " + (d.humDb ? Format("%.0f Hz, ", d.humHz) +
-                                               Format("%+.1f dB against the tones", *d.humDb)
-                                         : std::string("unknown")));
+                                                 Format("%+.1f dB against the tones", *d.humDb)
+                                           : std::string("unknown")));
   lines.push_back("Bit rate: " + (d.bitRate ? Format("%.1f bit/s", *d.bitRate)
                                             : std::string("unknown (no changes of tone)")));
   std::string readings;
@@ -82,10 +82,10 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
                 Format("%.0f/%.0f Hz", r.lowHz, r.highHz);
   }
   lines.push_back("Tones over time: " + (readings.empty() ? std::string("none") : readings));
-  lines.push_back("Decision margin: " +
-                  (d.marginMedian ? Format("median %.0f, 10th percentile %.0f", *d.marginMedian,
-                                           *d.marginTenth)
-                                  : std::string("unknown (no tones)")));
+  lines.push_back(
+      "Decision margin: " +
+      (d.marginMedian ? Format("median %.0f, 10th percentile %.0f", *d.marginMedian, *d.marginTenth)
+                      : std::string("unknown (no tones)")));
   std::string bursts;
   for (const Burst& b : d.bursts) {
     bursts += (bursts.empty() ? "" : ", ") +

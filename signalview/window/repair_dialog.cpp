@@ -43,13 +43,16 @@ RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis
     std::string message;
     std::shared_ptr<RepairFindings> findings;
     if (readings_.Make(file, raw, &message)) {
-      findings = std::make_shared<RepairFindings>(
-          FindRepair(basis, diagnostics, readings_, [this](double share) {
-            QMetaObject::invokeMethod(
-                this, [this, share] { progress_->setValue(static_cast<int>(share * 1000)); },
-                Qt::QueuedConnection);
-            return !stop_;
-          }));
+      findings = std::make_shared<RepairFindings>(PlanRepair(basis, diagnostics, readings_));
+      const QString plan = QString::fromStdString(RepairTable(*findings, readings_));
+      QMetaObject::invokeMethod(
+          this, [this, plan] { table_->setPlainText(plan); }, Qt::QueuedConnection);
+      RunRepair(*findings, readings_, [this](double share) {
+        QMetaObject::invokeMethod(
+            this, [this, share] { progress_->setValue(static_cast<int>(share * 1000)); },
+            Qt::QueuedConnection);
+        return !stop_;
+      });
     }
     if (stop_) return;
     QMetaObject::invokeMethod(

@@ -439,8 +439,8 @@ void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedR
     DrawLostBursts(painter, frameStrip, plot, whole, viewed.diagnostics->bursts);
     DrawHintMarks(painter, envelope, plot, whole, viewed.diagnostics->hints);
   }
-  if (viewed.waterfall != nullptr) {
-    PaintWaterfallStrip(painter, waterfall, *viewed.waterfall, analysis.sampleCount);
+  if (viewed.waterfall != nullptr && analysis.sampleCount > 0) {
+    PaintSpectra(painter, waterfall, whole, *viewed.samples, *viewed.waterfall);
   }
   const QRect axis(plot.left(), plot.bottom() + 1, plot.width(), kTimeAxisHeight);
   DrawTimeAxis(painter, axis, plot, QRect(), whole);

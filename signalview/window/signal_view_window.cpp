@@ -176,22 +176,16 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
     };
     RecordingSource& source = *loaded->source;
     if (source.Open(file, raw, report, &loaded->message)) {
-      std::atomic<bool> passDone{false};
-      Waterfall waterfall;
-      std::thread waterfallThread(
-          [&] { waterfall = WaterfallAlongside(source.samples(), passDone, stop_); });
-      auto analysis = std::make_unique<RecordingAnalysis>(AnalyseRecording(
+      AnalysedRecording read = AnalyseWithWaterfall(
           source.samples(),
           [&](double done) {
             if (raw) report(done);
             return !stop_;
           },
-          [&source](std::int64_t wanted) { return source.Available(wanted); }));
-      passDone = true;
-      waterfallThread.join();
+          [&source](std::int64_t wanted) { return source.Available(wanted); }, stop_);
       if (source.Finish(&loaded->message) && !stop_) {
-        loaded->analysis = std::move(analysis);
-        loaded->waterfall = std::make_unique<Waterfall>(std::move(waterfall));
+        loaded->analysis = std::make_unique<RecordingAnalysis>(std::move(read.analysis));
+        loaded->waterfall = std::make_unique<Waterfall>(std::move(read.waterfall));
       }
     }
     QMetaObject::invokeMethod(

@@ -118,25 +118,24 @@ double FrequencyAtY(const QRect& lane, int y) {
   return (lane.bottom() + 1 - binHeight / 2 - y) / binHeight * SpectrumBinHz(1);
 }
 
-void PaintSpectrogramLane(QPainter& painter, const QRect& lane, const ViewRange& view,
-                          SampleFile& file, const Waterfall& waterfall) {
-  const int width = lane.width();
+void PaintSpectra(QPainter& painter, const QRect& rect, const ViewRange& view, SampleFile& file,
+                  const Waterfall& waterfall) {
+  const int width = rect.width();
   if (width <= 0) return;
   if (view.span / width <= kWaterfallColumnSamples || waterfall.columns() == 0) {
     // A spectrum for every second pixel: the window's 512 samples blur
     // finer steps anyway.
     const int columns = std::max(1, width / 2);
     const Spectrogram spectrogram = SpectrogramOf(file, view.start, view.end(), columns);
-    DrawSpectra(painter, lane, columns,
+    DrawSpectra(painter, rect, columns,
                 [&](int c, std::size_t b) { return spectrogram.At(c, b); });
   } else {
-    DrawWaterfall(painter, lane, view, waterfall);
+    DrawWaterfall(painter, rect, view, waterfall);
   }
-  DrawFrequencyAxis(painter, lane);
 }
 
-void PaintWaterfallStrip(QPainter& painter, const QRect& strip, const Waterfall& waterfall,
-                         std::int64_t sampleCount) {
-  if (waterfall.columns() == 0 || sampleCount <= 0) return;
-  DrawWaterfall(painter, strip, WholeRecording(sampleCount), waterfall);
+void PaintSpectrogramLane(QPainter& painter, const QRect& lane, const ViewRange& view,
+                          SampleFile& file, const Waterfall& waterfall) {
+  PaintSpectra(painter, lane, view, file, waterfall);
+  DrawFrequencyAxis(painter, lane);
 }

@@ -11,16 +11,17 @@
 // top: dark for the quietest, bright for the loudest 70 dB below the
 // loudest bin shown.
 
-// The spectrogram lane of the detail view: its own spectra where a column
-// of the plot holds fewer samples than a column of the waterfall, else the
-// waterfall's; the frequency axis in the lanes' label column left of `lane`,
-// lines at both tones and at the decision's boundary.
+// The spectra of `view` across `rect`: spectra of their own where a pixel
+// column holds no more samples than a column of the waterfall, else the
+// waterfall's.
+void PaintSpectra(QPainter& painter, const QRect& rect, const ViewRange& view, SampleFile& file,
+                  const Waterfall& waterfall);
+
+// The same as the detail view's lane, with the frequency axis in the lanes'
+// label column left of `lane` and lines at both tones and at the
+// decision's boundary.
 void PaintSpectrogramLane(QPainter& painter, const QRect& lane, const ViewRange& view,
                           SampleFile& file, const Waterfall& waterfall);
-
-// The whole recording's waterfall as a strip.
-void PaintWaterfallStrip(QPainter& painter, const QRect& strip, const Waterfall& waterfall,
-                         std::int64_t sampleCount);
 
 // The frequency at y in a spectrogram lane.
 double FrequencyAtY(const QRect& lane, int y);

@@ -110,7 +110,7 @@ TEST(SignalViewProgram, FramesAreTheDemodulatorsTargetFile) {
 // hints SignalView must give for it: exactly these, none besides.
 struct FaultCase {
   const char* kind;
-  std::vector<std::string> tonegen;  // besides the frames and the format
+  std::vector<std::string> tonegen;  // besides the format (and the frames, unless given)
   std::vector<std::string> sox;      // effects and options, IN and OUT for the files
   std::vector<std::string> hints;
   bool raw = false;
@@ -133,7 +133,10 @@ const FaultCase kFaultCases[] = {
     {"drifting tones", {"--drift", "300"}, {}, {"tone_drift"}},
     {"dropout", {"--dropout", "0.5:0.05"}, {}, {"dropout"}},
     {"second transmitter", {"--overlap", "0.5"}, {}, {"overlap"}},
-    {"header states the wrong rate", {"--rate", "44100", "--label-rate", "48000"}, {}, {"rate_mismatch"}},
+    {"header states the wrong rate",
+     {"--rate", "44100", "--label-rate", "48000"},
+     {},
+     {"rate_mismatch"}},
     {"raw file at 22050", {"--rate", "22050", "--format", "raw"}, {}, {"rate_mismatch"}, true},
     {"raw file of 16-bit samples", {"--format", "raw16"}, {}, {"wrong_format"}, true},
     {"raw file big-endian", {"--format", "raw32be"}, {}, {"wrong_format"}, true},
@@ -143,7 +146,7 @@ const FaultCase kFaultCases[] = {
     {"swapped tones", {"--swap"}, {}, {"tones_swapped"}},
     {"tuned 250 Hz high", {"--one-hz", "1450", "--zero-hz", "2050"}, {}, {"tone_offset"}},
     {"silence", {"--amplitude", "0"}, {}, {"no_tones"}},
-    {"sync word damaged", {}, {}, {"frames_lost"}},
+    {"sync word damaged", {"--bytes", "7E AA 93 01 23 45 67 89 AB 7E"}, {}, {"frames_lost"}},
     // Recordings that decode in full: SoX's dither in the silences is no
     // fault, clipping is only a warning.
     {"clean", {}, {}, {}},
@@ -157,9 +160,8 @@ const FaultCase kFaultCases[] = {
 std::vector<std::string> HintCodes(const std::string& summary) {
   std::vector<std::string> codes;
   const std::size_t hints = summary.find("Hints:\n");
-  for (std::size_t at = summary.find("\n  ", hints); hints != std::string::npos &&
-                                                     at != std::string::npos;
-       at = summary.find("\n  ", at + 1)) {
+  for (std::size_t at = summary.find("\n  ", hints);
+       hints != std::string::npos && at != std::string::npos; at = summary.find("\n  ", at + 1)) {
     codes.push_back(summary.substr(at + 3, summary.find(':', at) - at - 3));
   }
   return codes;
@@ -170,11 +172,12 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
   for (const FaultCase& c : kFaultCases) {
     SCOPED_TRACE(c.kind);
     const std::string made = folder.File(c.raw ? "made.raw" : "made.wav");
-    std::vector<std::string> tonegen = {
-        TONEGEN_PATH, "--repeat", "20", "--gap-bits", "16", "--format", c.raw ? "raw" : "wav",
-        "--bytes", std::string(c.kind) == "sync word damaged" ? "7E AA 93 01 23 45 67 89 AB 7E"
-                                                                : kFaultBytes,
-        "-o", made};
+    std::vector<std::string> tonegen = {TONEGEN_PATH,          "--repeat", "20",
+                                        "--gap-bits",          "16",       "--format",
+                                        c.raw ? "raw" : "wav", "-o",       made};
+    if (std::find(c.tonegen.begin(), c.tonegen.end(), "--bytes") == c.tonegen.end()) {
+      tonegen.insert(tonegen.end(), {"--bytes", kFaultBytes});
+    }
     tonegen.insert(tonegen.end(), c.tonegen.begin(), c.tonegen.end());
     ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::string recording = made;
@@ -202,12 +205,12 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     const ProgramResult result = RunProgram(arguments);
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(HintCodes(result.output), c.hints) << result.output;
-    for (std::size_t at = result.output.find("Hints:\n"); at != std::string::npos;
+    const std::size_t hints = result.output.find("Hints:\n");
+    for (std::size_t at = result.output.find("\n  ", hints);
+         hints != std::string::npos && at != std::string::npos;
          at = result.output.find("\n  ", at + 1)) {
-      const std::size_t end = result.output.find('\n', at + 1);
-      if (end == std::string::npos) break;
-      const std::string sentence = result.output.substr(at + 1, end - at - 1);
-      if (sentence.rfind("  ", 0) != 0) continue;
+      const std::string sentence =
+          result.output.substr(at + 1, result.output.find('\n', at + 1) - at - 1);
       EXPECT_EQ(sentence.back(), '.') << sentence;
       EXPECT_EQ(sentence.find(". "), std::string::npos) << sentence;  // one sentence
     }

@@ -279,6 +279,34 @@ class WindowTest : public QObject {
     QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
   }
 
+  // The samples lane's axis: with a DC offset of a fifth of full scale and a
+  // peak above half of it, the scale is full scale, with its lines at the
+  // lane's edges and the DC line a fifth of the way up from the middle.
+  void SamplesLaneShowsTheDcLevelAndFullScale() {
+    ToneSignalOptions options;
+    options.dcOffset = 0.2;
+    options.trailingSilence = 0.02;
+    const QString path = folder_.filePath(QStringLiteral("dc.raw"));
+    const std::vector<std::uint8_t> bytes = EncodeRawS32(GenerateToneSignal(kFrame, options));
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    window_->OpenRecording(path, true);
+    QTRY_VERIFY(!window_->loading());
+    const QImage image = window_->detail().grab().toImage();
+    const QRect lane = LaneRect(DetailPlotArea(window_->detail().rect()), Lane::kSamples);
+    const auto share = [&](int y, QRgb colour) {
+      int count = 0;
+      for (int x = lane.left(); x <= lane.right(); ++x) count += image.pixel(x, y) == colour;
+      return static_cast<double>(count) / lane.width();
+    };
+    const int dcY = static_cast<int>(lane.center().y() - 0.2 * lane.height() / 2.0);
+    QVERIFY(std::max({share(dcY - 1, qRgb(0x90, 0x40, 0xC0)), share(dcY, qRgb(0x90, 0x40, 0xC0)),
+                      share(dcY + 1, qRgb(0x90, 0x40, 0xC0))}) > 0.2);
+    QVERIFY(share(lane.top(), qRgb(0xD0, 0x20, 0x20)) > 0.3);
+    QVERIFY(share(lane.bottom(), qRgb(0xD0, 0x20, 0x20)) > 0.3);
+  }
+
   // Byte boxes that begin left of the shown stretch stay out of the lanes'
   // names.
   void ByteBoxesStayInTheirLane() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "signalview/repair/candidate_run.h"
+#include "signalview/repair/repair.h"
 #include "signalview/repair/repair_candidate.h"
 #include "signalview/repair/sample_conversion.h"
 
@@ -138,6 +139,29 @@ TEST(RepairChoice, MostEndFramesThenFewestSteps) {
   EXPECT_EQ(ChooseCandidate(candidates, {{5, 0}, {5, 1}, {4, 0}}, 0), 1u);
   EXPECT_EQ(ChooseCandidate(candidates, {{6, 0}, {5, 0}, {5, 0}}, 0), 0u);
   EXPECT_EQ(ChooseCandidate(candidates, {{3, 2}, {3, 0}, {3, 0}}, 3), std::nullopt);
+}
+
+// The table names what it measures; before the run its candidates show
+// without frames, after it the chosen one is marked.
+TEST(RepairTable, PlanThenFindings) {
+  RepairReadings noReadings;
+  RepairFindings findings;
+  findings.asItIs = {1, 0};
+  findings.candidates = {{"swapped tones", 0, {{StepKind::kToneSwap}}},
+                         {"noise", 0, {{StepKind::kBandLimit}}}};
+  const std::string plan = RepairTable(findings, noReadings);
+  EXPECT_NE(plan.find("swapped tones                     ...  ..."), std::string::npos) << plan;
+  EXPECT_NE(plan.find("Running 2 candidates"), std::string::npos);
+  findings.frames = {{7, 1}, {0, 0}};
+  findings.chosen = 0;
+  const std::string table = RepairTable(findings, noReadings);
+  EXPECT_NE(table.find("more END frames is\nthe measure, and nothing more is claimed"),
+            std::string::npos);
+  EXPECT_NE(table.find(" =>  swapped tones                       7    1  swap tones"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT) against 1 as it is."),
+            std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +41,9 @@ RepairDialog* SearchedDialog(SignalViewWindow& window) {
   repair->click();
   auto* const dialog = dynamic_cast<RepairDialog*>(window.findChild<QDialog*>());
   if (dialog == nullptr) return nullptr;
+  // The search runs behind a progress bar until the window hears of its end.
+  auto* const progress = dialog->findChild<QProgressBar*>();
+  if (!dialog->searching() || progress == nullptr || !progress->isVisible()) return nullptr;
   QElapsedTimer timer;
   timer.start();
   while (dialog->searching() && timer.elapsed() < 60000) QTest::qWait(20);

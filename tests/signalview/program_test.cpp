@@ -155,6 +155,7 @@ const FaultCase kFaultCases[] = {
     {"polarity inverted", {}, {"IN", "OUT.wav", "vol", "-1"}, {}},
     {"tremolo of 3 Hz", {}, {"IN", "OUT.wav", "tremolo", "3", "40"}, {}},
     {"clipped", {"--amplitude", "3"}, {}, {"clipping"}},
+    {"square wave", {}, {"IN", "OUT.wav", "gain", "60"}, {"clipping"}},
 };
 
 std::vector<std::string> HintCodes(const std::string& summary) {

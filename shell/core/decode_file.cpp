@@ -82,7 +82,11 @@ void RunChain(Form1Context& form) {
   form.window.RichTextBox1().SetText(u"");
   form.window.Text2().SetText(u"");
   Log(form, u"open " + form.selectedFile, kBlue);
-  if (!ClearWorkingFiles(form.selectedFile)) {
+  // Held from the removal of the working files to the reading of
+  // beacon.txt: another window's run in this folder must not mix its files
+  // with this one's.
+  const working_files::FolderLock folder;
+  if (!folder.held() || !ClearWorkingFiles(form.selectedFile)) {
     LogStepFailure(form);
     return;
   }

@@ -183,7 +183,7 @@ void FindHum(const LongSpectrumState& spectrum, Diagnostics& d) {
   }
   if (peak == 0) return;
   // A line, not the low end of noise: well above the bins beside it.
-  const double beside = (spectrum.power[peak - 4] + spectrum.power[peak + 4]) / 2;
+  const double beside = std::max(spectrum.power[peak - 4], spectrum.power[peak + 4]);
   if (spectrum.power[peak] < kHumOverBeside * beside) return;
   const double humHz = static_cast<double>(peak) * binHz;
   const double hum = SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The files of the current folder that the chain works in, as the system
@@ -19,5 +20,25 @@ bool CanRemove(const std::u16string& name);
 // Removes the file `name`. True when it is gone afterwards, also when there
 // was none.
 bool Remove(const std::u16string& name);
+
+// The current folder held for one run, so that no other run, in this window
+// or in another Brannock started in the same folder, works on the same
+// working files meanwhile. It is held through a lock file of its own,
+// ".brannock.lock", which stays in the folder; the system lets go of it
+// however the program ends.
+class FolderLock {
+ public:
+  // Takes the folder at once, or not at all when another run holds it (or
+  // the lock file cannot be made).
+  FolderLock();
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  bool held() const;
+
+ private:
+  std::intptr_t handle_;
+};
 
 }  // namespace working_files

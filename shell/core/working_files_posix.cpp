@@ -1,4 +1,6 @@
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,5 +31,20 @@ bool CanRemove(const std::u16string& name) {
 bool Remove(const std::u16string& name) {
   return unlink(Utf8(name).c_str()) == 0 || errno == ENOENT;
 }
+
+// A lock of the open file, which a second open of it, in this program or
+// another, cannot take too; the programs of the chain do not inherit it.
+FolderLock::FolderLock() : handle_(open(".brannock.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  if (handle_ >= 0 && flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) != 0) {
+    close(static_cast<int>(handle_));
+    handle_ = -1;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (held()) close(static_cast<int>(handle_));
+}
+
+bool FolderLock::held() const { return handle_ >= 0; }
 
 }  // namespace working_files

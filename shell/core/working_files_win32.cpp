@@ -58,4 +58,21 @@ bool Remove(const std::u16string& name) {
   return DeleteFileW(Wide(name).c_str()) != 0 || IsMissing(GetLastError());
 }
 
+// Opened without sharing: a second open of it, in this program or another,
+// fails until this handle is closed. Not inheritable, so the programs of
+// the chain do not hold it.
+FolderLock::FolderLock()
+    : handle_(reinterpret_cast<std::intptr_t>(CreateFileW(L".brannock.lock",
+                                                          GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN,
+                                                          nullptr))) {}
+
+FolderLock::~FolderLock() {
+  if (held()) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool FolderLock::held() const {
+  return reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE;
+}
+
 }  // namespace working_files

@@ -14,7 +14,8 @@ constexpr std::int64_t kLongestFrameless = 48 * kSamplesPerBit;
 // delay).
 constexpr std::int64_t kSamplesPerByte = 8 * kSamplesPerBit;
 constexpr std::int64_t kFrameLead = 16 * kSamplesPerBit;
-constexpr std::int64_t kLongestDropout = 2 * 48000;
+// Longer silences part two transmissions.
+constexpr std::int64_t kLongestDropout = 48000 / 4;
 // Tenths of the usual spacing of frames from which one was skipped.
 constexpr std::int64_t kSkippedSpacing = 16;
 constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);

@@ -13,11 +13,15 @@ namespace {
 
 // In-band noise through the band's filter weighs this much less than the
 // same white noise over the whole band: 2400 Hz of the tones' band, one
-// side, against 24 kHz (10 dB). Power above the band that this does not
-// explain (a clipped tone's or a square wave's harmonics) is no noise that
-// reaches the decision.
+// side, against 24 kHz (10 dB). The power above the band counts as white
+// noise only where its spectrum is flat (the geometric mean of its bins at
+// least this share of their mean: about 0.9 for noise); the harmonics of a
+// clipped tone or a square wave, or a codec's lines, are no noise that
+// reaches the decision, and the band's reading stands alone.
 constexpr double kWhiteInBandGainDb = 10.0;
-constexpr double kHarmonicsDb = 6.0;
+constexpr double kFlatAsNoise = 0.5;
+constexpr double kHighFromHz = 6000;
+constexpr double kHighToHz = 18000;
 constexpr std::size_t kMostToneReadings = 24;
 constexpr double kHumLowestHz = 40;
 constexpr double kHumHighestHz = 70;
@@ -63,7 +67,26 @@ std::optional<double> InBandSnrDb(const InBandNoiseState& band, double lowNoise)
   return Decibels(band.signal / blocks / noise);
 }
 
-std::optional<double> SnrDb(const RecordingAnalysis& analysis, const Diagnostics& d) {
+// How flat the mean spectrum is from 6 to 18 kHz, where the white reading
+// measures: the geometric mean of the bins over their mean.
+double HighFlatness(const LongSpectrumState& spectrum) {
+  const double binHz = kSampleRate / static_cast<double>(kLongSpectrumSize);
+  double logs = 0;
+  double sum = 0;
+  double bins = 0;
+  for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    if (f < kHighFromHz || f > kHighToHz || !(spectrum.power[k] > 0)) continue;
+    logs += std::log(spectrum.power[k]);
+    sum += spectrum.power[k];
+    ++bins;
+  }
+  return bins > 0 ? std::exp(logs / bins) / (sum / bins) : 0;
+}
+
+// `flatNoise`: the power above the band is flat, white noise.
+std::optional<double> SnrDb(const RecordingAnalysis& analysis, const Diagnostics& d,
+                            bool flatNoise) {
   const NoiseMeterState& noise = analysis.noise;
   std::optional<double> white;
   if (noise.signalBlocks > 0 && noise.noiseEnergy > 0) {
@@ -72,8 +95,7 @@ std::optional<double> SnrDb(const RecordingAnalysis& analysis, const Diagnostics
   const std::optional<double> inBand =
       InBandSnrDb(analysis.inBand, LowNoise(analysis.longSpectrum, d));
   if (!inBand) return white;
-  if (!white) return *inBand - kWhiteInBandGainDb;
-  if (*white < *inBand - kWhiteInBandGainDb - kHarmonicsDb) return *inBand - kWhiteInBandGainDb;
+  if (!white || !flatNoise) return inBand;
   return std::min(*white, *inBand);
 }
 
@@ -161,7 +183,7 @@ void FindHum(const LongSpectrumState& spectrum, Diagnostics& d) {
   }
   if (peak == 0) return;
   // A line, not the low end of noise: well above the bins beside it.
-  const double beside = (spectrum.power[peak - 4] + spectrum.power[peak + 4]) / 2;
+  const double beside = std::max(spectrum.power[peak - 4], spectrum.power[peak + 4]);
   if (spectrum.power[peak] < kHumOverBeside * beside) return;
   const double humHz = static_cast<double>(peak) * binHz;
   const double hum = SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /
@@ -283,12 +305,13 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   d.durationS = static_cast<double>(d.samples) / kSampleRate;
   d.tonesHz = FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans);
   FindHum(analysis.longSpectrum, d);
-  if (!d.tonesHz.empty()) d.snrDb = SnrDb(analysis, d);
+  const bool flatNoise = HighFlatness(analysis.longSpectrum) >= kFlatAsNoise;
+  if (!d.tonesHz.empty()) d.snrDb = SnrDb(analysis, d, flatNoise);
   const std::optional<double> hundredth = Percentile(analysis.decisions.margins, 0.01);
   const std::optional<double> marginSnr = hundredth ? MarginSnrDb(*hundredth) : std::nullopt;
-  // Noise that reads worse than it decides (a codec's, an echo) counts as
-  // the decision feels it.
-  if (d.snrDb && marginSnr && *marginSnr > *d.snrDb && *d.snrDb < kNeededSnrDb) {
+  // Noise that is not white and reads worse than it decides (a codec's, an
+  // echo's) counts as the decision feels it.
+  if (!flatNoise && d.snrDb && marginSnr && *marginSnr > *d.snrDb && *d.snrDb < kNeededSnrDb) {
     d.snrDb = std::min(*marginSnr, kNeededSnrDb);
   }
   const SampleSharesState& shares = analysis.shares;

@@ -153,6 +153,52 @@ std::string LossText(const RecordingAnalysis& analysis, const Diagnostics& d,
          "the bits and bytes in the window.";
 }
 
+// Where the tones are, for the hints about all of them: from the first
+// block with tones to the last (the whole recording without any).
+struct Where {
+  double startS = -1;
+  double endS = -1;
+  std::string text;  // " in the tones from ... to ...", or empty
+};
+
+Where Tones(const RecordingAnalysis& analysis) {
+  Where where;
+  const std::vector<std::uint8_t>& blocks = analysis.toneBlocks;
+  const auto first = std::find_if(blocks.begin(), blocks.end(),
+                                  [](std::uint8_t b) { return (b & kBlockTones) != 0; });
+  if (first == blocks.end()) return where;
+  const auto last = std::find_if(blocks.rbegin(), blocks.rend(),
+                                 [](std::uint8_t b) { return (b & kBlockTones) != 0; });
+  const auto block = [](std::ptrdiff_t b) {
+    return Seconds(static_cast<std::int64_t>(b) * static_cast<std::int64_t>(kBlockSamples));
+  };
+  where.startS = block(first - blocks.begin());
+  where.endS = std::min(Seconds(analysis.sampleCount), block(blocks.rend() - last));
+  where.text = " in the tones " + Stretch(where.startS, where.endS);
+  return where;
+}
+
+// `lost`: frames were lost, else all came through.
+Hint LowSnrHint(const Diagnostics& d, const Where& tones, bool lost) {
+  return {
+      "low_snr",
+      Format("The signal-to-noise ratio is about %.1f dB", *d.snrDb) + tones.text +
+          Format(", below the %.0f dB that the zero-crossing detector needs, so ", kNeededSnrDb) +
+          (lost ? "noise adds crossings that corrupt the bits"
+                : "frames are at risk although all came through") +
+          "; improve the reception.",
+      tones.startS, tones.endS};
+}
+
+Hint ClippingHint(const Diagnostics& d, const Where& tones) {
+  return {"clipping",
+          Percent(d.fullScaleShare) +
+              " of the samples sit at full scale, so the recording is clipped; lower the "
+              "recording level (the detector reads only the signs, so clipping alone loses no "
+              "frame).",
+          tones.startS, tones.endS};
+}
+
 Hint DriftHint(const RecordingAnalysis& analysis, const Diagnostics& d) {
   double lowestT = 0;
   double highestT = 0;
@@ -213,9 +259,12 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
       [](const std::string& w) { return w.find("decrease volume?") == std::string::npos; });
   if (damage != d.soxWarnings.end()) {
     hints.push_back(
-        {"damaged_file", "SoX warned \"" + *damage +
-                             "\", so the file is damaged or cut short and only what SoX could read "
-                             "was analysed; get a whole copy of the recording."});
+        {"damaged_file",
+         "SoX warned \"" + *damage +
+             Format("\", so the file is damaged or cut short and only the %.2f s that SoX could "
+                    "read were analysed; get a whole copy of the recording.",
+                    d.durationS),
+         d.durationS, d.durationS});
   }
   if (facts.raw && d.rawLayout != RawLayout::kSigned32Little) {
     hints.push_back({"wrong_format",
@@ -237,6 +286,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     return hints;
   }
   const bool rateExplains = d.recordedRate.has_value();
+  const Where tones = Tones(analysis);
   if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz) {
     hints.push_back({"no_tones", NoTonesText(d)});
   }
@@ -271,35 +321,26 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   if (!lost) {
     // Decoded in full: only warnings of faults that put frames at risk.
-    if (d.snrDb && *d.snrDb < kNeededSnrDb) {
-      hints.push_back(
-          {"low_snr", Format("The signal-to-noise ratio is about %.1f dB, below the %.0f dB that "
-                             "the zero-crossing detector needs, so frames are at risk although "
-                             "all came through; improve the reception.",
-                             *d.snrDb, kNeededSnrDb)});
-    }
-    if (d.fullScaleShare >= kClippedShare) {
-      hints.push_back({"clipping", Percent(d.fullScaleShare) +
-                                       " of the samples sit at full scale, so the recording is "
-                                       "clipped; lower the recording level (the detector reads "
-                                       "only the signs, so clipping alone loses no frame)."});
-    }
+    if (d.snrDb && *d.snrDb < kNeededSnrDb) hints.push_back(LowSnrHint(d, tones, false));
+    if (d.fullScaleShare >= kClippedShare) hints.push_back(ClippingHint(d, tones));
     return hints;
   }
   if (std::fabs(d.dcOffset) >= kDcWorthNoting) {
-    hints.push_back(
-        {"dc_offset", Format("The samples are offset by %.3f of full scale (DC), so the two halves "
-                             "of every tone's period differ and the crossings come unevenly; "
-                             "remove the offset (sox FILE out.wav highpass 10).",
-                             d.dcOffset)});
+    hints.push_back({"dc_offset",
+                     Format("The samples are offset by %.3f of full scale (DC)", d.dcOffset) +
+                         tones.text +
+                         ", so the two halves of every tone's period differ and the crossings "
+                         "come unevenly; remove the offset (sox FILE out.wav highpass 10).",
+                     tones.startS, tones.endS});
     explained = true;
   }
   if (d.humDb && *d.humDb >= kHumWorthNotingDb) {
-    hints.push_back(
-        {"hum", Format("Mains hum at %.0f Hz lies %.0f dB ", d.humHz, std::fabs(*d.humDb)) +
-                    (*d.humDb >= 0 ? "above" : "below") +
-                    " the tones and moves their zero crossings; filter it out (sox "
-                    "FILE out.wav highpass 300) or mend the earth of the receiver."});
+    hints.push_back({"hum",
+                     Format("Mains hum at %.0f Hz lies %.0f dB ", d.humHz, std::fabs(*d.humDb)) +
+                         (*d.humDb >= 0 ? "above" : "below") +
+                         " the tones and moves their zero crossings; filter it out (sox FILE "
+                         "out.wav highpass 300) or mend the earth of the receiver.",
+                     tones.startS, tones.endS});
     explained = true;
   }
   if (twoSignals && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
@@ -332,11 +373,13 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     const char* advice = d.label.bits > 0 && d.label.bits <= 8
                              ? "record with more than 8 bits"
                              : "record at a higher level or with more bits";
-    hints.push_back({"exact_zeros", Percent(d.risesThroughZeroShare) +
-                                        " of the rising zero crossings in the tones pass through "
-                                        "an exact 0, which the detector does not mark, so it "
-                                        "mistakes the tones; " +
-                                        advice + "."});
+    hints.push_back({"exact_zeros",
+                     Percent(d.risesThroughZeroShare) + " of the rising zero crossings" +
+                         tones.text +
+                         " pass through an exact 0, which the detector does not mark, so it "
+                         "mistakes the tones; " +
+                         advice + ".",
+                     tones.startS, tones.endS});
     explained = true;
   }
   const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
@@ -345,25 +388,17 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
     hints.push_back(
         {"clock_error",
          Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate, std::fabs(percent)) +
-             (percent > 0 ? "faster" : "slower") +
-             " than 1200, more than the bit clock can follow for a whole frame; have "
-             "the sender's bit clock corrected."});
+             (percent > 0 ? "faster" : "slower") + " than 1200" + tones.text +
+             ", more than the bit clock can follow for a whole frame; have the sender's bit "
+             "clock corrected.",
+         tones.startS, tones.endS});
     explained = true;
   }
   if (d.snrDb && *d.snrDb < kNeededSnrDb && !explained) {
-    hints.push_back(
-        {"low_snr", Format("The signal-to-noise ratio of the tones is about %.1f dB, below the "
-                           "%.0f dB that the zero-crossing detector needs, so noise adds crossings "
-                           "that corrupt the bits; improve the reception.",
-                           *d.snrDb, kNeededSnrDb)});
+    hints.push_back(LowSnrHint(d, tones, true));
     explained = true;
   }
-  if (d.fullScaleShare >= kClippedShare) {
-    hints.push_back({"clipping", Percent(d.fullScaleShare) +
-                                     " of the samples sit at full scale, so the recording is "
-                                     "clipped; lower the recording level (the detector reads only "
-                                     "the signs, so clipping alone loses no frame)."});
-  }
+  if (d.fullScaleShare >= kClippedShare) hints.push_back(ClippingHint(d, tones));
   if (!explained) {
     double startS = -1;
     double endS = -1;

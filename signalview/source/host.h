@@ -16,7 +16,7 @@ int MakeUnnamedFile();
 
 // From the call on, SIGINT, SIGTERM and SIGHUP end the program at once, with
 // the exit status 128 + the signal's number, and end every SoX that a
-// SoxRun is running first.
+// SoxRun or SoxText is running first.
 void EndOnSignals();
 
 // Runs SoX with these arguments to its end, found as SoxRun finds it, and

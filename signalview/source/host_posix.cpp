@@ -122,6 +122,7 @@ bool SoxText(const std::vector<std::string>& arguments, std::string* text) {
   argv.push_back(nullptr);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int slot = spawned == 0 ? NoteRunning(pid) : -1;
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   char buffer[4096];
@@ -135,6 +136,7 @@ bool SoxText(const std::vector<std::string>& arguments, std::string* text) {
   }
   close(pipeEnds[0]);
   if (spawned != 0) return false;
+  NoteEnded(slot);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -199,6 +199,57 @@ TEST(Hints, RisesThroughExactZeros) {
   EXPECT_TRUE(Has(d, "exact_zeros"));
 }
 
+// The measured figures, which the repair and the window take as numbers.
+TEST(Figures, MeasureTheFault) {
+  ToneSignalOptions dc = Frames(20);
+  dc.dcOffset = 0.2;
+  EXPECT_NEAR(Analyse(dc).diagnostics.dcOffset, 0.2, 0.005);
+
+  for (const double ppm : {-20000.0, 0.0, 30000.0}) {
+    SCOPED_TRACE(ppm);
+    ToneSignalOptions clock = Frames(20);
+    clock.clockErrorPpm = ppm;
+    const Diagnostics d = Analyse(clock).diagnostics;
+    ASSERT_TRUE(d.bitRate.has_value());
+    EXPECT_NEAR(*d.bitRate, 1200 * (1 + ppm * 1e-6), 0.005 * 1200);
+  }
+
+  ToneSignalOptions hum = Frames(20);
+  hum.humFrequency = 60;
+  hum.humLevel = 0.25;  // 6 dB below the tones' peak of 0.5
+  const Diagnostics humming = Analyse(hum).diagnostics;
+  ASSERT_TRUE(humming.humDb.has_value());
+  EXPECT_EQ(humming.humHz, 60);
+  EXPECT_NEAR(*humming.humDb, -6, 2);
+  EXPECT_FALSE(Analyse(Frames(20)).diagnostics.humDb.has_value());
+
+  ToneSignalOptions drift = Frames(40);
+  drift.driftHz = 150;
+  const Diagnostics drifting = Analyse(drift).diagnostics;
+  EXPECT_NEAR(drifting.toneSwingHz, 300, 60);
+  EXPECT_LE(drifting.tonesOverTime.size(), 24u);
+}
+
+// Two transmissions with silence between: two bursts, each with its frame;
+// a burst of data without a sync word has none, and says where.
+TEST(Figures, BurstsAndWhetherAFrameCameFromEach) {
+  ToneSignalOptions one = Frames(2);
+  one.trailingSilence = 0.3;
+  std::vector<double> signal = GenerateToneSignal(kFrame, one);
+  const std::vector<double> noSync =
+      GenerateToneSignal({0x7E, 0xAA, 0x93, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E}, Frames(2));
+  signal.insert(signal.end(), noSync.begin(), noSync.end());
+  const Analysed a = Analyse(signal);
+  ASSERT_EQ(a.diagnostics.bursts.size(), 2u);
+  EXPECT_TRUE(a.diagnostics.bursts[0].completeFrame);
+  EXPECT_FALSE(a.diagnostics.bursts[1].completeFrame);
+  EXPECT_GT(a.diagnostics.bursts[1].startSample, a.diagnostics.bursts[0].endSample);
+  ASSERT_EQ(Codes(a.diagnostics), std::vector<std::string>{"frames_lost"});
+  const Hint& hint = a.diagnostics.hints.front();
+  EXPECT_NEAR(hint.startS, static_cast<double>(a.diagnostics.bursts[1].startSample) / kSampleRate,
+              0.01);
+}
+
 // Every stretch traced from its checkpoint gives the pass's bytes and bits,
 // so the detail views show what the demodulator computed.
 TEST(Checkpoints, TracesAgreeWithThePass) {

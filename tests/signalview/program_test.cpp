@@ -155,6 +155,7 @@ const FaultCase kFaultCases[] = {
     {"polarity inverted", {}, {"IN", "OUT.wav", "vol", "-1"}, {}},
     {"tremolo of 3 Hz", {}, {"IN", "OUT.wav", "tremolo", "3", "40"}, {}},
     {"clipped", {"--amplitude", "3"}, {}, {"clipping"}},
+    {"square wave", {}, {"IN", "OUT.wav", "gain", "60"}, {"clipping"}},
 };
 
 std::vector<std::string> HintCodes(const std::string& summary) {
@@ -336,9 +337,22 @@ TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
 
 // SoX's stand-in: it notes its process id in "pid" beside itself, then
 // writes samples to its standard output, slowly, until nobody reads them.
+// SoX's stand-in, slow in the phase that the file "slow" beside it names:
+// "converting" writes samples to its standard output, slowly, until nobody
+// reads them; "describing" (an output of -n: what SoX tells of the
+// recording) takes long before it tells anything. The slow one notes its
+// process id in "pid" beside it; the other one is quick.
 const char kSlowSox[] =
     "#!/bin/sh\n"
-    "echo $$ > \"${0%/*}/pid.part\" && mv \"${0%/*}/pid.part\" \"${0%/*}/pid\"\n"
+    "here=${0%/*}\n"
+    "phase=converting\n"
+    "for argument; do [ \"$argument\" = -n ] && phase=describing; done\n"
+    "if [ \"$phase\" != \"$(cat \"$here/slow\")\" ]; then\n"
+    "  [ $phase = converting ] && head -c 40000 /dev/zero\n"
+    "  exit 0\n"
+    "fi\n"
+    "echo $$ > \"$here/pid.part\" && mv \"$here/pid.part\" \"$here/pid\"\n"
+    "[ $phase = describing ] && exec sleep 60\n"
     "while head -c 4096 /dev/zero; do sleep 0.02; done\n";
 
 // Neither running nor waiting to be waited for.
@@ -357,11 +371,12 @@ bool Within(double seconds, Condition condition) {
   return condition();
 }
 
-// A signal that ends SignalView during a conversion, on the command line
-// and in the window, ends its SoX too, gives the exit status 128 + the
-// signal's number and leaves nothing in the temporary folder; after SIGKILL
-// SoX ends at its next write, and the kernel frees the samples.
-TEST(SignalViewProgram, EveryEndDuringAConversionLeavesNothing) {
+// A signal that ends SignalView while SoX converts or describes the
+// recording, on the command line and in the window, ends its SoX too, gives
+// the exit status 128 + the signal's number and leaves nothing in the
+// temporary folder; after SIGKILL during a conversion SoX ends at its next
+// write, and the kernel frees the samples.
+TEST(SignalViewProgram, EveryEndWhileSoxRunsLeavesNothing) {
   TempFolder work;
   TempFolder temporary;
   const std::string soxFolder = work.File("slow-sox");
@@ -379,35 +394,46 @@ TEST(SignalViewProgram, EveryEndDuringAConversionLeavesNothing) {
   char* const environment[] = {
       const_cast<char*>(tmpdir.c_str()), const_cast<char*>(searchPath.c_str()),
       const_cast<char*>(runtime.c_str()), const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
-  for (const bool window : {false, true}) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-      SCOPED_TRACE(std::string(window ? "window, " : "--summary, ") + strsignal(signal));
-      std::filesystem::remove(soxFolder + "/pid");
-      const char* const arguments[] = {SIGNALVIEW_PATH, window ? "in.wav" : "--summary",
-                                       window ? nullptr : "in.wav", nullptr};
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
-      pid_t program = 0;
-      ASSERT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
-                            const_cast<char* const*>(arguments), environment),
-                0);
-      posix_spawn_file_actions_destroy(&actions);
-      ASSERT_TRUE(Within(20, [&] { return FileExists(soxFolder + "/pid"); }));
-      const pid_t sox = std::stoi(ReadText(soxFolder + "/pid"));
-      usleep(100000);  // samples arrive meanwhile
-      ASSERT_EQ(kill(program, signal), 0);
-      int status = 0;
-      ASSERT_EQ(waitpid(program, &status, 0), program);
-      if (signal == SIGKILL) {
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
-      }
-      EXPECT_TRUE(Within(signal == SIGKILL ? 10 : 0.5, [&] { return Gone(sox); }));
-      EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+  struct End {
+    std::string phase;
+    bool window;
+    int signal;
+  };
+  const End ends[] = {
+      {"converting", false, SIGINT},  {"converting", false, SIGTERM},
+      {"converting", false, SIGHUP},  {"converting", false, SIGKILL},
+      {"converting", true, SIGINT},   {"converting", true, SIGTERM},
+      {"converting", true, SIGHUP},   {"converting", true, SIGKILL},
+      {"describing", false, SIGTERM}, {"describing", true, SIGINT},
+  };
+  for (const auto& [phase, window, signal] : ends) {
+    SCOPED_TRACE(phase + (window ? ", window, " : ", --summary, ") + strsignal(signal));
+    WriteText(soxFolder + "/slow", phase);
+    std::filesystem::remove(soxFolder + "/pid");
+    const char* const arguments[] = {SIGNALVIEW_PATH, window ? "in.wav" : "--summary",
+                                     window ? nullptr : "in.wav", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
+    pid_t program = 0;
+    ASSERT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
+                          const_cast<char* const*>(arguments), environment),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_TRUE(Within(20, [&] { return FileExists(soxFolder + "/pid"); }));
+    const pid_t sox = std::stoi(ReadText(soxFolder + "/pid"));
+    usleep(100000);  // well into the phase
+    ASSERT_EQ(kill(program, signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    if (signal == SIGKILL) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
     }
+    EXPECT_TRUE(Within(signal == SIGKILL ? 10 : 0.5, [&] { return Gone(sox); }));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   }
 }
 

@@ -542,6 +542,33 @@ TEST(DuringARun, FurtherChoicesAreIgnored) {
                    "red: error open file...", ""}));
 }
 
+// Two windows in one folder: while the first one's run waits for SoX, a
+// recording dropped on the second is refused at once and changes nothing;
+// the first run goes on and every program runs once.
+TEST(DuringARun, SecondWindowInTheFolderIsRefused) {
+  WorkFolder folder;
+  PutStandIns(folder.File(L"programs"));
+  TestWindow first({folder.File(L"programs")});
+  TestWindow second({folder.File(L"programs")});
+  std::vector<std::string> secondLog;
+  bool dropped = false;
+  RepeatDuringEvents([&] {
+    // The timer comes again while the drop is handled: once is enough.
+    if (dropped || !Contains(ReadText(L"ran.txt"), "sox started")) return false;
+    dropped = true;
+    DropFiles(second.log(), {folder.File(L"second.wav")});
+    secondLog = LogLines(second.log());
+    WriteBytes(L"go", {});
+    return true;
+  });
+  DropFiles(first.log(), {folder.File(L"first.wav")});
+  EXPECT_EQ(secondLog,
+            Lines({"blue: open " + Utf8(folder.File(L"second.wav")), "red: error open file...", ""}));
+  EXPECT_EQ(ReadText(L"ran.txt"),
+            "sox started\nsox ended\nDemodulator started\nDemodulator ended\n"
+            "decoder_demo started\ndecoder_demo ended\n");
+}
+
 // Closing the window or File, Exit while the run waits for SoX: the wait
 // ends, no further program starts, and SoX is left to finish on its own.
 TEST(DuringARun, EndingTheProgramEndsTheWaitAndLeavesTheChild) {

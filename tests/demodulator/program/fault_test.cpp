@@ -122,8 +122,9 @@ TEST_F(ManyFrames, ReadErrorEndsTheInputLikeItsEnd) {
 
 // Started with standard streams closed (`Demodulator frames.raw out.bin <&-
 // >&-`), the run's files take none of their places: the target gets the
-// frames alone.
+// frames alone. (Windows numbers no files; Wine itself fails so started.)
 TEST_F(ManyFrames, ClosedStandardStreamsTakeNoFile) {
+  SKIP_FOR_THE_WINDOWS_PROGRAM();
   for (const std::string closed : {"<&-", ">&-", "2>&-", "<&- >&- 2>&-"}) {
     SCOPED_TRACE(closed);
     std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" " + closed, "sh"};

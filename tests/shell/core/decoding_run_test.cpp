@@ -234,6 +234,36 @@ TEST_F(DecodingRun, ChoicesDuringEveryStepAreIgnored) {
   EXPECT_FALSE(form_.runInProgress);
 }
 
+// Two windows in one folder: while the first one's run waits for any of its
+// programs, a run chosen in the second shows "open" and the red line and
+// touches nothing; once the first has ended, the second runs as usual.
+TEST_F(DecodingRun, SecondWindowInTheFolderIsRefusedDuringARun) {
+  for (const char* name : kPrograms) AddProgram(name, WaitingStandIn(name));
+  FakeWindow secondWindow;
+  Form1Context second(secondWindow, {programs_.path()});
+  secondWindow.dialog.answer = u"/r/second.wav";
+  std::size_t step = 0;
+  window_.whileWaiting = [&] {
+    if (step == 3 || !FileExists(std::string(kPrograms[step]) + ".pid")) return;
+    SCOPED_TRACE(kPrograms[step]);
+    WriteText("temp.wav", "the first run's");
+    MenuFileOpen_Click(second);
+    EXPECT_THAT(secondWindow.log.Lines(),
+                ElementsAre("blue: open /r/second.wav", "red: error open file...", ""));
+    EXPECT_EQ(ReadText("temp.wav"), "the first run's");
+    WriteText(std::string(kPrograms[step]) + ".go", "");
+    ++step;
+  };
+  RichTextBox1_OLEDragDrop(form_, {u"/r/first.wav"});
+  EXPECT_EQ(step, 3u);
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog("/r/first.wav")));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+  EXPECT_THAT(FileLines("ran.txt"), ElementsAre("sox", "Demodulator", "decoder_demo"));
+  MenuFileOpen_Click(second);
+  EXPECT_THAT(secondWindow.log.Lines(), ElementsAreArray(CleanLog("/r/second.wav")));
+  EXPECT_THAT(secondWindow.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+}
+
 // Closing the window, or File, Exit, while any of the three programs runs:
 // the run takes no further step and shows nothing more, and the program is
 // left running.

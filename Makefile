@@ -97,8 +97,9 @@ windows: windows-deps
 	mkdir -p $(WINDOWS_DIST)
 	cd $(WINDOWS_BUILD)/bin && cp $(WINDOWS_PROGRAMS) $(CURDIR)/$(WINDOWS_DIST)/
 	sed 's/$$/\r/' packaging/windows/README.txt > $(WINDOWS_DIST)/README.txt
+	sed 's/$$/\r/' LICENSE > $(WINDOWS_DIST)/LICENSE.txt
 	cd $(WINDOWS_DIST) && cmake -E tar cf $(CURDIR)/$(WINDOWS_ZIP) --format=zip \
-	  $(WINDOWS_PROGRAMS) README.txt
+	  $(WINDOWS_PROGRAMS) README.txt LICENSE.txt
 
 # The Windows side of the tests comes from the cross build; a Linux build
 # inside it runs them under Wine.

@@ -11,14 +11,11 @@
 
 namespace {
 
-// In-band noise through the band's filter weighs this much less than the
-// same white noise over the whole band: 2400 Hz of the tones' band, one
-// side, against 24 kHz (10 dB). The power above the band counts as white
-// noise only where its spectrum is flat (the geometric mean of its bins at
-// least this share of their mean: about 0.9 for noise); the harmonics of a
-// clipped tone or a square wave, or a codec's lines, are no noise that
-// reaches the decision, and the band's reading stands alone.
-constexpr double kWhiteInBandGainDb = 10.0;
+// The power above the band counts as white noise only where its spectrum
+// is flat (the geometric mean of its bins at least this share of their
+// mean: about 0.9 for noise); the harmonics of a clipped tone or a square
+// wave, or a codec's lines, are no noise that reaches the decision, and
+// the band's reading stands alone.
 constexpr double kFlatAsNoise = 0.5;
 constexpr double kHighFromHz = 6000;
 constexpr double kHighToHz = 18000;

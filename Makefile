@@ -97,11 +97,13 @@ windows: windows-deps
 	mkdir -p $(WINDOWS_DIST)
 	cd $(WINDOWS_BUILD)/bin && cp $(WINDOWS_PROGRAMS) $(CURDIR)/$(WINDOWS_DIST)/
 	sed 's/$$/\r/' packaging/windows/README.txt > $(WINDOWS_DIST)/README.txt
+	sed 's/$$/\r/' LICENSE > $(WINDOWS_DIST)/LICENSE.txt
 	cd $(WINDOWS_DIST) && cmake -E tar cf $(CURDIR)/$(WINDOWS_ZIP) --format=zip \
-	  $(WINDOWS_PROGRAMS) README.txt
+	  $(WINDOWS_PROGRAMS) README.txt LICENSE.txt
 
 # The Windows side of the tests comes from the cross build; a Linux build
-# inside it runs them under Wine.
+# inside it runs them under Wine: the Demodulator's (tests/demodulator/win32)
+# and Brannock's (tests/shell/win32), all labelled windows.
 test-windows: windows
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	cmake -S . -B $(WINDOWS_BUILD)/linux -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \

@@ -19,15 +19,22 @@ struct Child {
   std::intptr_t handle;
 };
 
+// What a console program does with its console: writes its messages there
+// only, or also reads what the user types there (the demodulator waits for
+// Enter), so that the user must be able to see it and type into it.
+enum class ConsoleUse { kMessages, kDialogue };
+
 // Starts the program of a command line: the first word names the program,
 // the whole line is split by the rules of SplitCommandLine. The program is
 // looked for in `searchFolders`, in their order, and nowhere else, not in
 // the current folder either (a name with a folder in it is taken as it
 // stands). The child shares this program's current folder.
 // `windowStyle` tells a windowed system how to show the child's window.
-// Empty when no program could be started.
+// Windows gives every console program a console window of its own; on
+// POSIX systems only a shown program in dialogue gets one, the others share
+// this program's standard streams. Empty when no program could be started.
 std::optional<Child> Start(const std::string& commandLine, std::int32_t windowStyle,
-                           const std::vector<std::string>& searchFolders);
+                           ConsoleUse console, const std::vector<std::string>& searchFolders);
 
 // True once the child has ended; its exit code is then in `exitCode`, which
 // stays as it was when the code cannot be read.

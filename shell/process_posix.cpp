@@ -1,10 +1,11 @@
 // Child programs on POSIX systems. There is no shell: the command line is
-// split here. A program whose window is to be shown runs in a terminal
-// window of its own, its console (console_window_posix.h); where there is
-// no terminal window to be had, it is started with posix_spawn, inheriting
-// the standard streams, so a console program such as the demodulator talks
-// to the terminal Brannock was started from, or sees the end of its input
-// when there is none.
+// split here. A program in dialogue with the user whose window is to be
+// shown runs in a terminal window of its own, its console
+// (console_window_posix.h). Any other program, and that one where there is
+// no terminal window to be had, is started with posix_spawn, inheriting the
+// standard streams: its messages reach Brannock's standard error, and the
+// demodulator talks to the terminal Brannock was started from, or sees the
+// end of its input when there is none.
 
 #include <spawn.h>
 #include <strings.h>
@@ -101,12 +102,12 @@ bool HasEndedByPid(pid_t pid, std::int32_t* exitCode) {
 }  // namespace
 
 std::optional<Child> Start(const std::string& commandLine, std::int32_t windowStyle,
-                           const std::vector<std::string>& searchFolders) {
+                           ConsoleUse console, const std::vector<std::string>& searchFolders) {
   std::vector<std::string> arguments = SplitCommandLine(commandLine);
   if (arguments.empty()) return std::nullopt;
   const std::string program = FindProgram(arguments.front(), searchFolders);
   if (program.empty()) return std::nullopt;
-  if (windowStyle == kShownWindow) {
+  if (windowStyle == kShownWindow && console == ConsoleUse::kDialogue) {
     if (std::unique_ptr<ConsoleWindow> window = ConsoleWindow::Start(program, arguments)) {
       static std::intptr_t lastHandle = 0;
       const std::intptr_t handle = ++lastHandle;

@@ -48,7 +48,7 @@ HANDLE HandleOf(const Child& child) { return reinterpret_cast<HANDLE>(child.hand
 }  // namespace
 
 std::optional<Child> Start(const std::string& commandLine, std::int32_t windowStyle,
-                           const std::vector<std::string>& searchFolders) {
+                           ConsoleUse /*console*/, const std::vector<std::string>& searchFolders) {
   const std::vector<std::string> arguments = SplitCommandLine(commandLine);
   if (arguments.empty()) return std::nullopt;
   const std::wstring program = FindProgram(Utf16(arguments.front()), searchFolders);

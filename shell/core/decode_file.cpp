@@ -34,10 +34,11 @@ std::u16string SoxCommandLine(const std::u16string& recording) {
 // One program of the chain, announced and followed by "ready ...". False
 // when the window closed during the wait: the run must stop there.
 bool RunProgram(Form1Context& form, const std::u16string& announcement,
-                const std::u16string& commandLine) {
+                const std::u16string& commandLine, process::ConsoleUse console) {
   Log(form, announcement, kBlue);
   const std::optional<std::int32_t> exitCode =
-      ShellX(commandLine, kNormalFocus, true, form.window, form.programFolders, form.windowClosed);
+      ShellX(commandLine, kNormalFocus, console, true, form.window, form.programFolders,
+             form.windowClosed);
   if (form.windowClosed) return false;
   if (!exitCode) LogStepFailure(form);
   Log(form, u"ready ...", kBlue);
@@ -89,10 +90,14 @@ void RunChain(Form1Context& form) {
     LogStepFailure(form);
     return;
   }
-  if (!RunProgram(form, u"sox is processing ... please wait", SoxCommandLine(form.selectedFile)) ||
+  // Only the demodulator waits for the user, for Enter on its console.
+  using process::ConsoleUse;
+  if (!RunProgram(form, u"sox is processing ... please wait", SoxCommandLine(form.selectedFile),
+                  ConsoleUse::kMessages) ||
       !RunProgram(form, u"demodulator is processing ...",
-                  u"Demodulator.exe temp.wav raw_beacon_data.bin") ||
-      !RunProgram(form, u"decoder_demo is processing ...", u"decoder_demo.exe")) {
+                  u"Demodulator.exe temp.wav raw_beacon_data.bin", ConsoleUse::kDialogue) ||
+      !RunProgram(form, u"decoder_demo is processing ...", u"decoder_demo.exe",
+                  ConsoleUse::kMessages)) {
     return;
   }
   ShowBeaconLines(form);

@@ -16,11 +16,11 @@ constexpr std::chrono::milliseconds kPause(10);
 }  // namespace
 
 std::optional<std::int32_t> ShellX(const std::u16string& pathName, std::int32_t windowStyle,
-                                   bool events, WindowPort& window,
+                                   process::ConsoleUse console, bool events, WindowPort& window,
                                    const std::vector<std::string>& searchFolders,
                                    const bool& windowClosed) {
   const std::optional<process::Child> child =
-      process::Start(Utf8(pathName), windowStyle, searchFolders);
+      process::Start(Utf8(pathName), windowStyle, console, searchFolders);
   if (!child) return std::nullopt;
   std::int32_t exitCode = 0;
   for (;;) {

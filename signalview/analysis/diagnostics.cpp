@@ -11,14 +11,11 @@
 
 namespace {
 
-// In-band noise through the band's filter weighs this much less than the
-// same white noise over the whole band: 2400 Hz of the tones' band, one
-// side, against 24 kHz (10 dB). The power above the band counts as white
-// noise only where its spectrum is flat (the geometric mean of its bins at
-// least this share of their mean: about 0.9 for noise); the harmonics of a
-// clipped tone or a square wave, or a codec's lines, are no noise that
-// reaches the decision, and the band's reading stands alone.
-constexpr double kWhiteInBandGainDb = 10.0;
+// The power above the band counts as white noise only where its spectrum
+// is flat (the geometric mean of its bins at least this share of their
+// mean: about 0.9 for noise); the harmonics of a clipped tone or a square
+// wave, or a codec's lines, are no noise that reaches the decision, and
+// the band's reading stands alone.
 constexpr double kFlatAsNoise = 0.5;
 constexpr double kHighFromHz = 6000;
 constexpr double kHighToHz = 18000;
@@ -183,7 +180,7 @@ void FindHum(const LongSpectrumState& spectrum, Diagnostics& d) {
   }
   if (peak == 0) return;
   // A line, not the low end of noise: well above the bins beside it.
-  const double beside = (spectrum.power[peak - 4] + spectrum.power[peak + 4]) / 2;
+  const double beside = std::max(spectrum.power[peak - 4], spectrum.power[peak + 4]);
   if (spectrum.power[peak] < kHumOverBeside * beside) return;
   const double humHz = static_cast<double>(peak) * binHz;
   const double hum = SumBins(spectrum, humHz - 2.5 * binHz, humHz + 2.5 * binHz, binHz) /

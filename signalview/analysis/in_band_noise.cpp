@@ -57,6 +57,13 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
   constexpr std::size_t kHistory = kInBandTaps - 1;
   float* window = state.window.data();
   for (std::size_t k = 0; k < count; ++k) window[kHistory + k] = static_cast<float>(samples[k]);
+  if (!tones) {
+    // Nothing of a block without tones is measured: only its samples are kept.
+    std::copy(window + count, window + count + kHistory, window);
+    state.longestWithoutTones = std::max(state.longestWithoutTones, ++state.runWithoutTones);
+    return;
+  }
+  state.runWithoutTones = 0;
   double sum = 0;
   double squares = 0;
   std::size_t values = 0;
@@ -84,21 +91,15 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
     sum += power;
     squares += power * power;
     ++values;
-    if (tones) {
-      state.stretchSum += power;
-      state.stretchSquares += power * power;
-      state.stretchPeak = std::max(state.stretchPeak, power);
-      ++state.stretchValues;
-    }
+    state.stretchSum += power;
+    state.stretchSquares += power * power;
+    state.stretchPeak = std::max(state.stretchPeak, power);
+    ++state.stretchValues;
   }
   std::copy(window + count, window + count + kHistory, window);
-  if (!tones || values < 2) {
-    state.longestWithoutTones = std::max(state.longestWithoutTones, ++state.runWithoutTones);
-    return;
-  }
+  if (values < 2) return;
   // M2M4 over the block's values, less the excess that so few values give
   // the square of the mean.
-  state.runWithoutTones = 0;
   const double n = static_cast<double>(values);
   const double m2 = sum / n;
   const double m4 = squares / n;

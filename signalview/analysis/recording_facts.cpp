@@ -21,13 +21,21 @@ std::string Field(const std::string& text, const std::string& name) {
   return {};
 }
 
+// A count the text gives within 0 to `most`; 0 for any other.
+int Count(const std::string& value, long most) {
+  const long count = std::strtol(value.c_str(), nullptr, 10);
+  return count >= 0 && count <= most ? static_cast<int>(count) : 0;
+}
+
 }  // namespace
 
 RecordingLabel ParseSoxInfo(const std::string& text) {
   RecordingLabel label;
-  label.rate = std::atof(Field(text, "Sample Rate").c_str());
-  label.channels = std::atoi(Field(text, "Channels").c_str());
-  label.bits = std::atoi(Field(text, "Precision").c_str());
+  // A rate beyond any recording's (or not a number) is none.
+  const double rate = std::atof(Field(text, "Sample Rate").c_str());
+  label.rate = rate >= 1 && rate <= 1e8 ? rate : 0;
+  label.channels = Count(Field(text, "Channels"), 65535);
+  label.bits = Count(Field(text, "Precision"), 64);
   label.sampleFormat = Field(text, "Sample Encoding");
   return label;
 }

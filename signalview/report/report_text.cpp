@@ -73,7 +73,7 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
   lines.push_back("DC offset: " + Format("%+.4f of full scale", d.dcOffset));
   lines.push_back("Mains hum: " + (d.humDb ? Format("%.0f Hz, ", d.humHz) +
                                                  Format("%+.1f dB against the tones", *d.humDb)
-                                           : std::string("unknown")));
+                                           : std::string("none")));
   lines.push_back("Bit rate: " + (d.bitRate ? Format("%.1f bit/s", *d.bitRate)
                                             : std::string("unknown (no changes of tone)")));
   std::string readings;

@@ -15,6 +15,7 @@
 
 #include "common/program_folders.h"
 #include "signalview/source/host.h"
+#include "signalview/source/sox_output.h"
 
 extern char** environ;
 
@@ -77,53 +78,6 @@ std::string FindProgram(const std::string& name) {
   }
   return {};
 }
-
-// SoX's progress lines ("In:12.34% ...") arrive between carriage returns,
-// and a message that comes during the conversion ("sox WARN ...") is
-// written straight after the progress line it interrupts, on the same line.
-// The messages are kept for a failure's message, the warnings also alone.
-class SoxOutput {
- public:
-  explicit SoxOutput(const std::function<void(double)>& progress) : progress_(progress) {}
-
-  void Add(const char* data, std::size_t size) {
-    for (std::size_t k = 0; k < size; ++k) {
-      const char c = data[k];
-      if (c == '\r' || c == '\n') {
-        EndLine();
-      } else {
-        line_ += c;
-      }
-    }
-  }
-
-  std::string Message() {
-    EndLine();
-    return message_;
-  }
-
-  const std::vector<std::string>& warnings() const { return warnings_; }
-
- private:
-  void EndLine() {
-    const bool progressLine = line_.rfind("In:", 0) == 0;
-    if (progressLine && progress_) progress_(std::atof(line_.c_str() + 3) / 100);
-    const std::size_t start = progressLine ? line_.find("sox ") : 0;
-    if (start != std::string::npos && line_.compare(start, 4, "sox ") == 0) {
-      const std::string text = line_.substr(start);
-      if (!message_.empty()) message_ += "\n";
-      message_ += text;
-      static const std::string kWarning = "sox WARN ";
-      if (text.rfind(kWarning, 0) == 0) warnings_.push_back(text.substr(kWarning.size()));
-    }
-    line_.clear();
-  }
-
-  const std::function<void(double)>& progress_;
-  std::string line_;
-  std::string message_;
-  std::vector<std::string> warnings_;
-};
 
 }  // namespace
 

@@ -10,8 +10,11 @@
 #include "common/sox_arguments.h"
 #include "signalview/source/host.h"
 
+// SoX reads a name that begins with "-" as an option, one that begins with
+// "|" as a shell command and one that begins with a URL scheme as an address
+// to fetch: a relative name always starts with "./", so none of them can.
 std::string AsFileArgument(const std::string& recording) {
-  return !recording.empty() && recording[0] == '-' ? "./" + recording : recording;
+  return !recording.empty() && recording[0] == '/' ? recording : "./" + recording;
 }
 
 RecordingSource::~RecordingSource() {

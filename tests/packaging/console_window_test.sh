@@ -1,8 +1,10 @@
 #!/bin/sh
-# Brannock started with a recording on an X server: every program of the run
-# gets a terminal window of its own, and the run waits for the Demodulator's
-# Enter, pressed in the Demodulator's window as a user would (xdotool), then
-# shows the five frames. Once with xterm, once with a terminal that hands
+# Brannock started with a recording on an X server: the Demodulator gets a
+# terminal window of its own (SoX and decoder_demo none: they share
+# Brannock's streams), and the run waits for the Demodulator's Enter,
+# pressed in the Demodulator's window as a user would (xdotool), then shows
+# the five frames. Once with xterm, through a terminal that records which
+# programs of the run it was asked to show, once with a terminal that hands
 # its window on and ends at once (the run must wait for the Demodulator, not
 # for the terminal program), once closing xterm's window instead (the
 # Demodulator, which has written its frames before it waits, ends with it,
@@ -25,9 +27,16 @@ cd "$scratch"
   --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o sample.wav
 printf '#!/bin/sh\nsetsid xterm "$@" </dev/null >/dev/null 2>&1 &\n' >handing-on-terminal
 printf '#!/bin/sh\nexit 1\n' >failing-terminal
-chmod +x handing-on-terminal failing-terminal
+cat >recording-terminal <<EOF
+#!/bin/sh
+for argument; do
+  case \$argument in */sox | */Demodulator | */decoder_demo) echo "\${argument##*/}" ;; esac
+done >>"$scratch/terminal-programs"
+exec xterm "\$@"
+EOF
+chmod +x handing-on-terminal failing-terminal recording-terminal
 
-for case in xterm:Enter "$scratch/handing-on-terminal:Enter" xterm:close \
+for case in "$scratch/recording-terminal:Enter" "$scratch/handing-on-terminal:Enter" xterm:close \
   "$scratch/failing-terminal:nothing"; do
   terminal=${case%:*}
   user=${case##*:}
@@ -56,4 +65,6 @@ for case in xterm:Enter "$scratch/handing-on-terminal:Enter" xterm:close \
   [ "$(grep -c "^0000000[1-5] | END" report.txt)" -eq 5 ] ||
     fail "$terminal: the result box does not show five frames"
 done
-echo "each run waited for its Demodulator"
+[ "$(cat terminal-programs)" = Demodulator ] ||
+  fail "terminal windows for: $(cat terminal-programs | tr '\n' ' '), not the Demodulator's alone"
+echo "each run waited for its Demodulator, the only program of the run in a terminal window"

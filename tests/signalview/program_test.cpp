@@ -259,7 +259,8 @@ TEST(SignalViewProgram, ConversionIsWholeAndLeavesNoFilesBehind) {
 }
 
 // A recording whose name holds wildcards, beside a file that the pattern
-// matches: SignalView reads the recording itself, never the other.
+// matches, or that SoX would otherwise take for a command or an address:
+// SignalView reads the recording itself, never the other, and runs nothing.
 TEST(SignalViewProgram, WildcardsInTheNameReachSoxAsAName) {
   TempFolder work;
   const Bytes recording = EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000);
@@ -268,15 +269,20 @@ TEST(SignalViewProgram, WildcardsInTheNameReachSoxAsAName) {
   const Bytes other = EncodeWav16(GenerateToneSignal(kFrame, longer), 48000);
   const std::string samples = "\"samples\": " + std::to_string((recording.size() - 44) / 2) + ",";
   for (const auto& [name, matched] : std::vector<std::pair<std::string, std::string>>{
-           {"[1].wav", "1.wav"}, {"*.wav", "a.wav"}, {"?.wav", "b.wav"}}) {
+           {"[1].wav", "1.wav"},
+           {"*.wav", "a.wav"},
+           {"?.wav", "b.wav"},
+           {"|touch ran; cat c.wav #.wav", "c.wav"},
+           {"http://d/$(touch ran).wav", "d.wav"}}) {
     SCOPED_TRACE(name);
     const std::string folder = work.File(matched + ".d");
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
     WriteFile(folder + "/" + name, recording);
     WriteFile(folder + "/" + matched, other);
     const ProgramResult result = RunProgram({SIGNALVIEW_PATH, "--json", name}, folder);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find(samples), std::string::npos) << result.output.substr(0, 200);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/ran"));
   }
 }
 

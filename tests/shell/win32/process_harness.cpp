@@ -50,7 +50,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = first + 1; i < argc; ++i) folders.push_back(Utf8(argv[i]));
 
   const std::optional<process::Child> child =
-      process::Start(Utf8(argv[first]), kNormalFocus, folders);
+      process::Start(Utf8(argv[first]), kNormalFocus, process::ConsoleUse::kDialogue, folders);
   if (!child) {
     std::printf("not started\n");
     return 0;

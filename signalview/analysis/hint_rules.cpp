@@ -245,10 +245,13 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   const bool twoSignals = firstTwo < envelopes.size() && steady;
   // Lost frames need no knowledge of what was sent: data without a frame,
-  // frames skipped or cut short, a sync word with inverted bits, two
-  // signals at once, tones that gave nothing.
+  // frames skipped, cut short or broken by a dropout, a sync word with
+  // inverted bits, two signals at once, tones that gave nothing.
+  const std::vector<Dropout> dropouts = Dropouts(analysis);
+  const bool broken = std::any_of(dropouts.begin(), dropouts.end(),
+                                  [](const Dropout& dropout) { return dropout.breaksFrame; });
   const bool lost = !frameless.empty() || !skipped.empty() || cut || d.invertedSyncWords > 0 ||
-                    twoSignals ||
+                    twoSignals || broken ||
                     (analysis.frames.empty() &&
                      (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
 
@@ -354,15 +357,14 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                      startS, endS});
     explained = true;
   }
-  const std::vector<SampleStretch> dropouts = Dropouts(analysis);
   if (!dropouts.empty()) {
-    const double startS = Seconds(dropouts.front().start);
-    const double endS = Seconds(dropouts.back().end);
+    const SampleStretch& first = dropouts.front().stretch;
+    const double startS = Seconds(first.start);
+    const double endS = Seconds(dropouts.back().stretch.end);
     hints.push_back({"dropout",
-                     Format("The signal drops out to exact silence %.0f time(s), the first for "
-                            "%.0f ms at ",
+                     Format("The signal drops out %.0f time(s), the first for %.0f ms at ",
                             static_cast<double>(dropouts.size()),
-                            1000 * Seconds(dropouts.front().end - dropouts.front().start)) +
+                            1000 * Seconds(first.end - first.start)) +
                          Format("%.2f s, and the frames across a dropout are broken; look for a "
                                 "loose connection or a recorder that drops samples.",
                                 startS),

@@ -29,6 +29,7 @@ constexpr double kLowNoiseFromHz = 20;
 constexpr double kLowNoiseToHz = 200;
 constexpr double kToneBandLowHz = 600;
 constexpr double kToneBandHighHz = 2700;
+constexpr double kBitRateReadableSnrDb = 9.5;
 
 std::optional<double> Decibels(double ratio) {
   if (!(ratio > 0) || !std::isfinite(ratio)) return std::nullopt;
@@ -152,7 +153,7 @@ std::optional<double> BitRate(const DecisionMarginState& decisions) {
     }
   }
   // Changes that do not come whole periods apart are no bits to count.
-  if (bestScore < 0.5 * static_cast<double>(total)) return std::nullopt;
+  if (bestScore < 0.3 * static_cast<double>(total)) return std::nullopt;
   return kSampleRate / bestPeriod;
 }
 
@@ -323,7 +324,8 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
         static_cast<double>(shares.risesThroughZero) / static_cast<double>(shares.rises);
   }
   d.invertedSyncWords = analysis.invertedSync.found;
-  d.bitRate = BitRate(analysis.decisions);
+  // In stronger noise most changes of decision are the noise's own.
+  if (!d.snrDb || *d.snrDb >= kBitRateReadableSnrDb) d.bitRate = BitRate(analysis.decisions);
   d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
   d.marginTenth = Percentile(analysis.decisions.margins, 0.1);
   d.tonesOverTime = FewerReadings(analysis.toneReadings);

@@ -18,9 +18,13 @@ constexpr double kClippedShare = 0.01;
 constexpr double kDcWorthNoting = 0.02;
 constexpr double kHumWorthNotingDb = -20;
 constexpr double kSwingWorthNotingHz = 60;
-// The bit clock follows a sender up to 2.5 % off; from about half of that
-// it loses bits.
-constexpr double kClockWorthNoting = 0.012;
+// The bit clock slips bits within a frame once the sender is about 1.2 %
+// off (long before frames stop coming: at 2.5 % every frame still ends in
+// END, with wrong bytes); the measured rate reads up to 0.3 % nearer.
+constexpr double kClockWorthNoting = 0.0075;
+// Noise below the needed ratio adds changes of decision that pull the
+// figure by up to 2.5 %.
+constexpr double kClockWorthNotingInNoise = 0.025;
 // Further off, the changes of decision that line up are no sender's bits.
 constexpr double kClockPlausible = 0.1;
 
@@ -178,14 +182,14 @@ Where Tones(const RecordingAnalysis& analysis) {
   return where;
 }
 
-// `lost`: frames were lost, else all came through.
-Hint LowSnrHint(const Diagnostics& d, const Where& tones, bool lost) {
+// `allCame`: every burst gave a complete frame and none was lost.
+Hint LowSnrHint(const Diagnostics& d, const Where& tones, bool allCame) {
   return {
       "low_snr",
       Format("The signal-to-noise ratio is about %.1f dB", *d.snrDb) + tones.text +
           Format(", below the %.0f dB that the zero-crossing detector needs, so ", kNeededSnrDb) +
-          (lost ? "noise adds crossings that corrupt the bits"
-                : "frames are at risk although all came through") +
+          (allCame ? "frames are at risk although all came through"
+                   : "noise adds crossings that corrupt the bits") +
           "; improve the reception.",
       tones.startS, tones.endS};
 }
@@ -196,6 +200,17 @@ Hint ClippingHint(const Diagnostics& d, const Where& tones) {
               " of the samples sit at full scale, so the recording is clipped; lower the "
               "recording level (the detector reads only the signs, so clipping alone loses no "
               "frame).",
+          tones.startS, tones.endS};
+}
+
+Hint ClockHint(const Diagnostics& d, const Where& tones) {
+  const double percent = 100 * (*d.bitRate / kBitRate - 1);
+  return {"clock_error",
+          Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate, std::fabs(percent)) +
+              (percent > 0 ? "faster" : "slower") + " than 1200" + tones.text +
+              ", more than the bit clock follows safely, so it slips bits within a frame and "
+              "frames come out with wrong bytes even where they end in END; have the sender's "
+              "bit clock corrected.",
           tones.startS, tones.endS};
 }
 
@@ -221,12 +236,31 @@ Hint DriftHint(const RecordingAnalysis& analysis, const Diagnostics& d) {
           startS, endS};
 }
 
+// The median of the blocks' swings from lowest to highest sample, a
+// fraction of full scale.
+double MedianSwing(const RecordingAnalysis& analysis) {
+  std::vector<double> swings;
+  swings.reserve(analysis.envelope.size());
+  for (const BlockEnvelope& block : analysis.envelope) {
+    swings.push_back((static_cast<double>(block.high) - block.low) / 2147483648.0);
+  }
+  if (swings.empty()) return 0;
+  std::nth_element(swings.begin(), swings.begin() + static_cast<std::ptrdiff_t>(swings.size() / 2),
+                   swings.end());
+  return swings[swings.size() / 2];
+}
+
 }  // namespace
 
 std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFacts& facts,
                             const Diagnostics& d) {
   std::vector<Hint> hints;
   const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
+  // An offset this large pushes one half of every period to full scale and
+  // the crossings out of step: it hides the tones and explains the clipping.
+  const bool dcHidesTones = std::fabs(d.dcOffset) >= kDcWorthNoting && d.tonesHz.empty() &&
+                            MedianSwing(analysis) >= kDcWorthNoting;
+  const bool dcMatters = std::fabs(d.dcOffset) >= kDcWorthNoting;
   const std::vector<SampleStretch> frameless = StretchesWithoutFrames(analysis, d.bursts);
   bool cut = false;
   for (const Frame& frame : analysis.frames) cut = cut || !frame.ended;
@@ -253,7 +287,8 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   const bool lost = !frameless.empty() || !skipped.empty() || cut || d.invertedSyncWords > 0 ||
                     twoSignals || broken ||
                     (analysis.frames.empty() &&
-                     (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
+                     (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb) ||
+                      dcHidesTones));
 
   // SoX's own effects warn of the samples they clip ("rate clipped 2
   // samples; decrease volume?"): no damage of the file.
@@ -290,7 +325,8 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   const bool rateExplains = d.recordedRate.has_value();
   const Where tones = Tones(analysis);
-  if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz) {
+  if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz &&
+      !dcHidesTones) {
     hints.push_back({"no_tones", NoTonesText(d)});
   }
   if (d.invertedSyncWords > analysis.frames.size()) {
@@ -302,7 +338,10 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                 static_cast<double>(d.invertedSyncWords))});
   }
   bool explained = !hints.empty();
-  if (rateExplains && !zerosMatter) {
+  // Causes that also spoil the reading of the noise; a tone offset, a
+  // clock error or a dropout leave it as it is.
+  bool noiseExplained = explained;
+  if (rateExplains && !zerosMatter && !dcHidesTones) {
     // Every other figure is off by the same factor: nothing more to tell.
     hints.push_back({"rate_mismatch", RateText(d, facts)});
     return hints;
@@ -313,6 +352,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   if (drifting && lost && !twoSignals) {
     hints.push_back(DriftHint(analysis, d));
     explained = true;
+    noiseExplained = true;
   } else if (d.tonesHz.size() == 2 && !zerosMatter && !drifting) {
     const double low = d.tonesHz[0];
     const double high = d.tonesHz[1];
@@ -322,13 +362,22 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
       explained = explained || lost;
     }
   }
+  const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
+  const bool noisy = d.snrDb && *d.snrDb < kNeededSnrDb;
+  const bool clockOff = !d.tonesHz.empty() &&
+                        clockError >= (noisy ? kClockWorthNotingInNoise : kClockWorthNoting) &&
+                        clockError <= kClockPlausible;
   if (!lost) {
     // Decoded in full: only warnings of faults that put frames at risk.
-    if (d.snrDb && *d.snrDb < kNeededSnrDb) hints.push_back(LowSnrHint(d, tones, false));
+    const bool allCame =
+        !d.bursts.empty() && std::all_of(d.bursts.begin(), d.bursts.end(),
+                                         [](const Burst& burst) { return burst.completeFrame; });
+    if (clockOff) hints.push_back(ClockHint(d, tones));
+    if (d.snrDb && *d.snrDb < kNeededSnrDb) hints.push_back(LowSnrHint(d, tones, allCame));
     if (d.fullScaleShare >= kClippedShare) hints.push_back(ClippingHint(d, tones));
     return hints;
   }
-  if (std::fabs(d.dcOffset) >= kDcWorthNoting) {
+  if (dcMatters) {
     hints.push_back({"dc_offset",
                      Format("The samples are offset by %.3f of full scale (DC)", d.dcOffset) +
                          tones.text +
@@ -336,6 +385,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          "come unevenly; remove the offset (sox FILE out.wav highpass 10).",
                      tones.startS, tones.endS});
     explained = true;
+    noiseExplained = true;
   }
   if (d.humDb && *d.humDb >= kHumWorthNotingDb) {
     hints.push_back({"hum",
@@ -345,6 +395,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          "out.wav highpass 300) or mend the earth of the receiver.",
                      tones.startS, tones.endS});
     explained = true;
+    noiseExplained = true;
   }
   if (twoSignals && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
     const double startS = Seconds(static_cast<std::int64_t>(firstTwo * kCheckpointSamples));
@@ -356,6 +407,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          "when only one transmitter sends, or with a narrower receiver.",
                      startS, endS});
     explained = true;
+    noiseExplained = true;
   }
   if (!dropouts.empty()) {
     const SampleStretch& first = dropouts.front().stretch;
@@ -383,24 +435,17 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          advice + ".",
                      tones.startS, tones.endS});
     explained = true;
+    noiseExplained = true;
   }
-  const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
-  if (!explained && clockError >= kClockWorthNoting && clockError <= kClockPlausible) {
-    const double percent = 100 * (*d.bitRate / kBitRate - 1);
-    hints.push_back(
-        {"clock_error",
-         Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate, std::fabs(percent)) +
-             (percent > 0 ? "faster" : "slower") + " than 1200" + tones.text +
-             ", more than the bit clock can follow for a whole frame; have the sender's bit "
-             "clock corrected.",
-         tones.startS, tones.endS});
+  if (clockOff) {
+    hints.push_back(ClockHint(d, tones));
     explained = true;
   }
-  if (d.snrDb && *d.snrDb < kNeededSnrDb && !explained) {
-    hints.push_back(LowSnrHint(d, tones, true));
+  if (d.snrDb && *d.snrDb < kNeededSnrDb && !noiseExplained) {
+    hints.push_back(LowSnrHint(d, tones, false));
     explained = true;
   }
-  if (d.fullScaleShare >= kClippedShare) hints.push_back(ClippingHint(d, tones));
+  if (d.fullScaleShare >= kClippedShare && !dcMatters) hints.push_back(ClippingHint(d, tones));
   if (!explained) {
     double startS = -1;
     double endS = -1;

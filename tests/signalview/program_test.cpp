@@ -130,6 +130,15 @@ const FaultCase kFaultCases[] = {
     {"GSM codec", {}, {"-D", "IN", "-r", "8000", "OUT.gsm"}, {"low_snr"}},
     {"echo", {"--echo", "0.0004:0.9"}, {}, {"low_snr"}},
     {"sender's clock 3 % fast", {"--clock-error", "3"}, {}, {"clock_error"}},
+    {"sender's clock 4 % fast, in noise",
+     {"--clock-error", "4", "--snr", "10"},
+     {},
+     {"clock_error", "low_snr"}},
+    {"large DC offset", {"--dc", "0.6"}, {}, {"dc_offset"}},
+    {"tuned 100 Hz low, in noise",
+     {"--one-hz", "1100", "--zero-hz", "1700", "--snr", "10"},
+     {},
+     {"tone_offset", "low_snr"}},
     {"drifting tones", {"--drift", "300"}, {}, {"tone_drift"}},
     {"dropout", {"--dropout", "0.5:0.05"}, {}, {"dropout"}},
     {"dropout that cuts a frame short", {"--dropout", "1.0:0.02"}, {}, {"dropout"}},
@@ -162,6 +171,8 @@ const FaultCase kFaultCases[] = {
     {"tremolo of 3 Hz", {}, {"IN", "OUT.wav", "tremolo", "3", "40"}, {}},
     {"clipped", {"--amplitude", "3"}, {}, {"clipping"}},
     {"square wave", {}, {"IN", "OUT.wav", "gain", "60"}, {"clipping"}},
+    // Every frame ends in END, but the bit clock slipped bits in each.
+    {"sender's clock 2.5 % slow", {"--clock-error", "-2.5"}, {}, {"clock_error"}},
 };
 
 std::vector<std::string> HintCodes(const std::string& summary) {

@@ -102,7 +102,8 @@ windows: windows-deps
 	  $(WINDOWS_PROGRAMS) README.txt LICENSE.txt
 
 # The Windows side of the tests comes from the cross build; a Linux build
-# inside it runs them under Wine.
+# inside it runs them under Wine: the Demodulator's (tests/demodulator/win32)
+# and Brannock's (tests/shell/win32), all labelled windows.
 test-windows: windows
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	cmake -S . -B $(WINDOWS_BUILD)/linux -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \

@@ -82,6 +82,12 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
+  // A target that cannot be written is told before the work, not after it.
+  if (options.mode == SignalViewOptions::Mode::kRepair &&
+      !CheckOutputFile(options.repairPath, options.recording, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotWrite;
+  }
   const RecordingAnalysis analysis = AnalyseRecording(
       source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); });
   if (!source.Finish(&message)) {
@@ -89,7 +95,8 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     return kCannotRead;
   }
   const Diagnostics diagnostics = Diagnose(analysis, GatherFacts(source, analysis));
-  if (options.mode == SignalViewOptions::Mode::kRepair) return Repair(options, analysis, diagnostics);
+  if (options.mode == SignalViewOptions::Mode::kRepair)
+    return Repair(options, analysis, diagnostics);
   if (options.mode == SignalViewOptions::Mode::kReport) {
     // Drawing needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -43,9 +43,8 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
 
   // Exact zeros at the crossings can also vanish under a filter; where the
   // diagnosis names them, lifting them comes first among equals.
-  const bool exactZeros =
-      std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
-                  [](const Hint& hint) { return hint.code == "exact_zeros"; });
+  const bool exactZeros = std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
+                                      [](const Hint& hint) { return hint.code == "exact_zeros"; });
   if (exactZeros) candidates.push_back({"exact zeros", 0, {{StepKind::kZeroLift}}});
   candidates.push_back({"DC, hum", 0, {highPass}});
   candidates.push_back({"noise", 0, {band}});
@@ -56,7 +55,9 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
     candidates.push_back({"tone offset, noise", 0, {shift, band}});
     candidates.push_back({"DC, hum, tone offset", 0, {highPass, shift}});
     candidates.push_back({"tone offset, swapped tones", 0, {shift, {StepKind::kToneSwap}}});
-  } else if (!twoTones) {
+  }
+  // Exact zeros hide every other crossing, so the tones read may be wrong.
+  if (!twoTones || exactZeros) {
     for (const double hz : kBlindShiftsHz) {
       candidates.push_back({"tone offset (blind)", 0, {{StepKind::kFrequencyShift, hz}}});
     }
@@ -83,30 +84,43 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
                           {{StepKind::kClockCorrection, percent},
                            {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
   }
+  // Samples taken at `rate` but stated at the stated rate show their tones
+  // scaled by stated / rate: their spacing tells, which a shift leaves alone.
+  double seenScale = 0;  // not known
+  if (twoTones) {
+    seenScale = (high - low) / (kZeroToneHz - kOneToneHz);
+  } else if (startsFromFirstPair) {
+    seenScale = (firstPair->highHz - firstPair->lowHz) / (kZeroToneHz - kOneToneHz);
+  }
+  // The rate the diagnosis found the tones to have been recorded at, if it
+  // did; else every common rate that fits the tones seen.
+  std::vector<double> rates(kCommonRates.begin(), kCommonRates.end());
+  if (diagnostics.recordedRate) rates = {*diagnostics.recordedRate};
+  const auto fits = [&](double rate) {
+    const double scale = readings.statedRate() / rate;
+    return seenScale <= 0 || std::fabs(scale / seenScale - 1.0) <= kRateTolerance;
+  };
+  // Samples that are at 48 000 already need no resampling.
+  const auto atRate = [](double rate) {
+    return rate == kRepairRate ? std::vector<StepSpec>{}
+                               : std::vector<StepSpec>{{StepKind::kRealRate, rate}};
+  };
+  // The other readings (a channel, a raw sample format) are at the stated
+  // rate, as the samples are in the file: at it, and at the rates that fit,
+  // since a wrong header and cancelling channels come together too.
   for (const std::size_t reading : readings.alternatives()) {
-    candidates.push_back({readings.readings()[reading].fault, reading, {}});
+    const std::string& fault = readings.readings()[reading].fault;
+    candidates.push_back({fault, reading, atRate(readings.statedRate())});
+    for (const double rate : rates) {
+      if (rate != readings.statedRate() && fits(rate)) {
+        candidates.push_back({fault + ", wrong rate", reading, atRate(rate)});
+      }
+    }
   }
   if (readings.native()) {
-    // Samples taken at `rate` but stated at the stated rate show their tones
-    // scaled by stated / rate: their spacing tells, which a shift leaves alone.
-    double seenScale = 0;  // not known
-    if (twoTones) {
-      seenScale = (high - low) / (kZeroToneHz - kOneToneHz);
-    } else if (startsFromFirstPair) {
-      seenScale = (firstPair->highHz - firstPair->lowHz) / (kZeroToneHz - kOneToneHz);
-    }
-    // The rate the diagnosis found the tones to have been recorded at, if it
-    // did; else every common rate that fits the tones seen.
-    std::vector<double> rates(kCommonRates.begin(), kCommonRates.end());
-    if (diagnostics.recordedRate) rates = {*diagnostics.recordedRate};
     for (const double rate : rates) {
-      if (rate == readings.statedRate()) continue;
-      const double scale = readings.statedRate() / rate;
-      if (seenScale > 0 && std::fabs(scale / seenScale - 1.0) > kRateTolerance) continue;
-      const StepSpec realRate{StepKind::kRealRate, rate};
-      std::vector<StepSpec> steps;
-      // Samples that are at 48 000 already need only SoX's rate change left out.
-      if (rate != kRepairRate) steps.push_back(realRate);
+      if (rate == readings.statedRate() || !fits(rate)) continue;
+      std::vector<StepSpec> steps = atRate(rate);
       candidates.push_back({"wrong rate", *readings.native(), steps});
       // Only with the rate pinned down: blind, it would double the work.
       if (seenScale > 0 || diagnostics.recordedRate) {

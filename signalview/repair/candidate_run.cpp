@@ -8,12 +8,31 @@
 
 #include "demodulator/stages/block.h"
 #include "demodulator/stages/stage_chain.h"
+#include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/stage_trace.h"
 #include "signalview/repair/sample_conversion.h"
 #include "signalview/repair/sample_reader.h"
 
 namespace {
 
 constexpr std::size_t kReadSamples = 16 * kBlockSamples;
+// The eye is measured on every so many blocks inside frames: the stages
+// sample by sample cost several times the Demodulator's own.
+constexpr std::size_t kEyeEvery = 4;
+constexpr double kEyeShare = 0.1;
+
+std::size_t EyeOpening(const DecisionMarginState& decisions) {
+  std::uint64_t total = 0;
+  for (const std::uint64_t count : decisions.margins) total += count;
+  std::uint64_t below = 0;
+  for (std::size_t margin = 0; margin < decisions.margins.size(); ++margin) {
+    below += decisions.margins[margin];
+    if (total > 0 && static_cast<double>(below) >= kEyeShare * static_cast<double>(total)) {
+      return margin;
+    }
+  }
+  return 0;
+}
 
 class NoBytes : public ByteSink {
  public:
@@ -35,7 +54,10 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   *frames = {};
   std::vector<float> block;
   std::vector<std::int32_t> samples;
-  std::size_t pending = 0;  // samples not yet passed through the stages
+  std::size_t pending = 0;    // samples not yet passed through the stages
+  std::int64_t position = 0;  // of the next sample through the stages
+  std::size_t frameBlocks = 0;
+  DecisionMarginState decisions;
   bool last = false;
   while (!last) {
     if (stop) return false;
@@ -51,14 +73,20 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
     for (; samples.size() - at >= kBlockSamples || (last && at < samples.size());) {
       const std::size_t count = std::min(kBlockSamples, samples.size() - at);
       const bool wasInFrame = state->frameSynchronizer.inFrame != 0;
+      if (wasInFrame && frameBlocks++ % kEyeEvery == 0) {
+        MeasureDecisions(decisions,
+                         TraceStretch({*state, position, 0}, samples.data() + at, count));
+      }
       ProcessBlock(*state, samples.data() + at, count, bytes);
       if (wasInFrame && state->frameSynchronizer.inFrame == 0) ++frames->ended;
       at += count;
+      position += static_cast<std::int64_t>(count);
     }
     samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at));
     pending = samples.size();
   }
   if (state->frameSynchronizer.inFrame != 0) ++frames->cut;
+  frames->eye = EyeOpening(decisions);
   return true;
 }
 
@@ -98,14 +126,22 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   return frames;
 }
 
+std::size_t CloseCallFrames(std::size_t mostEnded) {
+  return std::max<std::size_t>(1, mostEnded / 10);
+}
+
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
                                            std::size_t asItIs) {
+  std::size_t most = 0;
+  for (const FrameCounts& counts : frames) most = std::max(most, counts.ended);
+  if (most <= asItIs) return std::nullopt;
+  const std::size_t fewest = std::max(asItIs + 1, most - std::min(most, CloseCallFrames(most)));
   std::optional<std::size_t> chosen;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
-    if (frames[k].ended <= asItIs) continue;
-    if (!chosen || frames[k].ended > frames[*chosen].ended ||
-        (frames[k].ended == frames[*chosen].ended &&
+    if (frames[k].ended < fewest) continue;
+    if (!chosen || frames[k].eye > frames[*chosen].eye ||
+        (frames[k].eye == frames[*chosen].eye &&
          StepCount(candidates[k]) < StepCount(candidates[*chosen]))) {
       chosen = k;
     }

@@ -11,6 +11,11 @@
 struct FrameCounts {
   std::size_t ended = 0;  // frames that end in END
   std::size_t cut = 0;    // frames the end of the input cut off
+  // The eye opening: the 10th percentile of how far the low-pass filter's
+  // level lies from the slicing level at the sampling instants inside
+  // frames (0 when no frame was seen). A wrong clock or tone shift that
+  // still gives frames closes it.
+  std::size_t eye = 0;
 };
 
 // Where the samples of a candidate go besides the Demodulator's stages.
@@ -34,8 +39,13 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
                                        const std::vector<RepairReading>& readings,
                                        const RepairProgress& progress);
 
-// The candidate with the most frames ending in END, fewer steps between
-// equals; none when no candidate has more than `asItIs`.
+// Close calls: candidates this close to the most END frames (a tenth of
+// them, at least one frame) are compared by their eye opening instead.
+std::size_t CloseCallFrames(std::size_t mostEnded);
+
+// Among the candidates with more frames ending in END than `asItIs`, those
+// within a close call of the most: the one with the widest eye, then fewer
+// steps, then the one listed first. None when no candidate beats `asItIs`.
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
                                            std::size_t asItIs);

@@ -71,9 +71,9 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   for (int channel = 1; channel <= 2; ++channel) {
     Conversion& c = conversions[static_cast<std::size_t>(1 + channel)];
     c.fault = "channels cancel";
-    c.description = channel == 1 ? "take the left channel (SoX remix 1)"
-                                 : "take the right channel (SoX remix 2)";
-    c.arguments = SoxArguments(input, "-");
+    c.description = channel == 1 ? "take the left channel (SoX remix 1, no rate change)"
+                                 : "take the right channel (SoX remix 2, no rate change)";
+    c.arguments = stated;
     c.arguments.push_back("remix");
     c.arguments.push_back(std::to_string(channel));
   }

@@ -14,6 +14,10 @@ class ZeroLiftStep : public RepairStep {
  public:
   void Process(std::vector<float>& block, bool last) override;
 
+  // Zeros at a crossing of a tone come a few at a time; 10 ms of them are
+  // silence.
+  static constexpr std::size_t kLongestLift = 480;
+
  private:
   std::size_t heldZeros_ = 0;  // zeros at the end of the last block, not yet given out
   std::vector<float> scratch_;

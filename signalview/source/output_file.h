@@ -19,3 +19,9 @@
 // `write` returns false when it failed. Callers exit 1 on false.
 bool WriteOutputFile(const std::string& target, const std::string& recording,
                      const std::function<bool(std::FILE*)>& write, std::string* message);
+
+// Whether WriteOutputFile could write the target now, told before long work
+// so that it is not done in vain: the same refusal, and a temporary file
+// that can be made in the target's folder (removed again at once), or a
+// non-regular target that opens for writing. False with the same message.
+bool CheckOutputFile(const std::string& target, const std::string& recording, std::string* message);

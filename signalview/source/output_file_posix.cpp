@@ -93,3 +93,20 @@ bool WriteOutputFile(const std::string& target, const std::string& recording,
   file.LetGo();
   return true;
 }
+
+bool CheckOutputFile(const std::string& target, const std::string& recording,
+                     std::string* message) {
+  if (SameFile(target, recording)) {
+    *message = "refusing to overwrite the recording: " + target;
+    return false;
+  }
+  struct stat existing;
+  std::string temporary;
+  const bool inPlace = stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
+  const int fd =
+      inPlace ? open(target.c_str(), O_WRONLY | O_CLOEXEC) : CreateTemporary(target, &temporary);
+  if (fd < 0) return Fail(target, errno, message);
+  close(fd);
+  if (!inPlace) unlink(temporary.c_str());
+  return true;
+}

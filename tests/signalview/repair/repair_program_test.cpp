@@ -65,12 +65,16 @@ std::pair<std::size_t, std::size_t> ChosenFrames(const std::string& output) {
   return {ended, cut};
 }
 
-// A faulty recording: tonegen's options for the fault.
+// A faulty recording: tonegen's options for the fault; as separate frames,
+// each between stretches of silence with noise of its own, where asked.
 struct Fault {
   const char* kind;
   std::vector<std::string> options;
   bool raw = false;
+  bool apart = false;
 };
+
+constexpr int kFramesApart = 20;
 
 const Fault kFaults[] = {
     {"tone offset", {"--one-hz", "1450", "--zero-hz", "2050"}},
@@ -93,28 +97,53 @@ const Fault kFaults[] = {
     {"raw at 44100", {"--format", "raw", "--rate", "44100"}, true},
     {"raw 16-bit", {"--format", "raw16"}, true},
     {"raw big-endian", {"--format", "raw32be"}, true},
+    // A blind clock guess turned these frames into more END frames with wrong
+    // bytes; its eye is narrower.
+    {"tone offset in noise, frames apart",
+     {"--one-hz", "1100", "--zero-hz", "1700", "--snr", "10"},
+     false,
+     true},
+    {"sender's bit clock 3 % fast in noise", {"--clock-error", "3", "--snr", "10"}},
+    {"stereo, channels cancel, header states 44100",
+     {"--channels", "2", "--cancel", "--label-rate", "44100"}},
+    {"the same, 8-bit", {"--channels", "2", "--cancel", "--label-rate", "44100", "--bits", "8"}},
+    {"stereo, channels cancel, samples at 44100",
+     {"--channels", "2", "--cancel", "--rate", "44100", "--label-rate", "48000"}},
+    {"8-bit with a tone offset",
+     {"--one-hz", "1450", "--zero-hz", "2050", "--bits", "8", "--amplitude", "0.1"}},
 };
+
+// Writes the fault's recording with tonegen (and SoX, for frames apart);
+// returns how many frames it sends.
+int MakeRecording(const Fault& fault, const TempFolder& folder, const std::string& recording) {
+  const auto tonegen = [&fault](const std::vector<std::string>& framing, const std::string& out) {
+    std::vector<std::string> arguments = {
+        TONEGEN_PATH, "--bytes", "7E AA 92 01 23 45 67 89 AB 7E", "--format", "wav", "-o", out};
+    arguments.insert(arguments.end(), framing.begin(), framing.end());
+    arguments.insert(arguments.end(), fault.options.begin(), fault.options.end());
+    EXPECT_EQ(RunProgram(arguments).exitCode, 0);
+  };
+  if (!fault.apart) {
+    tonegen({"--repeat", std::to_string(kFramesSent), "--gap-bits", "16", "--trail", "0.02"},
+            recording);
+    return kFramesSent;
+  }
+  std::vector<std::string> parts;
+  for (int k = 1; k <= kFramesApart; ++k) {
+    parts.push_back(folder.File("part" + std::to_string(k) + ".wav"));
+    tonegen({"--lead", "0.2", "--trail", "0.2", "--seed", std::to_string(k)}, parts.back());
+  }
+  parts.push_back(recording);
+  Sox(parts);
+  return kFramesApart;
+}
 
 TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.kind);
     TempFolder folder;
     const std::string recording = folder.File(fault.raw ? "recording.raw" : "recording.wav");
-    std::vector<std::string> tonegen = {TONEGEN_PATH,
-                                        "--bytes",
-                                        "7E AA 92 01 23 45 67 89 AB 7E",
-                                        "--repeat",
-                                        std::to_string(kFramesSent),
-                                        "--gap-bits",
-                                        "16",
-                                        "--trail",
-                                        "0.02",
-                                        "--format",
-                                        "wav",
-                                        "-o",
-                                        recording};
-    tonegen.insert(tonegen.end(), fault.options.begin(), fault.options.end());
-    ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
+    const int sent = MakeRecording(fault, folder, recording);
     std::vector<std::string> arguments = {SIGNALVIEW_PATH};
     if (fault.raw) arguments.push_back("--raw");
     arguments.insert(arguments.end(), {"--repair", folder.File("repaired.wav"), recording});
@@ -136,7 +165,7 @@ TEST(Repair, EachFaultIsRepairedAndBrannockDecodesTheSameFrames) {
     const Bytes frames = ReadFile(folder.File("raw_beacon_data.bin"));
     EXPECT_GT(ended, 0u) << repair.output;
     EXPECT_EQ(Occurrences(frames, {0x7E, 0xAA, 0x92}), ended + cut);
-    EXPECT_GE(Occurrences(frames, kFrame), kFramesSent * 9 / 10);
+    EXPECT_GE(Occurrences(frames, kFrame), static_cast<std::size_t>(sent * 9 / 10));
   }
 }
 
@@ -164,6 +193,7 @@ TEST(Repair, NothingBetterGivesExit3AndWritesNothing) {
 
 // The recording is never touched: not under another spelling of its name,
 // not through a link; a folder it cannot write to leaves nothing behind.
+// Each is told before any candidate runs.
 TEST(Repair, SafeForms) {
   TempFolder folder;
   ToneSignalOptions swapped = Frames();
@@ -177,6 +207,7 @@ TEST(Repair, SafeForms) {
     const ProgramResult result =
         RunProgram({SIGNALVIEW_PATH, "--repair", target, folder.File("rec.wav")});
     EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "") << "refused only after the work";
     EXPECT_TRUE(ReadFile(folder.File("rec.wav")) == wav);
   }
   std::filesystem::create_directory(folder.File("locked"));
@@ -186,12 +217,17 @@ TEST(Repair, SafeForms) {
   chmod(folder.File("locked").c_str(), 0700);
   if (geteuid() != 0) {
     EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_EQ(locked.output, "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("locked")));
   }
   EXPECT_EQ(
       RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("out.wav"), folder.File("missing.wav")})
           .exitCode,
       2);
+  const ProgramResult noFolder = RunProgram(
+      {SIGNALVIEW_PATH, "--repair", folder.File("missing/out.wav"), folder.File("rec.wav")});
+  EXPECT_EQ(noFolder.exitCode, 1);
+  EXPECT_EQ(noFolder.output, "");
   // An existing target is replaced whole.
   WriteFile(folder.File("old.wav"), Bytes(10, 1));
   EXPECT_EQ(

@@ -10,6 +10,7 @@
 #include "signalview/repair/repair.h"
 #include "signalview/repair/repair_candidate.h"
 #include "signalview/repair/sample_conversion.h"
+#include "signalview/repair/zero_lift_step.h"
 
 namespace {
 
@@ -122,6 +123,11 @@ TEST(RepairSteps, ZeroLiftTakesTheSignOfTheNextSample) {
   lift->Process(second, true);  // zeros at the very end stay
   EXPECT_EQ(first, (std::vector<float>{0.5f, -kSmallestSample, -0.5f}));
   EXPECT_EQ(second, (std::vector<float>{kSmallestSample, kSmallestSample, 0.25f, 0.0f, 0.0f}));
+  // Silence is given out as it comes, never held whole.
+  const std::unique_ptr<RepairStep> quiet = MakeStep({StepKind::kZeroLift});
+  std::vector<float> silence(1000, 0.0f);
+  quiet->Process(silence, false);
+  EXPECT_EQ(silence, std::vector<float>(ZeroLiftStep::kLongestLift * 2, 0.0f));
   EXPECT_EQ(ToSample32(kSmallestSample), 1);
   EXPECT_EQ(ToSample32(-1e-20f), -1);  // never a 0 that was not one
   EXPECT_EQ(ToSample32(0.0f), 0);
@@ -130,15 +136,21 @@ TEST(RepairSteps, ZeroLiftTakesTheSignOfTheNextSample) {
   EXPECT_EQ(ToSample32(std::nanf("")), 0);
 }
 
-TEST(RepairChoice, MostEndFramesThenFewestSteps) {
+// A close call (within a tenth of the most END frames) goes to the widest
+// eye: a wrong clock guess that turns noise into more END frames closes it.
+TEST(RepairChoice, MostEndFramesThenWidestEyeThenFewestSteps) {
   const std::vector<RepairCandidate> candidates = {
       {"two steps", 0, {{StepKind::kHighPass, 600}, {StepKind::kBandLimit}}},
       {"one step", 0, {{StepKind::kBandLimit}}},
       {"other reading", 1, {}},
   };
-  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0}, {5, 1}, {4, 0}}, 0), 1u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{6, 0}, {5, 0}, {5, 0}}, 0), 0u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2}, {3, 0}, {3, 0}}, 3), std::nullopt);
+  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0, 200}, {5, 1, 200}, {4, 0, 200}}, 0), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 0), 1u);
+  // Fewer frames than the close call allows lose whatever their eye.
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {17, 0, 262}, {3, 0, 300}}, 0), 0u);
+  // A close call never falls to the frames of the recording as it is.
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 19), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2, 300}, {3, 0, 300}, {3, 0, 300}}, 3), std::nullopt);
 }
 
 // The table names what it measures; before the run its candidates show
@@ -150,14 +162,15 @@ TEST(RepairTable, PlanThenFindings) {
   findings.candidates = {{"swapped tones", 0, {{StepKind::kToneSwap}}},
                          {"noise", 0, {{StepKind::kBandLimit}}}};
   const std::string plan = RepairTable(findings, noReadings);
-  EXPECT_NE(plan.find("swapped tones                     ...  ..."), std::string::npos) << plan;
+  EXPECT_NE(plan.find("swapped tones                     ...  ...  ..."), std::string::npos)
+      << plan;
   EXPECT_NE(plan.find("Running 2 candidates"), std::string::npos);
   findings.frames = {{7, 1}, {0, 0}};
   findings.chosen = 0;
   const std::string table = RepairTable(findings, noReadings);
   EXPECT_NE(table.find("more END frames is\nthe measure, and nothing more is claimed"),
             std::string::npos);
-  EXPECT_NE(table.find(" =>  swapped tones                       7    1  swap tones"),
+  EXPECT_NE(table.find(" =>  swapped tones                       7    1    0  swap tones"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT) against 1 as it is."),

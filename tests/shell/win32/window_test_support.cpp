@@ -1,4 +1,4 @@
-#include "tests/windows/window_test_support.h"
+#include "tests/shell/win32/window_test_support.h"
 
 #include <richedit.h>
 #include <shlobj.h>

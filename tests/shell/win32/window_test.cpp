@@ -15,7 +15,7 @@
 #include "shell/core/display_line.h"
 #include "shell/core/wide_text.h"
 #include "shell/win32/open_dialog_win32.h"
-#include "tests/windows/window_test_support.h"
+#include "tests/shell/win32/window_test_support.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {

@@ -101,10 +101,11 @@ bool CheckOutputFile(const std::string& target, const std::string& recording,
     return false;
   }
   struct stat existing;
+  host::FileRemovedOnSignal file;
   std::string temporary;
   const bool inPlace = stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
-  const int fd =
-      inPlace ? open(target.c_str(), O_WRONLY | O_CLOEXEC) : CreateTemporary(target, &temporary);
+  const int fd = inPlace ? open(target.c_str(), O_WRONLY | O_CLOEXEC)
+                         : CreateTemporary(target, &file, &temporary);
   if (fd < 0) return Fail(target, errno, message);
   close(fd);
   if (!inPlace) unlink(temporary.c_str());

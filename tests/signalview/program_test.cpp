@@ -446,8 +446,10 @@ TEST(SignalViewProgram, EveryEndWhileSoxRunsLeavesNothing) {
 // A signal that ends SignalView while it writes its output, the repaired
 // recording or the picture, gives the exit status 128 + the signal's number
 // and leaves nothing in the target's folder, not even the file under its
-// temporary name. SignalView is stopped as soon as that file appears, so
-// that the signal comes in the middle of the write.
+// temporary name. SignalView is stopped as soon as that file holds data
+// (--repair makes an empty one and removes it at once before its work, to
+// find out early whether it can write), so that the signal comes in the
+// middle of the write.
 TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
   TempFolder work;
   ASSERT_EQ(RunProgram({TONEGEN_PATH, "--format", "wav", "--swap", "--repeat", "300", "--gap-bits",
@@ -477,17 +479,22 @@ TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
                           const_cast<char* const*>(arguments), environ),
               0);
     posix_spawn_file_actions_destroy(&actions);
-    for (int k = 0; k < 60000 && std::filesystem::is_empty(out); ++k) usleep(1000);
+    const std::string temporary = out + "/." + end.target + "." + std::to_string(program) + ".0";
+    const auto holdsData = [&temporary] {
+      std::error_code missing;
+      const std::uintmax_t size = std::filesystem::file_size(temporary, missing);
+      return !missing && size > 0;
+    };
+    for (int k = 0; k < 60000 && !holdsData(); ++k) usleep(1000);
     ASSERT_EQ(kill(program, SIGSTOP), 0);
     int status = 0;
     ASSERT_EQ(waitpid(program, &status, WUNTRACED), program);
-    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    EXPECT_TRUE(WIFSTOPPED(status)) << status;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
-      names.push_back(entry.path().filename().string());
+      names.push_back(entry.path().string());
     }
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0].rfind("." + std::string(end.target) + ".", 0), 0u) << names[0];
+    EXPECT_EQ(names, std::vector<std::string>{temporary});
     ASSERT_EQ(kill(program, end.signal), 0);
     ASSERT_EQ(kill(program, SIGCONT), 0);
     ASSERT_EQ(waitpid(program, &status, 0), program);

@@ -130,7 +130,7 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
 
 int RunSignalView(int argc, char** argv) {
   // Ending at once leaves nothing behind: the converted samples have no
-  // name, and the handler ends SoX first.
+  // name, and the handler ends SoX and removes an output being written.
   host::EndOnSignals();
   const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv);
   if (!options) {

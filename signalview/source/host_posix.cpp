@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,10 +45,40 @@ void NoteEnded(int slot) {
   if (slot >= 0) runningSox[slot] = 0;
 }
 
+// The files being written under a temporary name, so that the signal
+// handler can remove them. While a slot's file is being created its owner
+// has the signals blocked, so a handler that finds the slot kCreating runs
+// on another thread and waits out the creation, a moment: a file created
+// just after the handler had looked would stay.
+enum NameState : int { kFree, kCreating, kHeld };
+struct TemporaryName {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+TemporaryName temporaryNames[4];
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+const sigset_t& EndingSignals() {
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    return set;
+  }();
+  return signals;
+}
+
 extern "C" void EndAtOnce(int signal) {
   for (const std::atomic<pid_t>& slot : runningSox) {
     const pid_t pid = slot.load();
     if (pid > 0) kill(pid, SIGKILL);
+  }
+  for (const TemporaryName& name : temporaryNames) {
+    int state = name.state.load();
+    while (state == kCreating) state = name.state.load();
+    if (state == kHeld) unlink(name.path);
   }
   _exit(128 + signal);
 }
@@ -95,7 +127,7 @@ int MakeUnnamedFile() {
 }
 
 void EndOnSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : kEndingSignals) {
     struct sigaction action;
     // A signal ignored by whoever started the program (nohup) stays ignored.
     if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
@@ -104,6 +136,41 @@ void EndOnSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
+}
+
+FileRemovedOnSignal::~FileRemovedOnSignal() { LetGo(); }
+
+int FileRemovedOnSignal::Create(const std::string& path) {
+  LetGo();
+  if (path.size() >= sizeof(TemporaryName::path)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &EndingSignals(), &previous);
+  int fd = -1;
+  // Never short of slots while SignalView writes one file at a time.
+  int error = EBUSY;
+  for (int slot = 0; slot < static_cast<int>(std::size(temporaryNames)); ++slot) {
+    int free = kFree;
+    if (temporaryNames[slot].state.compare_exchange_strong(free, kCreating)) {
+      TemporaryName& name = temporaryNames[slot];
+      std::memcpy(name.path, path.c_str(), path.size() + 1);
+      fd = open(name.path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      error = errno;
+      name.state = fd >= 0 ? kHeld : kFree;
+      if (fd >= 0) slot_ = slot;
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return fd;
+}
+
+void FileRemovedOnSignal::LetGo() {
+  if (slot_ >= 0) temporaryNames[slot_].state = kFree;
+  slot_ = -1;
 }
 
 bool SoxText(const std::vector<std::string>& arguments, std::string* text) {

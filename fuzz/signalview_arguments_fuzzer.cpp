@@ -3,7 +3,8 @@
 // exactly what it says. An accepted line asks for help or the version only
 // where it holds that option, gives a mode other than the window only with
 // a recording, and means what its plain form means: the options written
-// out again as the usage writes them read back the same.
+// out again as the usage writes them read back the same. A line that is
+// refused says why.
 //
 // Input: the arguments, one a line; also, from the back, the form of the
 // usage and, from the front, its names.
@@ -34,7 +35,11 @@ void Require(bool holds, const char* what) {
 std::optional<SignalViewOptions> Parse(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv;
   for (const std::string& each : arguments) argv.push_back(each.c_str());
-  return ParseSignalViewArguments(static_cast<int>(argv.size()), argv.data());
+  std::string error;
+  std::optional<SignalViewOptions> options =
+      ParseSignalViewArguments(static_cast<int>(argv.size()), argv.data(), &error);
+  Require(options.has_value() || !error.empty(), "a refusal says why");
+  return options;
 }
 
 // The help and the version mean nothing more, whatever came before them.

@@ -505,12 +505,32 @@ TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
   }
 }
 
-TEST(SignalViewProgram, BadArgumentsGiveTheUsage) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{SIGNALVIEW_PATH, "--json"},
-        std::vector<std::string>{SIGNALVIEW_PATH, "--bogus", "a.wav"},
-        std::vector<std::string>{SIGNALVIEW_PATH, "--json", "--summary", "a.wav"}}) {
-    EXPECT_EQ(RunProgram(arguments).exitCode, 2);
+// A command line it cannot take: why, then the usage, on standard error;
+// exit code 2.
+TEST(SignalViewProgram, BadArgumentsGiveTheReasonAndTheUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--json"}, "no recording given"},
+      {{"--bogus", "a.wav"}, "unknown option: --bogus"},
+      {{"--raw", "a.wav", "-x"}, "unknown option: -x"},
+      {{"--json", "--summary", "a.wav"},
+       "one of --summary, --json, --report and --repair at a time"},
+      {{"a.wav", "b.wav"}, "one recording at a time"},
+      {{"--report"}, "--report needs a file name"},
+      {{"--summary", "--", "a.wav", "b.wav"}, "-- takes one recording after it"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.reason);
+    std::vector<std::string> command = {"/bin/sh", "-c", "\"$@\" 2>&1 >/dev/null", "sh",
+                                        SIGNALVIEW_PATH};
+    command.insert(command.end(), test.arguments.begin(), test.arguments.end());
+    const ProgramResult result = RunProgram(command);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n')), "SignalView: " + test.reason);
+    EXPECT_NE(result.output.find("\nusage: SignalView "), std::string::npos) << result.output;
   }
 }
 

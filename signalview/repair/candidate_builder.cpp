@@ -117,10 +117,14 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
       if (rate == readings.statedRate() || !fits(rate)) continue;
       std::vector<StepSpec> steps = atRate(rate);
       candidates.push_back({"wrong rate", *readings.native(), steps});
-      // Only with the rate pinned down: blind, it would double the work.
+      // Only with the rate pinned down: blind, they would triple the work.
+      // Tones the wrong way round show no inverted sync words at a wrong rate.
       if (seenScale > 0 || diagnostics.recordedRate) {
+        std::vector<StepSpec> swapped = steps;
+        swapped.push_back({StepKind::kToneSwap});
         steps.push_back({StepKind::kToneFollow, kOneToneHz, kZeroToneHz});
         candidates.push_back({"wrong rate, drifting tones", *readings.native(), steps});
+        candidates.push_back({"wrong rate, swapped tones", *readings.native(), swapped});
       }
     }
   }

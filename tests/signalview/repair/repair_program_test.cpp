@@ -114,6 +114,8 @@ const Fault kFaults[] = {
      {"--clock-error", "3", "--one-hz", "1450", "--zero-hz", "2050"}},
     {"sender's bit clock 3 % slow, swapped tones", {"--clock-error", "-3", "--swap"}},
     {"stereo, channels cancel, in noise", {"--channels", "2", "--cancel", "--snr", "12"}},
+    {"header states 48000, samples at 44100, swapped tones",
+     {"--rate", "44100", "--label-rate", "48000", "--swap"}},
     {"8-bit with a tone offset",
      {"--one-hz", "1450", "--zero-hz", "2050", "--bits", "8", "--amplitude", "0.1"}},
 };

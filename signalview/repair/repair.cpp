@@ -77,8 +77,9 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
   std::string table =
       "Every candidate ran through the Demodulator's own stages. A frame counts only\n"
       "when it ends in END; the frame format has no checksum, so more END frames is\n"
-      "the measure, and nothing more is claimed. Close calls (within a tenth of the\n"
-      "most END frames) go to the widest eye: the 10th percentile of how far the\n"
+      "the measure, and nothing more is claimed. Among close calls (within a tenth\n"
+      "of the most END frames) a candidate drops out whose eye is narrower than the\n"
+      "widest by more than a tenth: the eye is the 10th percentile of how far the\n"
       "filter level stays from the slicing level 300 at the sampling instants in\n"
       "frames, which a wrong clock or shift closes.\n\n";
   char line[512];

@@ -167,7 +167,7 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
     std::vector<StepSpec> steps = besides;
     steps.push_back(clock);
     steps.push_back({StepKind::kFrequencyShift, kToneMiddleHz - middle / ratio});
-    candidates.push_back({"sender's bit clock" + alsoNamed, 0, steps});
+    candidates.push_back({"bit clock" + alsoNamed, 0, steps});
   }
   return candidates;
 }

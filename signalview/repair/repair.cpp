@@ -83,22 +83,22 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
       "filter level stays from the slicing level 300 at the sampling instants in\n"
       "frames, which a wrong clock or shift closes.\n\n";
   char line[512];
-  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s %4s  %s\n", "", "candidate", "END", "CUT",
+  std::snprintf(line, sizeof line, "%3s  %-36s %6s %4s %4s  %s\n", "", "candidate", "END", "CUT",
                 "eye", "steps");
   table += line;
-  std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu %4s  %s\n", "", "the recording as it is",
+  std::snprintf(line, sizeof line, "%3s  %-36s %6zu %4zu %4s  %s\n", "", "the recording as it is",
                 findings.asItIs.ended, findings.asItIs.cut, "", "-");
   table += line;
   const bool run = findings.frames.size() == findings.candidates.size();
   for (std::size_t k = 0; k < findings.candidates.size(); ++k) {
     const RepairCandidate& candidate = findings.candidates[k];
     if (run) {
-      std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu %4zu  %s\n",
+      std::snprintf(line, sizeof line, "%3s  %-36s %6zu %4zu %4zu  %s\n",
                     findings.chosen == k ? "=>" : "", candidate.name.c_str(),
                     findings.frames[k].ended, findings.frames[k].cut, findings.frames[k].eye,
                     Steps(candidate, readings).c_str());
     } else {
-      std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s %4s  %s\n", "", candidate.name.c_str(),
+      std::snprintf(line, sizeof line, "%3s  %-36s %6s %4s %4s  %s\n", "", candidate.name.c_str(),
                     "...", "...", "...", Steps(candidate, readings).c_str());
     }
     table += line;

@@ -166,7 +166,7 @@ TEST(RepairTable, PlanThenFindings) {
   findings.candidates = {{"swapped tones", 0, {{StepKind::kToneSwap}}},
                          {"noise", 0, {{StepKind::kBandLimit}}}};
   const std::string plan = RepairTable(findings, noReadings);
-  EXPECT_NE(plan.find("swapped tones                     ...  ...  ..."), std::string::npos)
+  EXPECT_NE(plan.find("swapped tones                           ...  ...  ..."), std::string::npos)
       << plan;
   EXPECT_NE(plan.find("Running 2 candidates"), std::string::npos);
   findings.frames = {{7, 1}, {0, 0}};
@@ -174,7 +174,7 @@ TEST(RepairTable, PlanThenFindings) {
   const std::string table = RepairTable(findings, noReadings);
   EXPECT_NE(table.find("more END frames is\nthe measure, and nothing more is claimed"),
             std::string::npos);
-  EXPECT_NE(table.find(" =>  swapped tones                       7    1    0  swap tones"),
+  EXPECT_NE(table.find(" =>  swapped tones                             7    1    0  swap tones"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT) against 1 as it is."),

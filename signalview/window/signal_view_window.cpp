@@ -28,6 +28,7 @@ struct SignalViewWindow::Loaded {
   std::unique_ptr<RecordingSource> source = std::make_unique<RecordingSource>();
   std::unique_ptr<RecordingAnalysis> analysis;
   std::unique_ptr<Waterfall> waterfall;
+  RecordingFacts facts;
   std::string message;
 };
 
@@ -186,6 +187,8 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
       if (source.Finish(&loaded->message) && !stop_) {
         loaded->analysis = std::make_unique<RecordingAnalysis>(std::move(read.analysis));
         loaded->waterfall = std::make_unique<Waterfall>(std::move(read.waterfall));
+        // SoX describes the file here too: it may take as long as a pass.
+        loaded->facts = GatherFacts(source, *loaded->analysis);
       }
     }
     QMetaObject::invokeMethod(
@@ -207,7 +210,7 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
   waterfall_ = std::move(loaded->waterfall);
   source_ = std::move(loaded->source);
   cache_ = std::make_unique<DetailCache>(source_->samples(), *analysis_);
-  diagnostics_ = Diagnose(*analysis_, GatherFacts(*source_, *analysis_));
+  diagnostics_ = Diagnose(*analysis_, loaded->facts);
   viewed_.analysis = analysis_.get();
   viewed_.diagnostics = &diagnostics_;
   viewed_.waterfall = waterfall_.get();

@@ -17,8 +17,9 @@ class QTreeWidget;
 class RecordingSource;
 
 // The window: overview, detail view with the eye diagram beside it, frame
-// list and diagnostics of one recording. Opening one runs SoX and the pass on a worker thread while the
-// window shows the progress.
+// list and diagnostics of one recording. Opening one runs SoX, the pass and
+// SoX's description of the file on a worker thread while the window shows
+// the progress.
 class SignalViewWindow : public QMainWindow {
  public:
   explicit SignalViewWindow(bool raw);

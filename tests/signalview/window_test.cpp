@@ -1,5 +1,6 @@
 // The window on Qt's offscreen platform: zoom, pan, the frame list, the
-// frame keys and drops, giving up a conversion, the spectrogram lane, the
+// frame keys and drops, giving up a conversion, staying responsive while
+// SoX describes the file, the spectrogram lane, the
 // overview's marks, the read-out under the pointer, the time ticks; and the
 // --report picture.
 
@@ -406,6 +407,42 @@ class WindowTest : public QObject {
     } else {
       QVERIFY(!window_->loading());
     }
+  }
+
+  // SoX's description of the file (its label) comes after the pass, on the
+  // worker: the window keeps handling events while a slow SoX gives it.
+  void StaysResponsiveWhileSoxDescribesTheFile() {
+    const QString wav = folder_.filePath(QStringLiteral("forty.wav"));
+    QCOMPARE(QProcess::execute(QStringLiteral(SOX_PATH),
+                               {"-t", "raw", "-r", "48000", "-e", "signed", "-b", "32", "-c", "1",
+                                longRecording_, wav}),
+             0);
+    QTemporaryDir standIn;
+    QFile sox(standIn.filePath(QStringLiteral("sox")));
+    QVERIFY(sox.open(QIODevice::WriteOnly));
+    sox.write(QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" trim 0 0 \"*) sleep 3;; esac\n"
+                             "exec '%1' \"$@\"\n")
+                  .arg(QStringLiteral(SOX_PATH))
+                  .toLocal8Bit());
+    sox.close();
+    QVERIFY(sox.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ExeOwner));
+    const ScopedVariable path("PATH", standIn.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    sinceTick.start();
+    ticks.start(20);
+    window_->OpenRecording(wav, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->loading(), 30000);
+    ticks.stop();
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{40});
+    QCOMPARE(window_->diagnostics().label.rate, 48000.0);
+    QVERIFY2(longestGap < 1500, qPrintable(QStringLiteral("%1 ms without events").arg(longestGap)));
   }
 
   void ReportIsAPictureOfTheStatedSize() {

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kOffsetWorthNoting = 50.0;
+constexpr double kUnlikeShiftsHz = 30.0;
 // The front end decides a sine below 1410 Hz as 1 bits and from 1500 Hz up
 // as 0 bits; in between it wavers.
 constexpr double kLowestWavering = 1410.0;
@@ -272,6 +273,12 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   std::size_t lastTwo = 0;
   bool steady = false;
   for (std::size_t c = 0; c < envelopes.size(); ++c) {
+    // The end's short stretch holds too few values to judge (the fade of
+    // a resampler's filter reads as a swing).
+    const std::int64_t stretchEnd = static_cast<std::int64_t>((c + 1) * kCheckpointSamples);
+    if (2 * (stretchEnd - analysis.sampleCount) > static_cast<std::int64_t>(kCheckpointSamples)) {
+      continue;
+    }
     steady = steady || envelopes[c] == EnvelopeKind::kSteady;
     if (envelopes[c] != EnvelopeKind::kTwoSignals) continue;
     firstTwo = std::min(firstTwo, c);
@@ -356,7 +363,10 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   } else if (d.tonesHz.size() == 2 && !zerosMatter && !drifting) {
     const double low = d.tonesHz[0];
     const double high = d.tonesHz[1];
-    if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
+    // A receiver's tuning moves both tones alike; tones that moved apart
+    // are mean figures of tones that moved during the readings.
+    const bool alike = std::fabs((low - kOneToneHz) - (high - kZeroToneHz)) <= kUnlikeShiftsHz;
+    if ((alike && std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting) ||
         low >= kLowestWavering || high <= kHighestWavering) {
       hints.push_back({"tone_offset", ToneOffsetText(low, high)});
       explained = explained || lost;

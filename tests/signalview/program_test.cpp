@@ -171,6 +171,9 @@ const FaultCase kFaultCases[] = {
     {"tremolo of 3 Hz", {}, {"IN", "OUT.wav", "tremolo", "3", "40"}, {}},
     {"clipped", {"--amplitude", "3"}, {}, {"clipping"}},
     {"square wave", {}, {"IN", "OUT.wav", "gain", "60"}, {"clipping"}},
+    {"8 kHz recording", {"--rate", "8000"}, {}, {}},
+    {"tones drifting fast, decoded", {"--drift", "200", "--drift-period", "0.5"}, {}, {}},
+    {"u-law at 8 kHz", {}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"}, {}},
     // Every frame ends in END, but the bit clock slipped bits in each.
     {"sender's clock 2.5 % slow", {"--clock-error", "-2.5"}, {}, {"clock_error"}},
 };

@@ -65,9 +65,11 @@ std::vector<Burst> FindBursts(const RecordingAnalysis& analysis) {
     if (last + 1 - first < kShortestBurst) continue;
     const std::int64_t start = BlockStart(first);
     const std::int64_t end = std::min(BlockStart(last + 1), analysis.sampleCount);
+    // A frame's first bit can be decided in the block before the first
+    // that counts as tones: it belongs to the burst within its preamble.
     bool complete = false;
     for (const Frame& frame : analysis.frames) {
-      complete = complete || (frame.ended && frame.startSample >= start &&
+      complete = complete || (frame.ended && frame.startSample >= start - kFrameLead &&
                               frame.startSample < end + static_cast<std::int64_t>(kBlockSamples));
     }
     bursts.push_back(Burst{start, end, complete});

@@ -311,6 +311,23 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                     d.durationS),
          d.durationS, d.durationS});
   }
+  // A WAV file of anything but the demodulator's own samples, given as raw.
+  const std::optional<RecordingLabel>& header = facts.wavHeader;
+  if (facts.raw && header &&
+      (header->channels != 1 || header->rate != kSampleRate || header->bits != 32)) {
+    hints.push_back({"wrong_format",
+                     header->channels > 0
+                         ? Format("The file is a WAV file (%.0f channel(s), %.0f samples a "
+                                  "second, %.0f-bit samples), not the raw samples that --raw "
+                                  "reads, so its header and samples come out garbled; leave out "
+                                  "--raw.",
+                                  static_cast<double>(header->channels), header->rate,
+                                  static_cast<double>(header->bits))
+                         : std::string("The file is a WAV file, not the raw samples that --raw "
+                                       "reads, so its header and samples come out garbled; "
+                                       "leave out --raw.")});
+    return hints;
+  }
   if (facts.raw && d.rawLayout != RawLayout::kSigned32Little) {
     hints.push_back({"wrong_format",
                      std::string("The raw file holds ") + LayoutName(d.rawLayout) +

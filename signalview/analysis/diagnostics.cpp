@@ -345,6 +345,18 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   if (d.tonesHz.size() == 2) {
     const std::optional<double> rate = RecordedRate(d.tonesHz[0], d.tonesHz[1], presumedRate);
     if (rate) d.recordedRate = CommonRate(*rate);
+    // Tones that moved during the readings hide their scale; the bits
+    // keep it: a bit rate that names a common rate, with the tones' centre
+    // scaled alike.
+    if (!d.recordedRate && d.bitRate) {
+      const double bitScale = *d.bitRate / kBitRate;
+      const double toneScale = (d.tonesHz[0] + d.tonesHz[1]) / (kOneToneHz + kZeroToneHz);
+      const double rate = CommonRate(presumedRate / bitScale);
+      if (std::fabs(bitScale - 1) >= 0.03 && std::fabs(toneScale / bitScale - 1) <= 0.04 &&
+          rate != presumedRate && std::fabs(presumedRate / bitScale / rate - 1) <= 0.01) {
+        d.recordedRate = rate;
+      }
+    }
   } else if (d.tonesHz.empty()) {
     const std::optional<double> centre = ConcentratedCentreHz(analysis.longSpectrum);
     const double nominalCentre = (kOneToneHz + kZeroToneHz) / 2;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_arguments.h"
 #include "signalview/command_line.h"
 
 namespace {
@@ -78,17 +79,7 @@ std::string Name(FuzzedDataProvider& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = {"SignalView"};
-  std::string argument;
-  for (std::size_t k = 0; k < size; ++k) {
-    if (data[k] == '\n') {
-      arguments.push_back(argument);
-      argument.clear();
-    } else if (data[k] != '\0') {
-      argument += static_cast<char>(data[k]);
-    }
-  }
-  arguments.push_back(argument);
+  const std::vector<std::string> arguments = FuzzArguments("SignalView", data, size);
   if (const std::optional<SignalViewOptions> options = Parse(arguments)) {
     const auto holds = [&](const char* option) {
       return std::find(arguments.begin() + 1, arguments.end(), option) != arguments.end();

@@ -111,6 +111,36 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
+// Starts SoX with standard input empty and its standard output and error
+// on the given descriptors, noted as running for the signal handler.
+// Whether it started; *slot is its note, for WaitForSox.
+bool StartSox(const std::string& program, const std::vector<std::string>& arguments, int output,
+              int error, pid_t* pid, int* slot) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_adddup2(&actions, error, 2);
+  std::vector<std::string> argv_strings = arguments;
+  argv_strings.insert(argv_strings.begin(), "sox");
+  std::vector<char*> argv;
+  for (std::string& argument : argv_strings) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  *slot = spawned == 0 ? NoteRunning(*pid) : -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0;
+}
+
+// The exit status of a SoX that StartSox started.
+int WaitForSox(pid_t pid, int slot) {
+  NoteEnded(slot);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 }  // namespace
 
 int MakeUnnamedFile() {
@@ -177,20 +207,9 @@ bool SoxText(const std::vector<std::string>& arguments, std::string* text) {
   const std::string program = FindProgram("sox");
   int pipeEnds[2];
   if (program.empty() || pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  std::vector<std::string> argv_strings = arguments;
-  argv_strings.insert(argv_strings.begin(), "sox");
-  std::vector<char*> argv;
-  for (std::string& argument : argv_strings) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  const int slot = spawned == 0 ? NoteRunning(pid) : -1;
-  posix_spawn_file_actions_destroy(&actions);
+  int slot = -1;
+  const bool started = StartSox(program, arguments, pipeEnds[1], pipeEnds[1], &pid, &slot);
   close(pipeEnds[1]);
   char buffer[4096];
   for (;;) {
@@ -202,11 +221,8 @@ bool SoxText(const std::vector<std::string>& arguments, std::string* text) {
     }
   }
   close(pipeEnds[0]);
-  if (spawned != 0) return false;
-  NoteEnded(slot);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (!started) return false;
+  const int status = WaitForSox(pid, slot);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -252,26 +268,15 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
     *message = "cannot start SoX";
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, samples[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, messages[1], 2);
-  std::vector<std::string> argv_strings = arguments;
-  argv_strings.insert(argv_strings.begin(), "sox");
-  std::vector<char*> argv;
-  for (std::string& argument : argv_strings) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  const int slot = spawned == 0 ? NoteRunning(pid) : -1;
-  posix_spawn_file_actions_destroy(&actions);
+  int slot = -1;
+  const bool started = StartSox(program, arguments, samples[1], messages[1], &pid, &slot);
   close(messages[1]);
   close(samples[1]);
   SoxOutput text(progress);
   bool ended = false;
   std::string keepFailure;
-  if (spawned == 0) {
+  if (started) {
     pollfd watched[3] = {
         {messages[0], POLLIN, 0}, {samples[0], POLLIN, 0}, {stop_->ends[0], POLLIN, 0}};
     std::vector<char> buffer(1 << 16);
@@ -304,14 +309,11 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
   }
   close(messages[0]);
   close(samples[0]);
-  if (spawned != 0) {
+  if (!started) {
     *message = "cannot start " + program;
     return false;
   }
-  NoteEnded(slot);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = WaitForSox(pid, slot);
   if (ended) {
     *message = "SoX was ended before it had finished";
     return false;

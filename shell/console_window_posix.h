@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,16 +35,23 @@ class ConsoleWindow {
 
   // kEnded once the program has ended, its code then in `exitCode` (left as
   // it was when the window was closed under it); kNoWindow when the terminal
-  // program ended without starting the program: it could show no window.
+  // program ended without starting the program: it failed, or it ended well
+  // and no helper has started in the time a handed-on window may take. The
+  // program has not run then, and from then on no helper runs it.
   State Poll(std::int32_t* exitCode);
 
  private:
   ConsoleWindow(std::string folder, int fifo, pid_t terminal)
       : folder_(std::move(folder)), fifo_(fifo), terminal_(terminal) {}
 
+  // Reads what the helper has written so far; true when no writer has the
+  // FIFO open, which counts only once the helper has said "started".
+  bool ReadReport();
+
   std::string folder_;
   int fifo_;
   pid_t terminal_;  // 0 once it has been waited for
   int terminalStatus_ = 0;
+  std::chrono::steady_clock::time_point terminalEnded_;
   std::string report_;  // what the helper has written so far
 };

@@ -132,11 +132,16 @@ std::unique_ptr<ConsoleWindow> ConsoleWindow::Start(const std::string& program,
 ConsoleWindow::~ConsoleWindow() {
   // Gone from the folder before it is closed: a helper that comes only
   // now finds no report to write to and runs nothing.
-  const std::string report = folder_ + "/report";
-  unlink(report.c_str());
-  rmdir(folder_.c_str());
+  RemoveReport();
   close(fifo_);
   if (terminal_ != 0) EndingTerminals().push_back(terminal_);
+}
+
+void ConsoleWindow::RemoveReport() {
+  if (folder_.empty()) return;
+  unlink((folder_ + "/report").c_str());
+  rmdir(folder_.c_str());
+  folder_.clear();
 }
 
 bool ConsoleWindow::ReadReport() {
@@ -171,12 +176,16 @@ ConsoleWindow::State ConsoleWindow::Poll(std::int32_t* exitCode) {
       std::chrono::steady_clock::now() - terminalEnded_ >= kHandedOnWindowWait) {
     // No helper can open the report from now on; one that has opened it
     // is about to say "started", and holds it open until the end.
-    unlink((folder_ + "/report").c_str());
+    RemoveReport();
     writerGone = ReadReport();
     started = report_.compare(0, sizeof kStarted - 1, kStarted) == 0;
     if (!started) return writerGone ? State::kNoWindow : State::kRunning;
   }
   if (started) {
+    // Both ends of the FIFO are open and no other helper is to open it, so
+    // it leaves the file system now: whatever ends Brannock from here on,
+    // nothing of the window stays behind.
+    RemoveReport();
     const std::string rest = report_.substr(sizeof kStarted - 1);
     if (rest.compare(0, sizeof kEnded - 1, kEnded) == 0 && rest.back() == '\n') {
       *exitCode = std::atoi(rest.c_str() + sizeof kEnded - 1);

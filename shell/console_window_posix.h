@@ -18,8 +18,8 @@
 // window to a server and end at once, so the terminal program's end says
 // nothing: the window runs a fixed helper script that starts the program and
 // reports its start and its exit code through a FIFO in a private folder
-// (mode 0700). The program and its arguments reach the helper as arguments,
-// never as script text.
+// (mode 0700), removed as soon as the helper has said "started". The program
+// and its arguments reach the helper as arguments, never as script text.
 class ConsoleWindow {
  public:
   enum class State { kRunning, kEnded, kNoWindow };
@@ -28,7 +28,8 @@ class ConsoleWindow {
   static std::unique_ptr<ConsoleWindow> Start(const std::string& program,
                                               const std::vector<std::string>& arguments);
 
-  // Removes the FIFO and its folder; the program runs on.
+  // Removes the FIFO and its folder if they are still there; the program
+  // runs on.
   ~ConsoleWindow();
   ConsoleWindow(const ConsoleWindow&) = delete;
   ConsoleWindow& operator=(const ConsoleWindow&) = delete;
@@ -48,7 +49,11 @@ class ConsoleWindow {
   // FIFO open, which counts only once the helper has said "started".
   bool ReadReport();
 
-  std::string folder_;
+  // Takes the FIFO and its folder out of the file system; the open ends of
+  // the FIFO stay usable.
+  void RemoveReport();
+
+  std::string folder_;  // empty once removed
   int fifo_;
   pid_t terminal_;  // 0 once it has been waited for
   int terminalStatus_ = 0;

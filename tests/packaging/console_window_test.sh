@@ -13,7 +13,9 @@
 # after the wait for a handed-on window, with a terminal that ends well at
 # once without running anything, and with one whose programs cannot reach
 # the report of the program's start (a sandboxed terminal with a /tmp of
-# its own): that one shows the window but runs nothing in it.
+# its own): that one shows the window but runs nothing in it. While the
+# Demodulator runs in its window, the private folder of the report of its
+# start is gone already, so nothing is left whatever ends Brannock.
 #   console_window_test.sh BRANNOCK TONEGEN SCRATCH
 # Brannock is driven by the driver plugin named in the environment.
 set -eu
@@ -25,8 +27,9 @@ fail() {
   exit 1
 }
 rm -rf "$scratch"
-mkdir -p "$scratch"
+mkdir -p "$scratch/tmp"
 cd "$scratch"
+export TMPDIR="$scratch/tmp"
 "$tonegen" --format wav --rate 44100 --repeat 5 --gap-bits 16 \
   --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o sample.wav
 printf '#!/bin/sh\nsetsid xterm "$@" </dev/null >/dev/null 2>&1 &\n' >handing-on-terminal
@@ -64,6 +67,8 @@ for case in "$scratch/recording-terminal:Enter" "$scratch/handing-on-terminal:En
       fail "$terminal: no window for the Demodulator"
     sleep 1
     grep -q "^log {" report.txt && fail "$terminal: the run went on without the Demodulator's Enter"
+    ls "$TMPDIR" | grep -q '^brannock-console-' &&
+      fail "$terminal: the report's folder is still there while the Demodulator runs"
     if [ "$user" = Enter ]; then
       xdotool windowfocus --sync "$window" key Return
     else

@@ -1,5 +1,6 @@
 #include <QApplication>
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
@@ -112,9 +113,17 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     recording.cache = &cache;
     const QImage image =
         RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
-    const auto writePng = [&image](std::FILE* file) {
-      QFile out;
-      return out.open(file, QIODevice::WriteOnly) && image.save(&out, "PNG") && out.flush();
+    // Encoded in memory first: the PNG writer then never meets a failing
+    // write (a full disk), which it does not recover from cleanly.
+    QByteArray png;
+    QBuffer encoded(&png);
+    if (!encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, "PNG")) {
+      std::fprintf(stderr, "SignalView: cannot encode the picture as PNG\n");
+      return kCannotWrite;
+    }
+    const auto writePng = [&png](std::FILE* file) {
+      const auto size = static_cast<std::size_t>(png.size());
+      return std::fwrite(png.constData(), 1, size, file) == size;
     };
     if (!WriteOutputFile(options.reportPath, options.recording, writePng, &message)) {
       std::fprintf(stderr, "SignalView: %s\n", message.c_str());

@@ -341,31 +341,39 @@ TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {
   EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "sub", "sub/hard.png", "sub/link.png"}));
 }
 
-// On a disk too small for the picture the report fails with exit 1 and
-// leaves nothing, not even a part of the picture; with room it leaves the
-// picture alone. The disk is a small tmpfs in a mount namespace of its own;
-// a device that is full is written in place and fails the same way.
+// On a disk too small for the picture the report fails with exit 1, says
+// why and nothing more, and leaves nothing, not even a part of the picture;
+// with room it leaves the picture alone. The disk is a small tmpfs in a
+// mount namespace of its own; a device that is full is written in place and
+// fails the same way.
 TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
   TempFolder work;
   WriteFile(work.File("in.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
-  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", "/dev/full", "in.wav"}, work.path()).exitCode,
-            1);
-  const std::string script =
-      "mount -t tmpfs -o size=512k none \"$1\" || exit 99\n"
-      "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
-      "\"$3\" --report \"$1/out.png\" in.wav\n"
-      "echo \"exit $?\"; ls -A \"$1\"\n";
-  std::filesystem::create_directory(work.File("disk"));
+  // A runtime folder of its own keeps Qt from warning about a missing one.
+  std::filesystem::create_directory(work.File("runtime"));
+  std::filesystem::permissions(work.File("runtime"), std::filesystem::perms::owner_all);
+  const std::string report = "XDG_RUNTIME_DIR=runtime \"$0\" --report \"$1\" in.wav 2>&1\n";
+  EXPECT_EQ(RunProgram({"/bin/sh", "-c", report + "echo \"exit $?\"", SIGNALVIEW_PATH, "/dev/full"},
+                       work.path())
+                .output,
+            "SignalView: cannot write /dev/full: No space left on device\nexit 1\n");
+  const std::string script = "mount -t tmpfs -o size=512k none \"$1\" || exit 99\n"
+                             "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
+                             "set -- \"$1/out.png\" \"$1\"\n" +
+                             report + "echo \"exit $?\"; ls -A \"$2\"\n";
+  const std::string disk = work.File("disk");
+  std::filesystem::create_directory(disk);
   struct Case {
     const char* filler;
-    const char* output;
+    std::string output;
   };
-  for (const Case& test :
-       {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"499712", "exit 1\nfiller\n"}}) {
+  for (const Case& test : {Case{"0", "exit 0\nfiller\nout.png\n"},
+                           Case{"499712", "SignalView: cannot write " + disk +
+                                              "/out.png: No space left on device\nexit 1\nfiller\n"}}) {
     SCOPED_TRACE(test.filler);
-    const ProgramResult result = RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh",
-                                             work.File("disk"), test.filler, SIGNALVIEW_PATH},
-                                            work.path());
+    const ProgramResult result = RunProgram(
+        {"/usr/bin/unshare", "-rm", "sh", "-c", script, SIGNALVIEW_PATH, disk, test.filler},
+        work.path());
     if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(result.output, test.output);
   }

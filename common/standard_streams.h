@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Makes sure that standard input, output and error are open, on /dev/null
 // where one is closed. The system gives a new file the lowest free number,
 // so a file opened while one of them is closed would take its place: text
@@ -7,6 +9,10 @@
 // get it as its own standard stream. Called first thing in main. One
 // implementation file per system.
 void OpenStandardStreams();
+
+// Text for standard output, for a program whose output is its result: the
+// reason of a write that fails is kept for CloseStandardOutput to tell.
+void WriteStandardOutput(const std::string& text);
 
 // Flushes and closes standard output at the end of a program: text that
 // never reached its file (a full disk) must not pass for a result. False,

@@ -3,7 +3,8 @@
 // exactly what it says. An accepted line asks for help or the version only
 // where it holds that option, gives a mode other than the window only with
 // a recording, and means what its plain form means: the options written
-// out again as the usage writes them read back the same.
+// out again as the usage writes them read back the same. A line that is
+// refused says why.
 //
 // Input: the arguments, one a line; also, from the back, the form of the
 // usage and, from the front, its names.
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_arguments.h"
 #include "signalview/command_line.h"
 
 namespace {
@@ -34,7 +36,11 @@ void Require(bool holds, const char* what) {
 std::optional<SignalViewOptions> Parse(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv;
   for (const std::string& each : arguments) argv.push_back(each.c_str());
-  return ParseSignalViewArguments(static_cast<int>(argv.size()), argv.data());
+  std::string error;
+  std::optional<SignalViewOptions> options =
+      ParseSignalViewArguments(static_cast<int>(argv.size()), argv.data(), &error);
+  Require(options.has_value() || !error.empty(), "a refusal says why");
+  return options;
 }
 
 // The help and the version mean nothing more, whatever came before them.
@@ -73,17 +79,7 @@ std::string Name(FuzzedDataProvider& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = {"SignalView"};
-  std::string argument;
-  for (std::size_t k = 0; k < size; ++k) {
-    if (data[k] == '\n') {
-      arguments.push_back(argument);
-      argument.clear();
-    } else if (data[k] != '\0') {
-      argument += static_cast<char>(data[k]);
-    }
-  }
-  arguments.push_back(argument);
+  const std::vector<std::string> arguments = FuzzArguments("SignalView", data, size);
   if (const std::optional<SignalViewOptions> options = Parse(arguments)) {
     const auto holds = [&](const char* option) {
       return std::find(arguments.begin() + 1, arguments.end(), option) != arguments.end();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_arguments.h"
 #include "tools/signal_generator/command_line.h"
 #include "tools/signal_generator/sample_encoding.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -28,17 +29,7 @@ void Require(bool holds, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = {"tonegen"};
-  std::string argument;
-  for (std::size_t k = 0; k < size; ++k) {
-    if (data[k] == '\n') {
-      arguments.push_back(argument);
-      argument.clear();
-    } else if (data[k] != '\0') {
-      argument += static_cast<char>(data[k]);
-    }
-  }
-  arguments.push_back(argument);
+  const std::vector<std::string> arguments = FuzzArguments("tonegen", data, size);
   std::vector<const char*> argv;
   for (const std::string& each : arguments) argv.push_back(each.c_str());
 

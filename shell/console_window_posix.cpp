@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -17,14 +18,16 @@ namespace {
 // Run by the terminal as /bin/sh -c HELPER brannock-console REPORT PROGRAM
 // ARGUMENT...: titles the window with the program's name (control
 // characters taken out), reports "started" and, once the program has ended
-// with the window's input and output, "ended CODE". Where nobody reads the
-// report any more the program still runs: the reports ignore SIGPIPE, the
-// program does not.
+// with the window's input and output, "ended CODE". A helper that finds no
+// report to write to runs nothing: Brannock has given up on the window and
+// starts the program itself, or has ended. Where nobody reads the report
+// any more the program still runs: the reports ignore SIGPIPE, the program
+// does not.
 constexpr char kHelper[] =
     "report=$1\n"
     "shift\n"
     "printf '\\033]0;%s\\007' \"$(printf '%s' \"$1\" | tr -d '\\000-\\037\\177')\"\n"
-    "command exec 3>\"$report\" || exec 3>/dev/null\n"
+    "command exec 3>\"$report\" || exit 1\n"
     "trap '' PIPE\n"
     "echo started >&3\n"
     "trap - PIPE\n"
@@ -35,6 +38,12 @@ constexpr char kHelper[] =
 
 constexpr char kStarted[] = "started\n";
 constexpr char kEnded[] = "ended ";
+
+// How long a terminal that ended well before its helper started is given
+// for the helper to start: one that hands its window to a server ends at
+// once, and the server may take a while to show it. Then the window counts
+// as one that shows nothing.
+constexpr std::chrono::seconds kHandedOnWindowWait(10);
 
 // Terminals whose helper has ended before they did; each is waited for
 // later, so that none stays a zombie.
@@ -122,12 +131,31 @@ std::unique_ptr<ConsoleWindow> ConsoleWindow::Start(const std::string& program,
 
 ConsoleWindow::~ConsoleWindow() {
   // Gone from the folder before it is closed: a helper that comes only
-  // now finds no report to wait on and runs its program all the same.
-  const std::string report = folder_ + "/report";
-  unlink(report.c_str());
-  rmdir(folder_.c_str());
+  // now finds no report to write to and runs nothing.
+  RemoveReport();
   close(fifo_);
   if (terminal_ != 0) EndingTerminals().push_back(terminal_);
+}
+
+void ConsoleWindow::RemoveReport() {
+  if (folder_.empty()) return;
+  unlink((folder_ + "/report").c_str());
+  rmdir(folder_.c_str());
+  folder_.clear();
+}
+
+bool ConsoleWindow::ReadReport() {
+  for (;;) {
+    char buffer[64];
+    const ssize_t count = read(fifo_, buffer, sizeof buffer);
+    if (count > 0) {
+      report_.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
 }
 
 ConsoleWindow::State ConsoleWindow::Poll(std::int32_t* exitCode) {
@@ -136,25 +164,28 @@ ConsoleWindow::State ConsoleWindow::Poll(std::int32_t* exitCode) {
     int status = 0;
     const pid_t result = waitpid(terminal_, &status, WNOHANG);
     if (result == terminal_) terminalStatus_ = status;
-    if (result != 0 && !(result < 0 && errno == EINTR)) terminal_ = 0;
-  }
-  // Without a writer the FIFO reads as its end; that counts only once the
-  // helper has opened it, and so said "started".
-  bool writerGone = false;
-  for (;;) {
-    char buffer[64];
-    const ssize_t count = read(fifo_, buffer, sizeof buffer);
-    if (count > 0) {
-      report_.append(buffer, static_cast<std::size_t>(count));
-    } else if (count == 0) {
-      writerGone = true;
-      break;
-    } else if (errno != EINTR) {
-      break;
+    if (result != 0 && !(result < 0 && errno == EINTR)) {
+      terminal_ = 0;
+      terminalEnded_ = std::chrono::steady_clock::now();
     }
   }
-  const bool started = report_.compare(0, sizeof kStarted - 1, kStarted) == 0;
+  bool writerGone = ReadReport();
+  bool started = report_.compare(0, sizeof kStarted - 1, kStarted) == 0;
+  if (!started && terminal_ == 0 && WIFEXITED(terminalStatus_) &&
+      WEXITSTATUS(terminalStatus_) == 0 &&
+      std::chrono::steady_clock::now() - terminalEnded_ >= kHandedOnWindowWait) {
+    // No helper can open the report from now on; one that has opened it
+    // is about to say "started", and holds it open until the end.
+    RemoveReport();
+    writerGone = ReadReport();
+    started = report_.compare(0, sizeof kStarted - 1, kStarted) == 0;
+    if (!started) return writerGone ? State::kNoWindow : State::kRunning;
+  }
   if (started) {
+    // Both ends of the FIFO are open and no other helper is to open it, so
+    // it leaves the file system now: whatever ends Brannock from here on,
+    // nothing of the window stays behind.
+    RemoveReport();
     const std::string rest = report_.substr(sizeof kStarted - 1);
     if (rest.compare(0, sizeof kEnded - 1, kEnded) == 0 && rest.back() == '\n') {
       *exitCode = std::atoi(rest.c_str() + sizeof kEnded - 1);
@@ -163,7 +194,8 @@ ConsoleWindow::State ConsoleWindow::Poll(std::int32_t* exitCode) {
     return writerGone ? State::kEnded : State::kRunning;
   }
   // A terminal that failed before its helper started shows nothing; one
-  // that ended well may have handed the window to its server.
+  // that ended well may have handed the window to its server, which is
+  // waited for above.
   const bool terminalFailed =
       terminal_ == 0 && !(WIFEXITED(terminalStatus_) && WEXITSTATUS(terminalStatus_) == 0);
   return terminalFailed ? State::kNoWindow : State::kRunning;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@
 // window to a server and end at once, so the terminal program's end says
 // nothing: the window runs a fixed helper script that starts the program and
 // reports its start and its exit code through a FIFO in a private folder
-// (mode 0700). The program and its arguments reach the helper as arguments,
-// never as script text.
+// (mode 0700), removed as soon as the helper has said "started". The program
+// and its arguments reach the helper as arguments, never as script text.
 class ConsoleWindow {
  public:
   enum class State { kRunning, kEnded, kNoWindow };
@@ -27,23 +28,35 @@ class ConsoleWindow {
   static std::unique_ptr<ConsoleWindow> Start(const std::string& program,
                                               const std::vector<std::string>& arguments);
 
-  // Removes the FIFO and its folder; the program runs on.
+  // Removes the FIFO and its folder if they are still there; the program
+  // runs on.
   ~ConsoleWindow();
   ConsoleWindow(const ConsoleWindow&) = delete;
   ConsoleWindow& operator=(const ConsoleWindow&) = delete;
 
   // kEnded once the program has ended, its code then in `exitCode` (left as
   // it was when the window was closed under it); kNoWindow when the terminal
-  // program ended without starting the program: it could show no window.
+  // program ended without starting the program: it failed, or it ended well
+  // and no helper has started in the time a handed-on window may take. The
+  // program has not run then, and from then on no helper runs it.
   State Poll(std::int32_t* exitCode);
 
  private:
   ConsoleWindow(std::string folder, int fifo, pid_t terminal)
       : folder_(std::move(folder)), fifo_(fifo), terminal_(terminal) {}
 
-  std::string folder_;
+  // Reads what the helper has written so far; true when no writer has the
+  // FIFO open, which counts only once the helper has said "started".
+  bool ReadReport();
+
+  // Takes the FIFO and its folder out of the file system; the open ends of
+  // the FIFO stay usable.
+  void RemoveReport();
+
+  std::string folder_;  // empty once removed
   int fifo_;
   pid_t terminal_;  // 0 once it has been waited for
   int terminalStatus_ = 0;
+  std::chrono::steady_clock::time_point terminalEnded_;
   std::string report_;  // what the helper has written so far
 };

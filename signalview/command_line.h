@@ -14,5 +14,6 @@ struct SignalViewOptions {
 
 extern const char kSignalViewUsage[];
 
-// Empty when the arguments make no sense.
-std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* const* argv);
+// Empty when the arguments make no sense; `error` then says why.
+std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* const* argv,
+                                                          std::string* error);

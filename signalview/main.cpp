@@ -1,10 +1,12 @@
 #include <QApplication>
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "common/bad_arguments.h"
 #include "common/standard_streams.h"
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
@@ -62,16 +64,16 @@ int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
       return true;
     });
   }
-  std::fputs(RepairTable(findings, readings).c_str(), stdout);
+  WriteStandardOutput(RepairTable(findings, readings));
   if (!findings.chosen) {
-    std::fputs("Nothing written.\n", stdout);
+    WriteStandardOutput("Nothing written.\n");
     return kNoRepair;
   }
   if (!WriteRepair(findings, readings, options.repairPath, options.recording, &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotWrite;
   }
-  std::printf("Written to %s.\n", options.repairPath.c_str());
+  WriteStandardOutput("Written to " + options.repairPath + ".\n");
   return 0;
 }
 
@@ -111,9 +113,17 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     recording.cache = &cache;
     const QImage image =
         RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
-    const auto writePng = [&image](std::FILE* file) {
-      QFile out;
-      return out.open(file, QIODevice::WriteOnly) && image.save(&out, "PNG") && out.flush();
+    // Encoded in memory first: the PNG writer then never meets a failing
+    // write (a full disk), which it does not recover from cleanly.
+    QByteArray png;
+    QBuffer encoded(&png);
+    if (!encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, "PNG")) {
+      std::fprintf(stderr, "SignalView: cannot encode the picture as PNG\n");
+      return kCannotWrite;
+    }
+    const auto writePng = [&png](std::FILE* file) {
+      const auto size = static_cast<std::size_t>(png.size());
+      return std::fwrite(png.constData(), 1, size, file) == size;
     };
     if (!WriteOutputFile(options.reportPath, options.recording, writePng, &message)) {
       std::fprintf(stderr, "SignalView: %s\n", message.c_str());
@@ -121,28 +131,25 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     }
     return 0;
   }
-  const std::string text = options.mode == SignalViewOptions::Mode::kJson
-                               ? JsonText(diagnostics, analysis.frames)
-                               : SummaryText(diagnostics, analysis.frames);
-  std::fputs(text.c_str(), stdout);
+  WriteStandardOutput(options.mode == SignalViewOptions::Mode::kJson
+                          ? JsonText(diagnostics, analysis.frames)
+                          : SummaryText(diagnostics, analysis.frames));
   return 0;
 }
 
 int RunSignalView(int argc, char** argv) {
   // Ending at once leaves nothing behind: the converted samples have no
-  // name, and the handler ends SoX first.
+  // name, and the handler ends SoX and removes an output being written.
   host::EndOnSignals();
-  const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv);
-  if (!options) {
-    std::fputs(kSignalViewUsage, stderr);
-    return kCannotRead;
-  }
+  std::string error;
+  const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv, &error);
+  if (!options) return RefuseArguments("SignalView", error, kSignalViewUsage);
   if (options->mode == SignalViewOptions::Mode::kHelp) {
-    std::fputs(kSignalViewUsage, stdout);
+    WriteStandardOutput(kSignalViewUsage);
     return 0;
   }
   if (options->mode == SignalViewOptions::Mode::kVersion) {
-    std::puts("SignalView " BEACON_DECODER_VERSION);
+    WriteStandardOutput("SignalView " BEACON_DECODER_VERSION "\n");
     return 0;
   }
   if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
@@ -160,5 +167,6 @@ int RunSignalView(int argc, char** argv) {
 int main(int argc, char** argv) {
   OpenStandardStreams();
   const int status = RunSignalView(argc, argv);
-  return CloseStandardOutput("SignalView") || status != 0 ? status : kCannotWrite;
+  // Output that was lost outweighs every other outcome.
+  return CloseStandardOutput("SignalView") ? status : kCannotWrite;
 }

@@ -24,8 +24,10 @@ if [ "${1-}" = --test ]; then
 fi
 packages="$packages $*"
 
+# A package that two lists name (xvfb, xterm) is asked for once.
 missing=""
 for package in $packages; do
+  case "$missing " in *" $package "*) continue ;; esac
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing="$missing $package"
 done

@@ -23,13 +23,13 @@ bool Remove(const std::u16string& name);
 
 // The current folder held for one run, so that no other run, in this window
 // or in another Brannock started in the same folder, works on the same
-// working files meanwhile. It is held through a lock file of its own,
-// ".brannock.lock", which stays in the folder; the system lets go of it
-// however the program ends.
+// working files meanwhile. The system lets go of it however the program
+// ends. On Linux the folder itself is locked; on Windows it is held through
+// a hidden lock file of its own, ".brannock.lock", which stays there.
 class FolderLock {
  public:
-  // Takes the folder at once, or not at all when another run holds it (or
-  // the lock file cannot be made).
+  // Takes the folder at once, or not at all when another run holds it (or,
+  // on Windows, the lock file cannot be opened).
   FolderLock();
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

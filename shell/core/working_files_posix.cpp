@@ -32,9 +32,10 @@ bool Remove(const std::u16string& name) {
   return unlink(Utf8(name).c_str()) == 0 || errno == ENOENT;
 }
 
-// A lock of the open file, which a second open of it, in this program or
-// another, cannot take too; the programs of the chain do not inherit it.
-FolderLock::FolderLock() : handle_(open(".brannock.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+// A lock of the folder itself, which a second open of it, in this program or
+// another, cannot take too; the programs of the chain do not inherit it. No
+// file is made for it, so nothing left in the folder can stand in its way.
+FolderLock::FolderLock() : handle_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (handle_ >= 0 && flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) != 0) {
     close(static_cast<int>(handle_));
     handle_ = -1;

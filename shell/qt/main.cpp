@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/qt/form1.h"
+#include "common/bad_arguments.h"
 #include "common/program_folders.h"
 #include "common/standard_streams.h"
 
@@ -33,7 +34,8 @@ std::vector<std::u16string> Recordings(QStringList arguments) {
 
 int main(int argc, char* argv[]) {
   OpenStandardStreams();
-  // Answered before the application is made: they need no display.
+  // Answered before the application is made: they need no display, and a
+  // refused option opens no window.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
     return CloseStandardOutput("Brannock") ? 0 : 1;
@@ -41,6 +43,9 @@ int main(int argc, char* argv[]) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::puts("Brannock " BEACON_DECODER_VERSION);
     return CloseStandardOutput("Brannock") ? 0 : 1;
+  }
+  if (argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0' && std::strcmp(argv[1], "--") != 0) {
+    return RefuseArguments("Brannock", std::string("unknown option: ") + argv[1], kUsage);
   }
   QApplication application(argc, argv);
   Form1 form1(ProgramFolders());

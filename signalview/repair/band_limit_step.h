@@ -1,25 +1,26 @@
 #pragma once
 
-#include "signalview/repair/butterworth_filter.h"
+#include <vector>
+
 #include "signalview/repair/repair_step.h"
 
 // Limits noise to the band of the two tones: wide-band noise adds crossings
-// of its own, and most of its power lies outside 900 to 2200 Hz.
+// of its own, and most of its power lies outside 900 to 2200 Hz. A filter
+// of linear phase (windowed sinc), since one that delays the tones' sidebands
+// unequally moves the crossings itself; its delay is taken out.
 class BandLimitStep : public RepairStep {
  public:
-  BandLimitStep()
-      : highPass_(ButterworthFilter::Kind::kHighPass, kOrder, kLowEdgeHz),
-        lowPass_(ButterworthFilter::Kind::kLowPass, kOrder, kHighEdgeHz) {}
-  void Process(std::vector<float>& block, bool) override {
-    highPass_.Filter(block);
-    lowPass_.Filter(block);
-  }
+  BandLimitStep();
+  ~BandLimitStep() override;
+  BandLimitStep(const BandLimitStep&) = delete;
+  BandLimitStep& operator=(const BandLimitStep&) = delete;
+  void Process(std::vector<float>& block, bool last) override;
 
   static constexpr double kLowEdgeHz = 900.0;
   static constexpr double kHighEdgeHz = 2200.0;
 
  private:
-  static constexpr unsigned kOrder = 6;
-  ButterworthFilter highPass_;
-  ButterworthFilter lowPass_;
+  struct Filter;
+  Filter* filter_;
+  std::vector<float> scratch_;
 };

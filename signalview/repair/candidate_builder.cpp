@@ -15,6 +15,8 @@ constexpr double kBlindShiftsHz[] = {-300.0, -150.0, 150.0, 300.0};
 constexpr double kClockErrorsPercent[] = {-5.0, -3.5, -2.0, 2.0, 3.5, 5.0};
 // The bit clock follows a sender this close by itself.
 constexpr double kSmallestClockErrorPercent = 0.5;
+// A bit rate further off is a wrong sample rate, which the rates answer.
+constexpr double kLargestClockErrorPercent = 5.0;
 // A wrong rate scales the tones; rates that would put them this far from
 // where the recording shows them are not tried.
 constexpr double kRateTolerance = 0.12;
@@ -43,13 +45,17 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
 
   // Exact zeros at the crossings can also vanish under a filter; where the
   // diagnosis names them, lifting them comes first among equals.
-  const bool exactZeros = std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
-                                      [](const Hint& hint) { return hint.code == "exact_zeros"; });
+  const auto hinted = [&diagnostics](const char* code) {
+    return std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
+                       [code](const Hint& hint) { return hint.code == code; });
+  };
+  const bool exactZeros = hinted("exact_zeros");
   if (exactZeros) candidates.push_back({"exact zeros", 0, {{StepKind::kZeroLift}}});
   candidates.push_back({"DC, hum", 0, {highPass}});
   candidates.push_back({"noise", 0, {band}});
   candidates.push_back({"DC, hum, noise", 0, {highPass, band}});
-  if (twoTones && std::fabs(offset) >= kSmallestOffsetHz) {
+  const bool offTones = twoTones && std::fabs(offset) >= kSmallestOffsetHz;
+  if (offTones) {
     const StepSpec shift{StepKind::kFrequencyShift, offset};
     candidates.push_back({"tone offset", 0, {shift}});
     candidates.push_back({"tone offset, noise", 0, {shift, band}});
@@ -69,21 +75,6 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   const double gain = peak > 0 ? LevelStep::kTargetPeak / peak : 1.0;
   candidates.push_back(
       {"8-bit or quiet audio", 0, {{StepKind::kZeroLift}, {StepKind::kLevel, gain}}});
-  // The bit rate the diagnosis measured, if it did; else a few guesses.
-  std::vector<double> clockErrors;
-  if (diagnostics.bitRate) {
-    const double percent = 100.0 * (*diagnostics.bitRate / kBitRate - 1.0);
-    if (std::fabs(percent) >= kSmallestClockErrorPercent) clockErrors.push_back(percent);
-  } else {
-    clockErrors.assign(std::begin(kClockErrorsPercent), std::end(kClockErrorsPercent));
-  }
-  for (const double percent : clockErrors) {
-    const double ratio = 1.0 + percent / 100.0;
-    candidates.push_back({"sender's bit clock",
-                          0,
-                          {{StepKind::kClockCorrection, percent},
-                           {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
-  }
   // Samples taken at `rate` but stated at the stated rate show their tones
   // scaled by stated / rate: their spacing tells, which a shift leaves alone.
   double seenScale = 0;  // not known
@@ -110,7 +101,11 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   // since a wrong header and cancelling channels come together too.
   for (const std::size_t reading : readings.alternatives()) {
     const std::string& fault = readings.readings()[reading].fault;
-    candidates.push_back({fault, reading, atRate(readings.statedRate())});
+    std::vector<StepSpec> steps = atRate(readings.statedRate());
+    candidates.push_back({fault, reading, steps});
+    // The mix that cancels shows no noise, nor anything else, to diagnose.
+    steps.push_back(band);
+    candidates.push_back({fault + ", noise", reading, steps});
     for (const double rate : rates) {
       if (rate != readings.statedRate() && fits(rate)) {
         candidates.push_back({fault + ", wrong rate", reading, atRate(rate)});
@@ -122,12 +117,57 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
       if (rate == readings.statedRate() || !fits(rate)) continue;
       std::vector<StepSpec> steps = atRate(rate);
       candidates.push_back({"wrong rate", *readings.native(), steps});
-      // Only with the rate pinned down: blind, it would double the work.
+      // Only with the rate pinned down: blind, they would triple the work.
+      // Tones the wrong way round show no inverted sync words at a wrong rate.
       if (seenScale > 0 || diagnostics.recordedRate) {
+        std::vector<StepSpec> swapped = steps;
+        swapped.push_back({StepKind::kToneSwap});
         steps.push_back({StepKind::kToneFollow, kOneToneHz, kZeroToneHz});
         candidates.push_back({"wrong rate, drifting tones", *readings.native(), steps});
+        candidates.push_back({"wrong rate, swapped tones", *readings.native(), swapped});
       }
     }
+  }
+  // The sender's bit clock after the rates, so that a wrong rate, which
+  // scales the bits and the tones alike, wins a tie. The bit rate the
+  // diagnosis measured, if it did; else a few guesses.
+  std::vector<double> clockErrors;
+  if (diagnostics.bitRate) {
+    const double percent = 100.0 * (*diagnostics.bitRate / kBitRate - 1.0);
+    if (std::fabs(percent) >= kSmallestClockErrorPercent &&
+        std::fabs(percent) <= kLargestClockErrorPercent) {
+      clockErrors.push_back(percent);
+    }
+  } else {
+    clockErrors.assign(std::begin(kClockErrorsPercent), std::end(kClockErrorsPercent));
+  }
+  // A clock that is off comes with the other faults too: with what the
+  // diagnosis names besides (noise, swapped tones, an offset of the tones,
+  // which the shift back after the clock takes along).
+  std::vector<StepSpec> besides;
+  std::string alsoNamed;
+  if (hinted("low_snr")) {
+    besides.push_back(band);
+    alsoNamed += ", noise";
+  }
+  if (hinted("tones_swapped")) {
+    besides.push_back({StepKind::kToneSwap});
+    alsoNamed += ", swapped tones";
+  }
+  if (offTones) alsoNamed += ", tone offset";
+  const double middle = offTones ? kToneMiddleHz - offset : kToneMiddleHz;
+  for (const double percent : clockErrors) {
+    const double ratio = 1.0 + percent / 100.0;
+    const StepSpec clock{StepKind::kClockCorrection, percent};
+    candidates.push_back(
+        {"sender's bit clock",
+         0,
+         {clock, {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
+    if (alsoNamed.empty()) continue;
+    std::vector<StepSpec> steps = besides;
+    steps.push_back(clock);
+    steps.push_back({StepKind::kFrequencyShift, kToneMiddleHz - middle / ratio});
+    candidates.push_back({"bit clock" + alsoNamed, 0, steps});
   }
   return candidates;
 }

@@ -19,6 +19,7 @@ constexpr std::size_t kReadSamples = 16 * kBlockSamples;
 // The eye is measured on every so many blocks inside frames: the stages
 // sample by sample cost several times the Demodulator's own.
 constexpr std::size_t kEyeEvery = 4;
+
 constexpr double kEyeShare = 0.1;
 
 std::size_t EyeOpening(const DecisionMarginState& decisions) {
@@ -33,6 +34,12 @@ std::size_t EyeOpening(const DecisionMarginState& decisions) {
   }
   return 0;
 }
+
+std::size_t CloseCallFrames(std::size_t mostEnded) {
+  return std::max<std::size_t>(1, mostEnded / 10);
+}
+
+std::size_t NarrowestFairEye(std::size_t widestEye) { return widestEye - widestEye / 10; }
 
 class NoBytes : public ByteSink {
  public:
@@ -126,10 +133,6 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   return frames;
 }
 
-std::size_t CloseCallFrames(std::size_t mostEnded) {
-  return std::max<std::size_t>(1, mostEnded / 10);
-}
-
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
                                            std::size_t asItIs) {
@@ -137,11 +140,15 @@ std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& c
   for (const FrameCounts& counts : frames) most = std::max(most, counts.ended);
   if (most <= asItIs) return std::nullopt;
   const std::size_t fewest = std::max(asItIs + 1, most - std::min(most, CloseCallFrames(most)));
+  std::size_t widest = 0;
+  for (const FrameCounts& counts : frames) {
+    if (counts.ended >= fewest) widest = std::max(widest, counts.eye);
+  }
   std::optional<std::size_t> chosen;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
-    if (frames[k].ended < fewest) continue;
-    if (!chosen || frames[k].eye > frames[*chosen].eye ||
-        (frames[k].eye == frames[*chosen].eye &&
+    if (frames[k].ended < fewest || frames[k].eye < NarrowestFairEye(widest)) continue;
+    if (!chosen || frames[k].ended > frames[*chosen].ended ||
+        (frames[k].ended == frames[*chosen].ended &&
          StepCount(candidates[k]) < StepCount(candidates[*chosen]))) {
       chosen = k;
     }

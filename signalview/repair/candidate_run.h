@@ -39,13 +39,11 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
                                        const std::vector<RepairReading>& readings,
                                        const RepairProgress& progress);
 
-// Close calls: candidates this close to the most END frames (a tenth of
-// them, at least one frame) are compared by their eye opening instead.
-std::size_t CloseCallFrames(std::size_t mostEnded);
-
-// Among the candidates with more frames ending in END than `asItIs`, those
-// within a close call of the most: the one with the widest eye, then fewer
-// steps, then the one listed first. None when no candidate beats `asItIs`.
+// Among the candidates with more frames ending in END than `asItIs` and
+// within a close call of the most (a tenth of them, at least one frame),
+// those whose eye is not narrower than the widest by more than a tenth (a
+// correction that made garbage which happens to end in END): the one with the most END frames, then
+// fewer steps, then the one listed first. None when no candidate beats `asItIs`.
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
                                            std::size_t asItIs);

@@ -77,27 +77,28 @@ std::string RepairTable(const RepairFindings& findings, const RepairReadings& re
   std::string table =
       "Every candidate ran through the Demodulator's own stages. A frame counts only\n"
       "when it ends in END; the frame format has no checksum, so more END frames is\n"
-      "the measure, and nothing more is claimed. Close calls (within a tenth of the\n"
-      "most END frames) go to the widest eye: the 10th percentile of how far the\n"
+      "the measure, and nothing more is claimed. Among close calls (within a tenth\n"
+      "of the most END frames) a candidate drops out whose eye is narrower than the\n"
+      "widest by more than a tenth: the eye is the 10th percentile of how far the\n"
       "filter level stays from the slicing level 300 at the sampling instants in\n"
       "frames, which a wrong clock or shift closes.\n\n";
   char line[512];
-  std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s %4s  %s\n", "", "candidate", "END", "CUT",
+  std::snprintf(line, sizeof line, "%3s  %-36s %6s %4s %4s  %s\n", "", "candidate", "END", "CUT",
                 "eye", "steps");
   table += line;
-  std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu %4s  %s\n", "", "the recording as it is",
+  std::snprintf(line, sizeof line, "%3s  %-36s %6zu %4zu %4s  %s\n", "", "the recording as it is",
                 findings.asItIs.ended, findings.asItIs.cut, "", "-");
   table += line;
   const bool run = findings.frames.size() == findings.candidates.size();
   for (std::size_t k = 0; k < findings.candidates.size(); ++k) {
     const RepairCandidate& candidate = findings.candidates[k];
     if (run) {
-      std::snprintf(line, sizeof line, "%3s  %-30s %6zu %4zu %4zu  %s\n",
+      std::snprintf(line, sizeof line, "%3s  %-36s %6zu %4zu %4zu  %s\n",
                     findings.chosen == k ? "=>" : "", candidate.name.c_str(),
                     findings.frames[k].ended, findings.frames[k].cut, findings.frames[k].eye,
                     Steps(candidate, readings).c_str());
     } else {
-      std::snprintf(line, sizeof line, "%3s  %-30s %6s %4s %4s  %s\n", "", candidate.name.c_str(),
+      std::snprintf(line, sizeof line, "%3s  %-36s %6s %4s %4s  %s\n", "", candidate.name.c_str(),
                     "...", "...", "...", Steps(candidate, readings).c_str());
     }
     table += line;

@@ -19,6 +19,28 @@ int MakeUnnamedFile();
 // SoxRun or SoxText is running first.
 void EndOnSignals();
 
+// A file being written under a temporary name: from its creation until
+// LetGo (or the end of this object), SIGINT, SIGTERM and SIGHUP, ending the
+// program as EndOnSignals has them, remove it first.
+class FileRemovedOnSignal {
+ public:
+  FileRemovedOnSignal() = default;
+  ~FileRemovedOnSignal();
+  FileRemovedOnSignal(const FileRemovedOnSignal&) = delete;
+  FileRemovedOnSignal& operator=(const FileRemovedOnSignal&) = delete;
+
+  // Creates `path`, which must not exist yet, open for writing only; -1,
+  // with errno set, when it cannot.
+  int Create(const std::string& path);
+
+  // From here on a signal leaves the file alone: it has been renamed or
+  // removed.
+  void LetGo();
+
+ private:
+  int slot_ = -1;
+};
+
 // Runs SoX with these arguments to its end, found as SoxRun finds it, and
 // collects what it writes to its standard output and error; false when it
 // cannot be started or fails.

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,10 +45,40 @@ void NoteEnded(int slot) {
   if (slot >= 0) runningSox[slot] = 0;
 }
 
+// The files being written under a temporary name, so that the signal
+// handler can remove them. While a slot's file is being created its owner
+// has the signals blocked, so a handler that finds the slot kCreating runs
+// on another thread and waits out the creation, a moment: a file created
+// just after the handler had looked would stay.
+enum NameState : int { kFree, kCreating, kHeld };
+struct TemporaryName {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+TemporaryName temporaryNames[4];
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+const sigset_t& EndingSignals() {
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    return set;
+  }();
+  return signals;
+}
+
 extern "C" void EndAtOnce(int signal) {
   for (const std::atomic<pid_t>& slot : runningSox) {
     const pid_t pid = slot.load();
     if (pid > 0) kill(pid, SIGKILL);
+  }
+  for (const TemporaryName& name : temporaryNames) {
+    int state = name.state.load();
+    while (state == kCreating) state = name.state.load();
+    if (state == kHeld) unlink(name.path);
   }
   _exit(128 + signal);
 }
@@ -79,6 +111,36 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
+// Starts SoX with standard input empty and its standard output and error
+// on the given descriptors, noted as running for the signal handler.
+// Whether it started; *slot is its note, for WaitForSox.
+bool StartSox(const std::string& program, const std::vector<std::string>& arguments, int output,
+              int error, pid_t* pid, int* slot) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_adddup2(&actions, error, 2);
+  std::vector<std::string> argv_strings = arguments;
+  argv_strings.insert(argv_strings.begin(), "sox");
+  std::vector<char*> argv;
+  for (std::string& argument : argv_strings) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  *slot = spawned == 0 ? NoteRunning(*pid) : -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0;
+}
+
+// The exit status of a SoX that StartSox started.
+int WaitForSox(pid_t pid, int slot) {
+  NoteEnded(slot);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 }  // namespace
 
 int MakeUnnamedFile() {
@@ -95,7 +157,7 @@ int MakeUnnamedFile() {
 }
 
 void EndOnSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : kEndingSignals) {
     struct sigaction action;
     // A signal ignored by whoever started the program (nohup) stays ignored.
     if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
@@ -106,24 +168,48 @@ void EndOnSignals() {
   }
 }
 
+FileRemovedOnSignal::~FileRemovedOnSignal() { LetGo(); }
+
+int FileRemovedOnSignal::Create(const std::string& path) {
+  LetGo();
+  if (path.size() >= sizeof(TemporaryName::path)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &EndingSignals(), &previous);
+  int fd = -1;
+  // Never short of slots while SignalView writes one file at a time.
+  int error = EBUSY;
+  for (int slot = 0; slot < static_cast<int>(std::size(temporaryNames)); ++slot) {
+    int free = kFree;
+    if (temporaryNames[slot].state.compare_exchange_strong(free, kCreating)) {
+      TemporaryName& name = temporaryNames[slot];
+      std::memcpy(name.path, path.c_str(), path.size() + 1);
+      fd = open(name.path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      error = errno;
+      name.state = fd >= 0 ? kHeld : kFree;
+      if (fd >= 0) slot_ = slot;
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return fd;
+}
+
+void FileRemovedOnSignal::LetGo() {
+  if (slot_ >= 0) temporaryNames[slot_].state = kFree;
+  slot_ = -1;
+}
+
 bool SoxText(const std::vector<std::string>& arguments, std::string* text) {
   const std::string program = FindProgram("sox");
   int pipeEnds[2];
   if (program.empty() || pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  std::vector<std::string> argv_strings = arguments;
-  argv_strings.insert(argv_strings.begin(), "sox");
-  std::vector<char*> argv;
-  for (std::string& argument : argv_strings) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  const int slot = spawned == 0 ? NoteRunning(pid) : -1;
-  posix_spawn_file_actions_destroy(&actions);
+  int slot = -1;
+  const bool started = StartSox(program, arguments, pipeEnds[1], pipeEnds[1], &pid, &slot);
   close(pipeEnds[1]);
   char buffer[4096];
   for (;;) {
@@ -135,11 +221,8 @@ bool SoxText(const std::vector<std::string>& arguments, std::string* text) {
     }
   }
   close(pipeEnds[0]);
-  if (spawned != 0) return false;
-  NoteEnded(slot);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (!started) return false;
+  const int status = WaitForSox(pid, slot);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -185,26 +268,15 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
     *message = "cannot start SoX";
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, samples[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, messages[1], 2);
-  std::vector<std::string> argv_strings = arguments;
-  argv_strings.insert(argv_strings.begin(), "sox");
-  std::vector<char*> argv;
-  for (std::string& argument : argv_strings) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  const int slot = spawned == 0 ? NoteRunning(pid) : -1;
-  posix_spawn_file_actions_destroy(&actions);
+  int slot = -1;
+  const bool started = StartSox(program, arguments, samples[1], messages[1], &pid, &slot);
   close(messages[1]);
   close(samples[1]);
   SoxOutput text(progress);
   bool ended = false;
   std::string keepFailure;
-  if (spawned == 0) {
+  if (started) {
     pollfd watched[3] = {
         {messages[0], POLLIN, 0}, {samples[0], POLLIN, 0}, {stop_->ends[0], POLLIN, 0}};
     std::vector<char> buffer(1 << 16);
@@ -237,14 +309,11 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
   }
   close(messages[0]);
   close(samples[0]);
-  if (spawned != 0) {
+  if (!started) {
     *message = "cannot start " + program;
     return false;
   }
-  NoteEnded(slot);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = WaitForSox(pid, slot);
   if (ended) {
     *message = "SoX was ended before it had finished";
     return false;

@@ -14,7 +14,8 @@
 //   and then renamed onto the target only when all of it is written;
 // - a target that exists and is no regular file (a device, a FIFO) cannot
 //   be replaced and is written in place.
-// On any failure the temporary file is removed and `message` says why;
+// On any failure the temporary file is removed and `message` says why; a
+// signal that ends the program (host::EndOnSignals) removes it too.
 // `write` returns false when it failed. Callers exit 1 on false.
 bool WriteOutputFile(const std::string& target, const std::string& recording,
                      const std::function<bool(std::FILE*)>& write, std::string* message);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
 
 namespace {
@@ -28,13 +29,14 @@ std::string BaseName(const std::string& path) {
 }
 
 // A new file beside the target, hidden, with the permissions a new file of
-// this user gets.
-int CreateTemporary(const std::string& target, std::string* temporary) {
+// this user gets, which a signal that ends the program removes.
+int CreateTemporary(const std::string& target, host::FileRemovedOnSignal* file,
+                    std::string* temporary) {
   const std::string stem =
       Folder(target) + "/." + BaseName(target) + "." + std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = stem + std::to_string(attempt);
-    const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = file->Create(*temporary);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -79,14 +81,16 @@ bool WriteOutputFile(const std::string& target, const std::string& recording,
     if (!WriteAndClose(fd, false, write)) return Fail(target, errno, message);
     return true;
   }
+  host::FileRemovedOnSignal file;
   std::string temporary;
-  const int fd = CreateTemporary(target, &temporary);
+  const int fd = CreateTemporary(target, &file, &temporary);
   if (fd < 0) return Fail(target, errno, message);
   if (!WriteAndClose(fd, true, write) || rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     unlink(temporary.c_str());
     return Fail(target, error, message);
   }
+  file.LetGo();
   return true;
 }
 
@@ -97,10 +101,11 @@ bool CheckOutputFile(const std::string& target, const std::string& recording,
     return false;
   }
   struct stat existing;
+  host::FileRemovedOnSignal file;
   std::string temporary;
   const bool inPlace = stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
-  const int fd =
-      inPlace ? open(target.c_str(), O_WRONLY | O_CLOEXEC) : CreateTemporary(target, &temporary);
+  const int fd = inPlace ? open(target.c_str(), O_WRONLY | O_CLOEXEC)
+                         : CreateTemporary(target, &file, &temporary);
   if (fd < 0) return Fail(target, errno, message);
   close(fd);
   if (!inPlace) unlink(temporary.c_str());

@@ -53,23 +53,31 @@ TEST(StandardStreams, ClosedOnesAreTakenByNoFile) {
   }
 }
 
-// Text for standard output that cannot be written gives a message and exit
-// 1, however small it is (all of it waits in the buffer until the end).
+// Text for standard output that cannot be written gives a message with the
+// reason and exit 1, however small it is (all of it waits in the buffer
+// until the end) or large (it fails while it is written), and whatever the
+// exit code would have been (3: --repair finds nothing better).
 TEST(StandardStreams, UnwritableOutputFails) {
   TempFolder work;
   ToneSignalOptions options;
   options.repetitions = 5;
   WriteFile(work.File("in.raw"),
             EncodeRawS32(GenerateToneSignal({0x7E, 0xAA, 0x92, 0x7E}, options)));
+  options.repetitions = 400;
+  WriteFile(work.File("many.raw"),
+            EncodeRawS32(GenerateToneSignal({0x7E, 0xAA, 0x92, 0x7E}, options)));
   const std::vector<std::vector<std::string>> commands = {
       {SIGNALVIEW_PATH, "--raw", "--json", "in.raw"},
       {SIGNALVIEW_PATH, "--raw", "--summary", "in.raw"},
+      {SIGNALVIEW_PATH, "--raw", "--json", "many.raw"},
+      {SIGNALVIEW_PATH, "--raw", "--summary", "many.raw"},
+      {SIGNALVIEW_PATH, "--raw", "--repair", "out.wav", "in.raw"},
       {SIGNALVIEW_PATH, "--help"},
       {DECODER_DEMO_PATH, "--version"},
       {BRANNOCK_PATH, "--help"},
   };
   for (const std::vector<std::string>& program : commands) {
-    SCOPED_TRACE(program[0] + " " + program[1]);
+    SCOPED_TRACE(program[0] + " " + program[1] + " " + program.back());
     std::vector<std::string> command = {"/bin/sh", "-c", "\"$@\" 2>&1 >/dev/full", "sh"};
     command.insert(command.end(), program.begin(), program.end());
     const ProgramResult result = RunProgram(command, work.path());

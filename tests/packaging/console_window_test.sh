@@ -9,7 +9,13 @@
 # for the terminal program), once closing xterm's window instead (the
 # Demodulator, which has written its frames before it waits, ends with it,
 # and the run goes on), once with a terminal that fails (the Demodulator
-# then shares Brannock's empty input and does not wait).
+# then shares Brannock's empty input and does not wait). The same fallback,
+# after the wait for a handed-on window, with a terminal that ends well at
+# once without running anything, and with one whose programs cannot reach
+# the report of the program's start (a sandboxed terminal with a /tmp of
+# its own): that one shows the window but runs nothing in it. While the
+# Demodulator runs in its window, the private folder of the report of its
+# start is gone already, so nothing is left whatever ends Brannock.
 #   console_window_test.sh BRANNOCK TONEGEN SCRATCH
 # Brannock is driven by the driver plugin named in the environment.
 set -eu
@@ -21,12 +27,22 @@ fail() {
   exit 1
 }
 rm -rf "$scratch"
-mkdir -p "$scratch"
+mkdir -p "$scratch/tmp"
 cd "$scratch"
+export TMPDIR="$scratch/tmp"
 "$tonegen" --format wav --rate 44100 --repeat 5 --gap-bits 16 \
   --bytes "7E AA 92 01 23 45 67 89 AB 7E" -o sample.wav
 printf '#!/bin/sh\nsetsid xterm "$@" </dev/null >/dev/null 2>&1 &\n' >handing-on-terminal
 printf '#!/bin/sh\nexit 1\n' >failing-terminal
+printf '#!/bin/sh\nexit 0\n' >vanishing-terminal
+# -e SHELL -c HELPER NAME REPORT PROGRAM ARGUMENT...
+cat >sandboxed-terminal <<EOF
+#!/bin/sh
+shift
+shell=\$1 option=\$2 helper=\$3 name=\$4
+shift 5
+exec xterm -e "\$shell" "\$option" "\$helper" "\$name" "$scratch/not-seen/report" "\$@"
+EOF
 cat >recording-terminal <<EOF
 #!/bin/sh
 for argument; do
@@ -34,10 +50,12 @@ for argument; do
 done >>"$scratch/terminal-programs"
 exec xterm "\$@"
 EOF
-chmod +x handing-on-terminal failing-terminal recording-terminal
+chmod +x handing-on-terminal failing-terminal vanishing-terminal sandboxed-terminal \
+  recording-terminal
 
 for case in "$scratch/recording-terminal:Enter" "$scratch/handing-on-terminal:Enter" xterm:close \
-  "$scratch/failing-terminal:nothing"; do
+  "$scratch/failing-terminal:nothing" "$scratch/vanishing-terminal:nothing" \
+  "$scratch/sandboxed-terminal:nothing"; do
   terminal=${case%:*}
   user=${case##*:}
   echo "terminal: $terminal, the user: $user"
@@ -49,6 +67,8 @@ for case in "$scratch/recording-terminal:Enter" "$scratch/handing-on-terminal:En
       fail "$terminal: no window for the Demodulator"
     sleep 1
     grep -q "^log {" report.txt && fail "$terminal: the run went on without the Demodulator's Enter"
+    ls "$TMPDIR" | grep -q '^brannock-console-' &&
+      fail "$terminal: the report's folder is still there while the Demodulator runs"
     if [ "$user" = Enter ]; then
       xdotool windowfocus --sync "$window" key Return
     else

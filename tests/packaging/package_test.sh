@@ -86,6 +86,17 @@ echo "$report" | grep -q "^decoder_demo is processing \.\.\.$" || fail "the run 
 echo "$report" | grep -q "error open file" && fail "a step of the run failed"
 [ "$(echo "$report" | grep -c "^0000000[1-5] | END")" -eq 5 ] || fail "the result box does not show five frames"
 
+# A recording whose name begins with "-" is named after "--"; without it the
+# name is an unknown option, refused before a window opens.
+cp sample.wav ./-sample.wav
+report=$(PATH=$PWD/sox-only BRANNOCK_DRIVER_AWAIT_RUN=1 "$usr/bin/Brannock" -- -sample.wav </dev/null) ||
+  fail "Brannock -- -sample.wav did not end with 0"
+[ "$(echo "$report" | grep -c "^0000000[1-5] | END")" -eq 5 ] ||
+  fail "Brannock -- -sample.wav: the result box does not show five frames"
+status=0
+"$usr/bin/Brannock" -sample.wav </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "Brannock -sample.wav: exit code $status, not that of an unknown option"
+
 # From the menu, Brannock runs in its working folder, made when missing,
 # with nothing on standard input.
 cd "$scratch"

@@ -311,31 +311,39 @@ TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {
   EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "sub", "sub/hard.png", "sub/link.png"}));
 }
 
-// On a disk too small for the picture the report fails with exit 1 and
-// leaves nothing, not even a part of the picture; with room it leaves the
-// picture alone. The disk is a small tmpfs in a mount namespace of its own;
-// a device that is full is written in place and fails the same way.
+// On a disk too small for the picture the report fails with exit 1, says
+// why and nothing more, and leaves nothing, not even a part of the picture;
+// with room it leaves the picture alone. The disk is a small tmpfs in a
+// mount namespace of its own; a device that is full is written in place and
+// fails the same way.
 TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
   TempFolder work;
   WriteFile(work.File("in.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
-  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--report", "/dev/full", "in.wav"}, work.path()).exitCode,
-            1);
-  const std::string script =
-      "mount -t tmpfs -o size=512k none \"$1\" || exit 99\n"
-      "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
-      "\"$3\" --report \"$1/out.png\" in.wav\n"
-      "echo \"exit $?\"; ls -A \"$1\"\n";
-  std::filesystem::create_directory(work.File("disk"));
+  // A runtime folder of its own keeps Qt from warning about a missing one.
+  std::filesystem::create_directory(work.File("runtime"));
+  std::filesystem::permissions(work.File("runtime"), std::filesystem::perms::owner_all);
+  const std::string report = "XDG_RUNTIME_DIR=runtime \"$0\" --report \"$1\" in.wav 2>&1\n";
+  EXPECT_EQ(RunProgram({"/bin/sh", "-c", report + "echo \"exit $?\"", SIGNALVIEW_PATH, "/dev/full"},
+                       work.path())
+                .output,
+            "SignalView: cannot write /dev/full: No space left on device\nexit 1\n");
+  const std::string script = "mount -t tmpfs -o size=512k none \"$1\" || exit 99\n"
+                             "head -c \"$2\" /dev/zero > \"$1/filler\"\n"
+                             "set -- \"$1/out.png\" \"$1\"\n" +
+                             report + "echo \"exit $?\"; ls -A \"$2\"\n";
+  const std::string disk = work.File("disk");
+  std::filesystem::create_directory(disk);
   struct Case {
     const char* filler;
-    const char* output;
+    std::string output;
   };
-  for (const Case& test :
-       {Case{"0", "exit 0\nfiller\nout.png\n"}, Case{"499712", "exit 1\nfiller\n"}}) {
+  for (const Case& test : {Case{"0", "exit 0\nfiller\nout.png\n"},
+                           Case{"499712", "SignalView: cannot write " + disk +
+                                              "/out.png: No space left on device\nexit 1\nfiller\n"}}) {
     SCOPED_TRACE(test.filler);
-    const ProgramResult result = RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh",
-                                             work.File("disk"), test.filler, SIGNALVIEW_PATH},
-                                            work.path());
+    const ProgramResult result = RunProgram(
+        {"/usr/bin/unshare", "-rm", "sh", "-c", script, SIGNALVIEW_PATH, disk, test.filler},
+        work.path());
     if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(result.output, test.output);
   }
@@ -443,12 +451,94 @@ TEST(SignalViewProgram, EveryEndWhileSoxRunsLeavesNothing) {
   }
 }
 
-TEST(SignalViewProgram, BadArgumentsGiveTheUsage) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{SIGNALVIEW_PATH, "--json"},
-        std::vector<std::string>{SIGNALVIEW_PATH, "--bogus", "a.wav"},
-        std::vector<std::string>{SIGNALVIEW_PATH, "--json", "--summary", "a.wav"}}) {
-    EXPECT_EQ(RunProgram(arguments).exitCode, 2);
+// A signal that ends SignalView while it writes its output, the repaired
+// recording or the picture, gives the exit status 128 + the signal's number
+// and leaves nothing in the target's folder, not even the file under its
+// temporary name. SignalView is stopped as soon as that file holds data
+// (--repair makes an empty one and removes it at once before its work, to
+// find out early whether it can write), so that the signal comes in the
+// middle of the write.
+TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
+  TempFolder work;
+  ASSERT_EQ(RunProgram({TONEGEN_PATH, "--format", "wav", "--swap", "--repeat", "300", "--gap-bits",
+                        "16", "--bytes", "7E AA 92 01 23 45 67 89 AB 7E", "-o", "swapped.wav"},
+                       work.path())
+                .exitCode,
+            0);
+  const std::string out = work.File("out");
+  std::filesystem::create_directory(out);
+  struct End {
+    const char* option;
+    const char* target;
+    int signal;
+  };
+  for (const End& end : {End{"--repair", "r.wav", SIGINT}, End{"--repair", "r.wav", SIGTERM},
+                         End{"--repair", "r.wav", SIGHUP}, End{"--report", "p.png", SIGTERM}}) {
+    SCOPED_TRACE(std::string(end.option) + ", " + strsignal(end.signal));
+    const std::string target = "out/" + std::string(end.target);
+    const char* const arguments[] = {SIGNALVIEW_PATH, end.option, target.c_str(), "swapped.wav",
+                                     nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
+    pid_t program = 0;
+    ASSERT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
+                          const_cast<char* const*>(arguments), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    const std::string temporary = out + "/." + end.target + "." + std::to_string(program) + ".0";
+    const auto holdsData = [&temporary] {
+      std::error_code missing;
+      const std::uintmax_t size = std::filesystem::file_size(temporary, missing);
+      return !missing && size > 0;
+    };
+    for (int k = 0; k < 60000 && !holdsData(); ++k) usleep(1000);
+    ASSERT_EQ(kill(program, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, WUNTRACED), program);
+    EXPECT_TRUE(WIFSTOPPED(status)) << status;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+      names.push_back(entry.path().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{temporary});
+    ASSERT_EQ(kill(program, end.signal), 0);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + end.signal) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+  }
+}
+
+// A command line it cannot take: why, then the usage, on standard error;
+// exit code 2.
+TEST(SignalViewProgram, BadArgumentsGiveTheReasonAndTheUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--json"}, "no recording given"},
+      {{"--bogus", "a.wav"}, "unknown option: --bogus"},
+      {{"--raw", "a.wav", "-x"}, "unknown option: -x"},
+      {{"--json", "--summary", "a.wav"},
+       "one of --summary, --json, --report and --repair at a time"},
+      {{"a.wav", "b.wav"}, "one recording at a time"},
+      {{"--report"}, "--report needs a file name"},
+      {{"--summary", "--", "a.wav", "b.wav"}, "-- takes one recording after it"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.reason);
+    std::vector<std::string> command = {"/bin/sh", "-c", "\"$@\" 2>&1 >/dev/null", "sh",
+                                        SIGNALVIEW_PATH};
+    command.insert(command.end(), test.arguments.begin(), test.arguments.end());
+    const ProgramResult result = RunProgram(command);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n')), "SignalView: " + test.reason);
+    EXPECT_NE(result.output.find("\nusage: SignalView "), std::string::npos) << result.output;
   }
 }
 

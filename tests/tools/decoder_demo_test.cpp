@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -138,7 +139,10 @@ class DecoderDemoProgram : public ::testing::Test {
     std::ifstream file(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
-  static int Run() { return std::system("\"" DECODER_DEMO_PATH "\""); }
+  // The shell's wait status; `arguments` as the shell reads them.
+  static int Run(const std::string& arguments = "") {
+    return std::system(("\"" DECODER_DEMO_PATH "\" " + arguments).c_str());
+  }
 
  private:
   fs::path folder_;
@@ -148,6 +152,18 @@ class DecoderDemoProgram : public ::testing::Test {
 TEST_F(DecoderDemoProgram, WritesNothingWhenTheInputIsMissing) {
   EXPECT_NE(Run(), 0);
   EXPECT_FALSE(fs::exists("beacon.txt"));
+}
+
+// It takes no arguments: any but --help and --version is refused with exit
+// code 2, and nothing is written, even with its input there.
+TEST_F(DecoderDemoProgram, RefusesEveryOtherArgument) {
+  Write("raw_beacon_data.bin", "\x7E\xAA\x92\x01\x02\x7E");
+  for (const char* arguments : {"--bogus", "beacon.txt", "- --help"}) {
+    SCOPED_TRACE(arguments);
+    const int status = Run(std::string(arguments) + " 2>/dev/null");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_FALSE(fs::exists("beacon.txt"));
+  }
 }
 
 TEST_F(DecoderDemoProgram, EmptyInputGivesAnEmptyBeaconTxt) {

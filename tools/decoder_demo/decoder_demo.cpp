@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/bad_arguments.h"
 #include "common/standard_streams.h"
 #include "tools/decoder_demo/beacon_text.h"
 
@@ -47,7 +49,8 @@ bool WriteLines(const std::vector<std::uint8_t>& data) {
 
 int main(int argc, char** argv) {
   OpenStandardStreams();
-  // Any other argument is ignored, as it always was.
+  // It takes no arguments: anything but these is refused, so that nothing
+  // meant for another program passes for a run.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kUsage;
     return CloseStandardOutput("decoder_demo") ? 0 : 1;
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "decoder_demo " BEACON_DECODER_VERSION "\n";
     return CloseStandardOutput("decoder_demo") ? 0 : 1;
+  }
+  if (argc > 1) {
+    return RefuseArguments("decoder_demo", std::string("unknown option: ") + argv[1], kUsage);
   }
   std::vector<std::uint8_t> data;
   if (!ReadInput(data)) {

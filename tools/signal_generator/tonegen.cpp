@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bad_arguments.h"
 #include "common/standard_streams.h"
 #include "tools/signal_generator/command_line.h"
 #include "tools/signal_generator/sample_encoding.h"
@@ -72,9 +73,7 @@ int main(int argc, char** argv) {
   TonegenRequest request;
   std::string error;
   if (!ParseTonegenCommandLine(argc, argv, &request, &error)) {
-    std::fprintf(stderr, "tonegen: %s\n", error.c_str());
-    std::fputs(kTonegenUsage, stderr);
-    return kBadArguments;
+    return RefuseArguments("tonegen", error, kTonegenUsage);
   }
   switch (request.action) {
     case TonegenRequest::Action::kHelp:

@@ -20,7 +20,7 @@ TEST(CommandLine, WrongArgumentCountPrintsUsage) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"a"}, {"a", "b", "c"}}) {
     const ProgramResult result = RunDemodulator(arguments);
-    EXPECT_EQ(result.output, "Argumente sind ungueltig!\r\n" + kUsageText) << arguments.size();
+    EXPECT_EQ(result.output, WrongCount()) << arguments.size();
     EXPECT_EQ(result.exitCode, kFailure);
   }
 }
@@ -42,8 +42,7 @@ TEST(CommandLine, UnopenableSourceShowsNameAndSystemCode) {
   for (const Case& c : cases) {
     const std::string target = folder.File("out.bin");
     const ProgramResult result = RunDemodulator({c.source, target});
-    EXPECT_EQ(result.output, "Kann Datei '" + c.source + "' nicht oeffnen (" +
-                                 std::to_string(c.code) + ")!\r\n" + kUsageText);
+    EXPECT_EQ(result.output, SourceRefused(c.source, c.code));
     EXPECT_EQ(result.exitCode, kFailure);
     EXPECT_FALSE(FileExists(target)) << "the target must not be touched";
   }
@@ -72,7 +71,7 @@ TEST(CommandLine, UncreatableTargetIsReportedWithoutCode) {
   for (const std::string& target :
        {folder.File("folder"), folder.File("no/such/folder.bin"), source}) {
     const ProgramResult result = RunDemodulator({source, target});
-    EXPECT_EQ(result.output, "Kann Datei '" + target + "' nicht oeffnen!\r\n" + kUsageText);
+    EXPECT_EQ(result.output, TargetRefused(target));
     EXPECT_EQ(result.exitCode, kFailure);
   }
   EXPECT_EQ(ReadFile(source), sourceBytes) << "the source named again as target stays as it was";

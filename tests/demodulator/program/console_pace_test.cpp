@@ -140,14 +140,12 @@ TEST(ConsolePace, WholeTextIsShownBeforeTheWait) {
     int exitCode;
   };
   const Case cases[] = {
-      {{}, "Argumente sind ungueltig!\r\n" + kUsageText, 255},
+      {{}, WrongCount(), 255},
       {{source, folder.File("out.bin")},
        ProgressLine(1, 1024, 1024) + ProgressLine(2, 1024, 2048) + ProgressLine(3, 452, 2500) +
            kEndPrompt,
        0},
-      {{source, folder.path()},
-       "Kann Datei '" + folder.path() + "' nicht oeffnen!\r\n" + kUsageText,
-       255},
+      {{source, folder.path()}, TargetRefused(folder.path()), 255},
   };
   for (const Case& c : cases) {
     Terminal terminal;

@@ -20,6 +20,16 @@ const std::string kUsageText =
 
 const std::string kEndPrompt = "\r\nZum Beenden Taste <ENTER> druecken!\r\n";
 
+std::string WrongCount() { return "Argumente sind ungueltig!\r\n" + kUsageText; }
+
+std::string SourceRefused(const std::string& name, int code) {
+  return "Kann Datei '" + name + "' nicht oeffnen (" + std::to_string(code) + ")!\r\n" + kUsageText;
+}
+
+std::string TargetRefused(const std::string& name) {
+  return "Kann Datei '" + name + "' nicht oeffnen!\r\n" + kUsageText;
+}
+
 std::string DemodulatorProgram() {
   const char* program = std::getenv("DEMODULATOR_PROGRAM");
   return program != nullptr ? program : DEMODULATOR_PATH;

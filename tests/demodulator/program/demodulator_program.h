@@ -8,6 +8,12 @@
 extern const std::string kUsageText;
 extern const std::string kEndPrompt;
 
+// What a refused run writes: its message, then the usage text. The source's
+// message gives the system's error code, the target's none.
+std::string WrongCount();
+std::string SourceRefused(const std::string& name, int code);
+std::string TargetRefused(const std::string& name);
+
 // The demodulator under test: the one built beside the tests, unless
 // DEMODULATOR_PROGRAM names another.
 std::string DemodulatorProgram();

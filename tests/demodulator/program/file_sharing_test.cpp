@@ -80,10 +80,9 @@ TEST(FileSharing, FilesOfARunningDemodulatorCannotBeOpened) {
   const std::string other = folder.File("other.raw");
   WriteFile(other, block);
   const ProgramResult asSource = RunDemodulator({target, folder.File("x.bin")});
-  EXPECT_EQ(asSource.output, "Kann Datei '" + target + "' nicht oeffnen (" +
-                                 std::to_string(EWOULDBLOCK) + ")!\r\n" + kUsageText);
+  EXPECT_EQ(asSource.output, SourceRefused(target, EWOULDBLOCK));
   const ProgramResult asTarget = RunDemodulator({other, target});
-  EXPECT_EQ(asTarget.output, "Kann Datei '" + target + "' nicht oeffnen!\r\n" + kUsageText);
+  EXPECT_EQ(asTarget.output, TargetRefused(target));
   EXPECT_EQ(asTarget.exitCode, 255);
 
   EXPECT_EQ(running.Finish(), 0);

@@ -22,16 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kFailure = 255;  // -1 as Wine hands it on
 
-std::string WrongCount() { return "Argumente sind ungueltig!\r\n" + kUsageText; }
-
-std::string SourceRefused(const std::string& name, int code) {
-  return "Kann Datei '" + name + "' nicht oeffnen (" + std::to_string(code) + ")!\r\n" + kUsageText;
-}
-
-std::string TargetRefused(const std::string& name) {
-  return "Kann Datei '" + name + "' nicht oeffnen!\r\n" + kUsageText;
-}
-
 // Starts the demodulator from a Windows program with this exact command
 // line, in `folder`, optionally while that program holds a file open.
 ProgramResult RunCommandLine(const TempFolder& folder, const std::string& commandLine,

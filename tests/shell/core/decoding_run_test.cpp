@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "shell/core/form1_context.h"
 #include "shell/core/form1_handlers.h"
@@ -262,6 +263,28 @@ TEST_F(DecodingRun, SecondWindowInTheFolderIsRefusedDuringARun) {
   MenuFileOpen_Click(second);
   EXPECT_THAT(secondWindow.log.Lines(), ElementsAreArray(CleanLog("/r/second.wav")));
   EXPECT_THAT(secondWindow.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+}
+
+// The folder itself is what a run holds: a ".brannock.lock" left in it by
+// someone else, a folder of that name or a file nobody may write, does not
+// keep a run out.
+TEST_F(DecodingRun, LeftoverLockFileDoesNotBlockARun) {
+  AddProgram("sox", kSox);
+  AddProgram("Demodulator", kDemodulator);
+  AddProgram("decoder_demo", DecoderWriting(BeaconLine("00000001")));
+  const std::function<int()> leftovers[] = {
+      [] { return mkdir(".brannock.lock", 0500); },
+      [] {
+        const int file = open(".brannock.lock", O_WRONLY | O_CREAT | O_EXCL, 0400);
+        return file < 0 ? -1 : close(file);
+      }};
+  for (const auto& leave : leftovers) {
+    WorkFolder work;
+    ASSERT_EQ(leave(), 0);
+    Open("/r/a.wav");
+    EXPECT_THAT(window_.log.Lines(), ElementsAreArray(CleanLog("/r/a.wav")));
+    EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+  }
 }
 
 // Closing the window, or File, Exit, while any of the three programs runs:

@@ -47,5 +47,9 @@ if ! sed -n '/^results {$/,/^}$/p' first.txt | grep -q "END.*7E AA 92 01 02 03 7
   cat first.txt
   failed=1
 fi
+if [ -e .brannock.lock ]; then
+  echo "FAIL: a lock file was left in the working folder"
+  failed=1
+fi
 [ "$failed" -eq 0 ] && echo "the second window waited for the first one's run"
 exit "$failed"

@@ -109,6 +109,13 @@ const Fault kFaults[] = {
     {"the same, 8-bit", {"--channels", "2", "--cancel", "--label-rate", "44100", "--bits", "8"}},
     {"stereo, channels cancel, samples at 44100",
      {"--channels", "2", "--cancel", "--rate", "44100", "--label-rate", "48000"}},
+    {"band noise", {"--noise", "band", "--snr", "6"}},
+    {"sender's bit clock 3 % fast, tone offset",
+     {"--clock-error", "3", "--one-hz", "1450", "--zero-hz", "2050"}},
+    {"sender's bit clock 3 % slow, swapped tones", {"--clock-error", "-3", "--swap"}},
+    {"stereo, channels cancel, in noise", {"--channels", "2", "--cancel", "--snr", "12"}},
+    {"header states 48000, samples at 44100, swapped tones",
+     {"--rate", "44100", "--label-rate", "48000", "--swap"}},
     {"8-bit with a tone offset",
      {"--one-hz", "1450", "--zero-hz", "2050", "--bits", "8", "--amplitude", "0.1"}},
 };

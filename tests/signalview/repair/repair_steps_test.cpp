@@ -136,9 +136,10 @@ TEST(RepairSteps, ZeroLiftTakesTheSignOfTheNextSample) {
   EXPECT_EQ(ToSample32(std::nanf("")), 0);
 }
 
-// A close call (within a tenth of the most END frames) goes to the widest
-// eye: a wrong clock guess that turns noise into more END frames closes it.
-TEST(RepairChoice, MostEndFramesThenWidestEyeThenFewestSteps) {
+// Within a close call (a tenth of the most END frames), a candidate whose
+// eye is narrower than the widest by more than a tenth drops out: a wrong
+// clock guess that turns noise into more END frames closes it.
+TEST(RepairChoice, MostEndFramesAmongFairEyesThenFewestSteps) {
   const std::vector<RepairCandidate> candidates = {
       {"two steps", 0, {{StepKind::kHighPass, 600}, {StepKind::kBandLimit}}},
       {"one step", 0, {{StepKind::kBandLimit}}},
@@ -146,9 +147,12 @@ TEST(RepairChoice, MostEndFramesThenWidestEyeThenFewestSteps) {
   };
   EXPECT_EQ(ChooseCandidate(candidates, {{5, 0, 200}, {5, 1, 200}, {4, 0, 200}}, 0), 1u);
   EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 0), 1u);
-  // Fewer frames than the close call allows lose whatever their eye.
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {18, 0, 262}, {3, 0, 300}}, 0), 1u);
+  // An eye not much narrower leaves the most frames their place.
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 280}, {19, 0, 300}, {3, 0, 300}}, 0), 0u);
+  // Fewer frames than a close call allows never win, whatever their eye.
   EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {17, 0, 262}, {3, 0, 300}}, 0), 0u);
-  // A close call never falls to the frames of the recording as it is.
+  // Nor do the frames of the recording as it is.
   EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 19), 0u);
   EXPECT_EQ(ChooseCandidate(candidates, {{3, 2, 300}, {3, 0, 300}, {3, 0, 300}}, 3), std::nullopt);
 }
@@ -162,7 +166,7 @@ TEST(RepairTable, PlanThenFindings) {
   findings.candidates = {{"swapped tones", 0, {{StepKind::kToneSwap}}},
                          {"noise", 0, {{StepKind::kBandLimit}}}};
   const std::string plan = RepairTable(findings, noReadings);
-  EXPECT_NE(plan.find("swapped tones                     ...  ...  ..."), std::string::npos)
+  EXPECT_NE(plan.find("swapped tones                           ...  ...  ..."), std::string::npos)
       << plan;
   EXPECT_NE(plan.find("Running 2 candidates"), std::string::npos);
   findings.frames = {{7, 1}, {0, 0}};
@@ -170,7 +174,7 @@ TEST(RepairTable, PlanThenFindings) {
   const std::string table = RepairTable(findings, noReadings);
   EXPECT_NE(table.find("more END frames is\nthe measure, and nothing more is claimed"),
             std::string::npos);
-  EXPECT_NE(table.find(" =>  swapped tones                       7    1    0  swap tones"),
+  EXPECT_NE(table.find(" =>  swapped tones                             7    1    0  swap tones"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT) against 1 as it is."),

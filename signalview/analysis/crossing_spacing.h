@@ -4,19 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 
-// How far apart the zero-crossing detector's marks lie, counted over spans
-// of two spacings (one period of a tone, whatever a DC offset does to its
-// halves). Only spans in a steady tone count: both neighbouring spans lie
-// within two samples of it (within one for the closer count), which leaves
-// out the spans across a change of tone and the irregular spacing of noise.
+// How far apart the signal's crossings of zero lie (changes of sign, a
+// close run of them taken as one), counted over spans of two spacings (one
+// period of a tone, whatever a DC offset does to its halves). Only spans in a steady tone count: both neighbouring spans lie
+// within two samples of it, which leaves out the spans across a change of
+// tone and the irregular spacing of noise. The closer count asks it of the
+// span before and the three after, so that a span that holds part of the
+// other tone does not slip in with the help of noise.
 constexpr std::size_t kLongestSpan = 480;  // 100 Hz at 48 kHz
 // Steady spans shorter than this (above 4 kHz) are noise, not a tone.
 constexpr std::size_t kShortestSpan = 12;
 
 struct CrossingSpacingState {
-  std::int64_t lastMark = -1;  // sample index of the newest mark
+  bool positive = false;  // the sign of the newest sample
+  // The newest changes of sign, close together: one crossing, at their middle.
+  std::int64_t clusterFirst = 0;
+  std::int64_t clusterLast = 0;
+  std::int64_t clusterMarks = 0;
+  std::int64_t lastMark = -1;  // sample index of the newest crossing
   std::int64_t lastSpacing = 0;
-  std::int64_t spans[2] = {0, 0};                             // the two newest spans, older first
+  std::int64_t spans[4] = {0, 0, 0, 0};                       // the newest spans, older first
   std::array<std::uint64_t, kLongestSpan + 1> steadySpans{};  // count by length
   std::array<std::uint64_t, kLongestSpan + 1> closeSpans{};   // the closer ones
   // The steady spans of a tone's length (kShortestSpan on), and the
@@ -26,6 +33,6 @@ struct CrossingSpacingState {
   std::int64_t longestSince = 0;
 };
 
-// marks: the detector's output for samples firstSample onwards.
-void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* marks,
+// samples: the recording's from sample firstSample onwards.
+void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* samples,
                            std::size_t count, std::int64_t firstSample);

@@ -58,8 +58,6 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   DemodulatorState state{};
   std::vector<RecentBlock> recent(kRecentBlocks);
   std::vector<std::int32_t> chunk(kCheckpointSamples);
-  std::vector<std::int32_t> marks(kBlockSamples);
-  ZeroCrossingState crossings{};
   PowerSpectrum spectrum(kLongSpectrumSize);
   SpanCounts readingSteady{};  // the span counts when the current tone reading began
   SpanCounts readingClose{};
@@ -92,11 +90,10 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
 
       const auto [low, high] = std::minmax_element(samples, samples + count);
       analysis.envelope.push_back(BlockEnvelope{*low, *high});
-      ZeroCrossingDetector(crossings, samples, marks.data(), count);
       CrossingSpacingState& spacing = analysis.spacing;
       const std::uint64_t steadyBefore = spacing.steadyCount;
       spacing.shortestSince = spacing.longestSince = 0;
-      CountCrossingSpacings(spacing, marks.data(), count, first);
+      CountCrossingSpacings(spacing, samples, count, first);
       const std::uint64_t steady = spacing.steadyCount - steadyBefore;
       const bool tones = steady >= kSteadySpansOfTones;
       const bool carrier = steady >= kSteadySpansOfCarrier &&

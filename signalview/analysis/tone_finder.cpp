@@ -12,6 +12,9 @@ constexpr std::uint64_t kFewestSpans = 20;
 constexpr double kSpanSpread = 3.0;  // a tone's spans lie this close to their mean
 constexpr double kConcentration = 0.5;
 constexpr double kSameTone = 3.0;  // two means this close are one tone
+// Quantisation alone puts nearly all of a tone's spans in two neighbouring
+// lengths; noise spreads them further.
+constexpr double kNoiseFree = 0.99;
 
 // A group of steady spans: how many, and the mean of its commonest length
 // and the more common of that length's neighbours (a tone's period, free of
@@ -20,6 +23,7 @@ struct SpanClass {
   double count = 0;
   double period = 0;
   double concentration = 0;  // share of the group near that length
+  double pairShare = 0;      // share of the group in that length and its neighbour
 };
 
 SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
@@ -38,6 +42,7 @@ SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end)
   span.period = (static_cast<double>(spans[commonest]) * static_cast<double>(commonest) +
                  static_cast<double>(spans[next]) * static_cast<double>(next)) /
                 static_cast<double>(spans[commonest] + spans[next]);
+  span.pairShare = static_cast<double>(spans[commonest] + spans[next]) / span.count;
   double near = 0;
   for (std::size_t s = first; s < end; ++s) {
     if (std::fabs(static_cast<double>(s) - static_cast<double>(commonest)) <= kSpanSpread) {
@@ -69,12 +74,16 @@ double CentredMean(const SpanCounts& spans, double around) {
   return count > 0 ? sum / count : around;
 }
 
-// A tone's frequency: its group's period, refined on the closest spans
-// where there are enough of them.
+// A tone's frequency: its group's period, which is exact without noise.
+// With noise, spans that hold part of the other tone slip into the group
+// (shorter ones for the lower tone, longer for the upper): the period is
+// then taken from the spans deep inside a run of the tone, where there are
+// enough of them.
 double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
                  std::size_t end) {
   const SpanClass closer = Summarise(close, first, end);
-  const bool useClose = closer.count >= static_cast<double>(kFewestSpans);
+  const bool useClose =
+      group.pairShare < kNoiseFree && closer.count >= static_cast<double>(kFewestSpans);
   double period = useClose ? closer.period : group.period;
   for (int step = 0; step < 3 && useClose; ++step) period = CentredMean(close, period);
   return kSampleRate / period;

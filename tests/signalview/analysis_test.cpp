@@ -74,20 +74,24 @@ TEST(Tones, SeenWithin10HzAcrossTuningOffsets) {
   }
 }
 
-// Noise adds crossings on both sides of a tone's period: the estimate must
-// not be pulled upwards by it.
-TEST(Tones, NoiseDoesNotPullThemUp) {
-  for (const double snr : {12.0, 15.0}) {
-    for (const double offset : {-300.0, -100.0, 0.0, 100.0, 300.0}) {
-      SCOPED_TRACE(testing::Message() << snr << " dB, " << offset << " Hz");
-      ToneSignalOptions options = Frames(20);
-      options.oneFrequency = 1200 + offset;
-      options.zeroFrequency = 1800 + offset;
-      options.snrDb = snr;
-      const Diagnostics d = Analyse(options).diagnostics;
-      ASSERT_EQ(d.tonesHz.size(), 2u);
-      EXPECT_NEAR(d.tonesHz[0], 1200 + offset, 10);
-      EXPECT_NEAR(d.tonesHz[1], 1800 + offset, 10);
+// Noise crosses zero again and again where the signal does, and lets spans
+// that hold part of the other tone pass as steady: neither may pull the
+// estimates, down to 10 dB, whatever the noise's draw.
+TEST(Tones, NoiseDoesNotPullThem) {
+  for (const double snr : {10.0, 12.0, 15.0}) {
+    for (const double offset : {-300.0, -200.0, -100.0, 0.0, 100.0, 200.0, 300.0}) {
+      for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << snr << " dB, " << offset << " Hz, seed " << seed);
+        ToneSignalOptions options = Frames(20);
+        options.oneFrequency = 1200 + offset;
+        options.zeroFrequency = 1800 + offset;
+        options.snrDb = snr;
+        options.seed = seed;
+        const Diagnostics d = Analyse(options).diagnostics;
+        ASSERT_EQ(d.tonesHz.size(), 2u);
+        EXPECT_NEAR(d.tonesHz[0], 1200 + offset, 10);
+        EXPECT_NEAR(d.tonesHz[1], 1800 + offset, 10);
+      }
     }
   }
 }

@@ -21,25 +21,30 @@ void MeasureDecisions(DecisionMarginState& state, const StageTrace& trace) {
   // Between two changes the same way, so that the level's rise and fall
   // through 300, which take different times, do not count; a change counts
   // only when the decision then holds for a while (noise flips it briefly).
-  std::size_t lastChange[2] = {0, 0};
-  bool changed[2] = {false, false};
   const std::vector<std::uint8_t>& decisions = trace.decisions;
   if (decisions.empty()) return;
-  std::uint8_t held = decisions[0];
-  for (std::size_t k = 1; k < decisions.size(); ++k) {
-    if (decisions[k] == held) continue;
+  std::size_t k = 0;
+  if (trace.firstSample != state.nextSample) {
+    state.held = decisions[0];
+    state.lastChange[0] = state.lastChange[1] = -1;
+    k = 1;
+  }
+  for (; k < decisions.size(); ++k) {
+    if (decisions[k] == state.held) continue;
     const std::size_t until = std::min(decisions.size(), k + kHeldAfterChange);
+    const std::uint8_t before = state.held;
     if (std::any_of(decisions.begin() + static_cast<std::ptrdiff_t>(k),
                     decisions.begin() + static_cast<std::ptrdiff_t>(until),
-                    [held](std::uint8_t d) { return d == held; })) {
+                    [before](std::uint8_t d) { return d == before; })) {
       continue;
     }
-    held = decisions[k];
-    const std::size_t way = held;
-    if (changed[way] && k - lastChange[way] <= kLongestChange) {
-      ++state.changeSpacings[k - lastChange[way]];
+    state.held = decisions[k];
+    const std::int64_t at = trace.firstSample + static_cast<std::int64_t>(k);
+    std::int64_t& last = state.lastChange[state.held];
+    if (last >= 0 && at - last <= static_cast<std::int64_t>(kLongestChange)) {
+      ++state.changeSpacings[static_cast<std::size_t>(at - last)];
     }
-    lastChange[way] = k;
-    changed[way] = true;
+    last = at;
   }
+  state.nextSample = trace.firstSample + static_cast<std::int64_t>(decisions.size());
 }

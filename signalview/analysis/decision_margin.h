@@ -16,6 +16,11 @@ constexpr std::size_t kLongestChange = 400;
 struct DecisionMarginState {
   std::array<std::uint64_t, kLargestMargin + 1> margins{};
   std::array<std::uint64_t, kLongestChange + 1> changeSpacings{};
+  // Where the changes stand at the end of the newest stretch, so that the
+  // next one, if it follows on, continues them.
+  std::int64_t nextSample = -1;
+  std::uint8_t held = 0;
+  std::int64_t lastChange[2] = {-1, -1};  // sample of the newest change each way
 };
 
 void MeasureDecisions(DecisionMarginState& state, const StageTrace& trace);

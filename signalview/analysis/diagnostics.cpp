@@ -158,7 +158,7 @@ std::optional<double> BitRate(const DecisionMarginState& decisions, bool noisy) 
   // A best period at the end of the search is no period of bits.
   if (bestPeriod < kShortestPeriod + 0.5 || bestPeriod > kLongestPeriod - 0.5) return std::nullopt;
   // Changes that do not come whole periods apart are no bits to count.
-  if (bestScore < (noisy ? 0.3 : 0.5) * static_cast<double>(total)) return std::nullopt;
+  if (bestScore < (noisy ? 0.2 : 0.5) * static_cast<double>(total)) return std::nullopt;
   return kSampleRate / bestPeriod;
 }
 

@@ -24,8 +24,8 @@ constexpr double kSwingWorthNotingHz = 60;
 // END, with wrong bytes); the measured rate reads up to 0.3 % nearer.
 constexpr double kClockWorthNoting = 0.0075;
 // Noise below the needed ratio adds changes of decision that pull the
-// figure by up to 2.5 %.
-constexpr double kClockWorthNotingInNoise = 0.025;
+// figure by up to about 1 %.
+constexpr double kClockWorthNotingInNoise = 0.02;
 // Further off, the changes of decision that line up are no sender's bits.
 constexpr double kClockPlausible = 0.1;
 
@@ -392,7 +392,10 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
   const bool noisy = d.snrDb && *d.snrDb < kNeededSnrDb;
-  const bool clockOff = !d.tonesHz.empty() &&
+  // A tone at the boundary makes the decision waver: its changes are no bits.
+  const bool wavering = d.tonesHz.size() == 2 &&
+                        (d.tonesHz[0] >= kLowestWavering || d.tonesHz[1] <= kHighestWavering);
+  const bool clockOff = !d.tonesHz.empty() && !wavering &&
                         clockError >= (noisy ? kClockWorthNotingInNoise : kClockWorthNoting) &&
                         clockError <= kClockPlausible;
   if (!lost) {

@@ -18,6 +18,11 @@ constexpr std::int64_t kFrameLead = 16 * kSamplesPerBit;
 constexpr std::int64_t kLongestDropout = 48000 / 4;
 // Tenths of the usual spacing of frames from which one was skipped.
 constexpr std::int64_t kSkippedSpacing = 16;
+// Bits of a frame cut short that were decided after the tones stopped: at
+// least the six ones of its end.
+constexpr std::int64_t kBitsDecidedInGap = 4;
+// A sudden gap: the level of a block a quarter of the frame's or less.
+constexpr std::int64_t kGapDrop = 4;
 constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);
 
 std::int64_t BlockStart(std::size_t block) {
@@ -27,6 +32,12 @@ std::int64_t BlockStart(std::size_t block) {
 bool HoldsTones(const RecordingAnalysis& analysis, std::int64_t sample) {
   if (sample < 0 || sample >= analysis.sampleCount) return false;
   return (analysis.toneBlocks[static_cast<std::size_t>(sample) / kBlockSamples] & kBlockTones) != 0;
+}
+
+// The sampling instant of a frame's last bit.
+std::int64_t LastBit(const Frame& frame) {
+  return frame.startSample +
+         (static_cast<std::int64_t>(frame.bytes.size()) * 8 - 1) * kSamplesPerBit;
 }
 
 }  // namespace
@@ -54,9 +65,11 @@ std::vector<Burst> FindBursts(const RecordingAnalysis& analysis) {
     if (last + 1 - first < kShortestBurst) continue;
     const std::int64_t start = BlockStart(first);
     const std::int64_t end = std::min(BlockStart(last + 1), analysis.sampleCount);
+    // A frame's first bit can be decided in the block before the first
+    // that counts as tones: it belongs to the burst within its preamble.
     bool complete = false;
     for (const Frame& frame : analysis.frames) {
-      complete = complete || (frame.ended && frame.startSample >= start &&
+      complete = complete || (frame.ended && frame.startSample >= start - kFrameLead &&
                               frame.startSample < end + static_cast<std::int64_t>(kBlockSamples));
     }
     bursts.push_back(Burst{start, end, complete});
@@ -128,18 +141,57 @@ std::vector<SampleStretch> SkippedFrames(const RecordingAnalysis& analysis) {
   return skipped;
 }
 
-std::vector<SampleStretch> Dropouts(const RecordingAnalysis& analysis) {
-  std::vector<SampleStretch> dropouts;
+std::vector<Dropout> Dropouts(const RecordingAnalysis& analysis) {
+  std::vector<Dropout> dropouts;
+  // Once the tones stop, the decision holds and the ones that follow end
+  // the frame there.
+  const auto breaks = [&analysis](std::int64_t start) {
+    return std::any_of(analysis.frames.begin(), analysis.frames.end(), [start](const Frame& f) {
+      return start > f.startSample && start + kBitsDecidedInGap * kSamplesPerBit <= LastBit(f);
+    });
+  };
   for (const ZeroRun& run : analysis.shares.zeroRuns) {
     const std::int64_t end = run.start + run.length;
-    if (run.length > kLongestDropout) continue;
     bool before = false;
     bool after = false;
     for (std::int64_t d = 1; d <= kDropoutReach; d += static_cast<std::int64_t>(kBlockSamples)) {
       before = before || HoldsTones(analysis, run.start - d);
       after = after || HoldsTones(analysis, end - 1 + d);
     }
-    if (before && after) dropouts.push_back(SampleStretch{run.start, end});
+    if (!before) continue;
+    const bool breaksFrame = breaks(run.start);
+    if (breaksFrame || (after && run.length <= kLongestDropout)) {
+      dropouts.push_back(Dropout{SampleStretch{run.start, end}, breaksFrame});
+    }
   }
+  // A sudden gap without exact zeros (a recorder's dither or hiss): within
+  // a frame, a block without tones whose level has dropped.
+  for (const Frame& frame : analysis.frames) {
+    const std::size_t first = static_cast<std::size_t>(frame.startSample) / kBlockSamples;
+    const std::size_t last = std::min(
+        analysis.envelope.size(),
+        static_cast<std::size_t>(std::max<std::int64_t>(0, LastBit(frame) - kBitsDecidedInGap * kSamplesPerBit)) /
+            kBlockSamples);
+    const auto gap = [&analysis, first](std::size_t b) {
+      const auto swing = [&analysis](std::size_t c) {
+        return static_cast<std::int64_t>(analysis.envelope[c].high) - analysis.envelope[c].low;
+      };
+      return (analysis.toneBlocks[b] & kBlockTones) == 0 && kGapDrop * swing(b) <= swing(first);
+    };
+    std::size_t b = first + 1;
+    while (b < last && !gap(b)) ++b;
+    if (b >= last) continue;
+    std::size_t end = b + 1;
+    while (end < analysis.envelope.size() && gap(end)) ++end;
+    const SampleStretch stretch{BlockStart(b),
+                                std::min(BlockStart(end), analysis.sampleCount)};
+    const bool known = std::any_of(dropouts.begin(), dropouts.end(), [&stretch](const Dropout& d) {
+      return d.stretch.start < stretch.end && stretch.start < d.stretch.end;
+    });
+    if (!known) dropouts.push_back(Dropout{stretch, true});
+  }
+  std::sort(dropouts.begin(), dropouts.end(), [](const Dropout& a, const Dropout& b) {
+    return a.stretch.start < b.stretch.start;
+  });
   return dropouts;
 }

@@ -23,5 +23,10 @@ std::vector<SampleStretch> StretchesWithoutFrames(const RecordingAnalysis& analy
 // usually did, over tones: a frame was lost there.
 std::vector<SampleStretch> SkippedFrames(const RecordingAnalysis& analysis);
 
-// Runs of exact zeros with tones on both sides: the signal dropped out.
-std::vector<SampleStretch> Dropouts(const RecordingAnalysis& analysis);
+// The signal dropped out: runs of exact zeros with tones on both sides,
+// and silences of any length or sudden gaps that cut a frame short.
+struct Dropout {
+  SampleStretch stretch;
+  bool breaksFrame;  // a frame's last bits were decided in it
+};
+std::vector<Dropout> Dropouts(const RecordingAnalysis& analysis);

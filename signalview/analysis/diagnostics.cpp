@@ -29,6 +29,7 @@ constexpr double kLowNoiseFromHz = 20;
 constexpr double kLowNoiseToHz = 200;
 constexpr double kToneBandLowHz = 600;
 constexpr double kToneBandHighHz = 2700;
+constexpr double kBitRateReadableSnrDb = 9.5;
 
 std::optional<double> Decibels(double ratio) {
   if (!(ratio > 0) || !std::isfinite(ratio)) return std::nullopt;
@@ -132,15 +133,18 @@ std::optional<double> Percentile(const std::array<std::uint64_t, N>& counts, dou
 // which come whole bit periods apart (give or take the same amount either
 // way, as the level rises and falls through 300): the period that lines
 // them up best.
-std::optional<double> BitRate(const DecisionMarginState& decisions) {
+// `noisy`: noise adds changes of its own, which line up with no period.
+std::optional<double> BitRate(const DecisionMarginState& decisions, bool noisy) {
   constexpr std::size_t kShortestSpacing = 24;  // a glitch, not a bit
+  constexpr double kShortestPeriod = 30;
+  constexpr double kLongestPeriod = 50;
   std::uint64_t total = 0;
   for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s)
     total += decisions.changeSpacings[s];
   if (total < 20) return std::nullopt;
   double bestPeriod = 0;
   double bestScore = -1e300;
-  for (double period = 30; period <= 50; period += 0.005) {
+  for (double period = kShortestPeriod; period <= kLongestPeriod; period += 0.005) {
     double score = 0;
     for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) {
       score += static_cast<double>(decisions.changeSpacings[s]) *
@@ -151,8 +155,10 @@ std::optional<double> BitRate(const DecisionMarginState& decisions) {
       bestPeriod = period;
     }
   }
+  // A best period at the end of the search is no period of bits.
+  if (bestPeriod < kShortestPeriod + 0.5 || bestPeriod > kLongestPeriod - 0.5) return std::nullopt;
   // Changes that do not come whole periods apart are no bits to count.
-  if (bestScore < 0.5 * static_cast<double>(total)) return std::nullopt;
+  if (bestScore < (noisy ? 0.3 : 0.5) * static_cast<double>(total)) return std::nullopt;
   return kSampleRate / bestPeriod;
 }
 
@@ -323,7 +329,10 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
         static_cast<double>(shares.risesThroughZero) / static_cast<double>(shares.rises);
   }
   d.invertedSyncWords = analysis.invertedSync.found;
-  d.bitRate = BitRate(analysis.decisions);
+  // In stronger noise most changes of decision are the noise's own.
+  if (!d.snrDb || *d.snrDb >= kBitRateReadableSnrDb) {
+    d.bitRate = BitRate(analysis.decisions, d.snrDb && *d.snrDb < kNeededSnrDb);
+  }
   d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
   d.marginTenth = Percentile(analysis.decisions.margins, 0.1);
   d.tonesOverTime = FewerReadings(analysis.toneReadings);
@@ -336,6 +345,18 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   if (d.tonesHz.size() == 2) {
     const std::optional<double> rate = RecordedRate(d.tonesHz[0], d.tonesHz[1], presumedRate);
     if (rate) d.recordedRate = CommonRate(*rate);
+    // Tones that moved during the readings hide their scale; the bits
+    // keep it: a bit rate that names a common rate, with the tones' centre
+    // scaled alike.
+    if (!d.recordedRate && d.bitRate) {
+      const double bitScale = *d.bitRate / kBitRate;
+      const double toneScale = (d.tonesHz[0] + d.tonesHz[1]) / (kOneToneHz + kZeroToneHz);
+      const double rate = CommonRate(presumedRate / bitScale);
+      if (std::fabs(bitScale - 1) >= 0.03 && std::fabs(toneScale / bitScale - 1) <= 0.04 &&
+          rate != presumedRate && std::fabs(presumedRate / bitScale / rate - 1) <= 0.01) {
+        d.recordedRate = rate;
+      }
+    }
   } else if (d.tonesHz.empty()) {
     const std::optional<double> centre = ConcentratedCentreHz(analysis.longSpectrum);
     const double nominalCentre = (kOneToneHz + kZeroToneHz) / 2;

@@ -41,6 +41,9 @@ struct RecordingLabel {
 // What is known of the recording besides its samples.
 struct RecordingFacts {
   bool raw = false;  // given as raw samples: its rate and format are presumed
+  // A raw file that begins as a WAV file does ("RIFF"), with what its
+  // format chunk states when that comes first (else left empty).
+  std::optional<RecordingLabel> wavHeader;
   RecordingLabel label;
   std::vector<std::string> soxWarnings;  // without SoX's "sox WARN " prefix
   // Level of the first channel alone (dB of full scale), read when the

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kOffsetWorthNoting = 50.0;
+constexpr double kUnlikeShiftsHz = 30.0;
 // The front end decides a sine below 1410 Hz as 1 bits and from 1500 Hz up
 // as 0 bits; in between it wavers.
 constexpr double kLowestWavering = 1410.0;
@@ -18,9 +19,13 @@ constexpr double kClippedShare = 0.01;
 constexpr double kDcWorthNoting = 0.02;
 constexpr double kHumWorthNotingDb = -20;
 constexpr double kSwingWorthNotingHz = 60;
-// The bit clock follows a sender up to 2.5 % off; from about half of that
-// it loses bits.
-constexpr double kClockWorthNoting = 0.012;
+// The bit clock slips bits within a frame once the sender is about 1.2 %
+// off (long before frames stop coming: at 2.5 % every frame still ends in
+// END, with wrong bytes); the measured rate reads up to 0.3 % nearer.
+constexpr double kClockWorthNoting = 0.0075;
+// Noise below the needed ratio adds changes of decision that pull the
+// figure by up to 2.5 %.
+constexpr double kClockWorthNotingInNoise = 0.025;
 // Further off, the changes of decision that line up are no sender's bits.
 constexpr double kClockPlausible = 0.1;
 
@@ -178,14 +183,14 @@ Where Tones(const RecordingAnalysis& analysis) {
   return where;
 }
 
-// `lost`: frames were lost, else all came through.
-Hint LowSnrHint(const Diagnostics& d, const Where& tones, bool lost) {
+// `allCame`: every burst gave a complete frame and none was lost.
+Hint LowSnrHint(const Diagnostics& d, const Where& tones, bool allCame) {
   return {
       "low_snr",
       Format("The signal-to-noise ratio is about %.1f dB", *d.snrDb) + tones.text +
           Format(", below the %.0f dB that the zero-crossing detector needs, so ", kNeededSnrDb) +
-          (lost ? "noise adds crossings that corrupt the bits"
-                : "frames are at risk although all came through") +
+          (allCame ? "frames are at risk although all came through"
+                   : "noise adds crossings that corrupt the bits") +
           "; improve the reception.",
       tones.startS, tones.endS};
 }
@@ -196,6 +201,17 @@ Hint ClippingHint(const Diagnostics& d, const Where& tones) {
               " of the samples sit at full scale, so the recording is clipped; lower the "
               "recording level (the detector reads only the signs, so clipping alone loses no "
               "frame).",
+          tones.startS, tones.endS};
+}
+
+Hint ClockHint(const Diagnostics& d, const Where& tones) {
+  const double percent = 100 * (*d.bitRate / kBitRate - 1);
+  return {"clock_error",
+          Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate, std::fabs(percent)) +
+              (percent > 0 ? "faster" : "slower") + " than 1200" + tones.text +
+              ", more than the bit clock follows safely, so it slips bits within a frame and "
+              "frames come out with wrong bytes even where they end in END; have the sender's "
+              "bit clock corrected.",
           tones.startS, tones.endS};
 }
 
@@ -221,12 +237,31 @@ Hint DriftHint(const RecordingAnalysis& analysis, const Diagnostics& d) {
           startS, endS};
 }
 
+// The median of the blocks' swings from lowest to highest sample, a
+// fraction of full scale.
+double MedianSwing(const RecordingAnalysis& analysis) {
+  std::vector<double> swings;
+  swings.reserve(analysis.envelope.size());
+  for (const BlockEnvelope& block : analysis.envelope) {
+    swings.push_back((static_cast<double>(block.high) - block.low) / 2147483648.0);
+  }
+  if (swings.empty()) return 0;
+  std::nth_element(swings.begin(), swings.begin() + static_cast<std::ptrdiff_t>(swings.size() / 2),
+                   swings.end());
+  return swings[swings.size() / 2];
+}
+
 }  // namespace
 
 std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFacts& facts,
                             const Diagnostics& d) {
   std::vector<Hint> hints;
   const bool zerosMatter = d.risesThroughZeroShare >= kRisesThroughZeroWorthNoting;
+  // An offset this large pushes one half of every period to full scale and
+  // the crossings out of step: it hides the tones and explains the clipping.
+  const bool dcHidesTones = std::fabs(d.dcOffset) >= kDcWorthNoting && d.tonesHz.empty() &&
+                            MedianSwing(analysis) >= kDcWorthNoting;
+  const bool dcMatters = std::fabs(d.dcOffset) >= kDcWorthNoting;
   const std::vector<SampleStretch> frameless = StretchesWithoutFrames(analysis, d.bursts);
   bool cut = false;
   for (const Frame& frame : analysis.frames) cut = cut || !frame.ended;
@@ -238,6 +273,12 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   std::size_t lastTwo = 0;
   bool steady = false;
   for (std::size_t c = 0; c < envelopes.size(); ++c) {
+    // The end's short stretch holds too few values to judge (the fade of
+    // a resampler's filter reads as a swing).
+    const std::int64_t stretchEnd = static_cast<std::int64_t>((c + 1) * kCheckpointSamples);
+    if (2 * (stretchEnd - analysis.sampleCount) > static_cast<std::int64_t>(kCheckpointSamples)) {
+      continue;
+    }
     steady = steady || envelopes[c] == EnvelopeKind::kSteady;
     if (envelopes[c] != EnvelopeKind::kTwoSignals) continue;
     firstTwo = std::min(firstTwo, c);
@@ -245,12 +286,16 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   const bool twoSignals = firstTwo < envelopes.size() && steady;
   // Lost frames need no knowledge of what was sent: data without a frame,
-  // frames skipped or cut short, a sync word with inverted bits, two
-  // signals at once, tones that gave nothing.
+  // frames skipped, cut short or broken by a dropout, a sync word with
+  // inverted bits, two signals at once, tones that gave nothing.
+  const std::vector<Dropout> dropouts = Dropouts(analysis);
+  const bool broken = std::any_of(dropouts.begin(), dropouts.end(),
+                                  [](const Dropout& dropout) { return dropout.breaksFrame; });
   const bool lost = !frameless.empty() || !skipped.empty() || cut || d.invertedSyncWords > 0 ||
-                    twoSignals ||
+                    twoSignals || broken ||
                     (analysis.frames.empty() &&
-                     (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb)));
+                     (d.tonesHz.size() == 2 || (d.humDb && *d.humDb >= kHumWorthNotingDb) ||
+                      dcHidesTones));
 
   // SoX's own effects warn of the samples they clip ("rate clipped 2
   // samples; decrease volume?"): no damage of the file.
@@ -265,6 +310,23 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                     "read were analysed; get a whole copy of the recording.",
                     d.durationS),
          d.durationS, d.durationS});
+  }
+  // A WAV file of anything but the demodulator's own samples, given as raw.
+  const std::optional<RecordingLabel>& header = facts.wavHeader;
+  if (facts.raw && header &&
+      (header->channels != 1 || header->rate != kSampleRate || header->bits != 32)) {
+    hints.push_back({"wrong_format",
+                     header->channels > 0
+                         ? Format("The file is a WAV file (%.0f channel(s), %.0f samples a "
+                                  "second, %.0f-bit samples), not the raw samples that --raw "
+                                  "reads, so its header and samples come out garbled; leave out "
+                                  "--raw.",
+                                  static_cast<double>(header->channels), header->rate,
+                                  static_cast<double>(header->bits))
+                         : std::string("The file is a WAV file, not the raw samples that --raw "
+                                       "reads, so its header and samples come out garbled; "
+                                       "leave out --raw.")});
+    return hints;
   }
   if (facts.raw && d.rawLayout != RawLayout::kSigned32Little) {
     hints.push_back({"wrong_format",
@@ -287,7 +349,8 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   const bool rateExplains = d.recordedRate.has_value();
   const Where tones = Tones(analysis);
-  if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz) {
+  if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz &&
+      !dcHidesTones) {
     hints.push_back({"no_tones", NoTonesText(d)});
   }
   if (d.invertedSyncWords > analysis.frames.size()) {
@@ -299,7 +362,10 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                 static_cast<double>(d.invertedSyncWords))});
   }
   bool explained = !hints.empty();
-  if (rateExplains && !zerosMatter) {
+  // Causes that also spoil the reading of the noise; a tone offset, a
+  // clock error or a dropout leave it as it is.
+  bool noiseExplained = explained;
+  if (rateExplains && !zerosMatter && !dcHidesTones) {
     // Every other figure is off by the same factor: nothing more to tell.
     hints.push_back({"rate_mismatch", RateText(d, facts)});
     return hints;
@@ -310,22 +376,35 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   if (drifting && lost && !twoSignals) {
     hints.push_back(DriftHint(analysis, d));
     explained = true;
+    noiseExplained = true;
   } else if (d.tonesHz.size() == 2 && !zerosMatter && !drifting) {
     const double low = d.tonesHz[0];
     const double high = d.tonesHz[1];
-    if (std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting ||
+    // A receiver's tuning moves both tones alike; tones that moved apart
+    // are mean figures of tones that moved during the readings.
+    const bool alike = std::fabs((low - kOneToneHz) - (high - kZeroToneHz)) <= kUnlikeShiftsHz;
+    if ((alike && std::fabs(((low - kOneToneHz) + (high - kZeroToneHz)) / 2) >= kOffsetWorthNoting) ||
         low >= kLowestWavering || high <= kHighestWavering) {
       hints.push_back({"tone_offset", ToneOffsetText(low, high)});
       explained = explained || lost;
     }
   }
+  const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
+  const bool noisy = d.snrDb && *d.snrDb < kNeededSnrDb;
+  const bool clockOff = !d.tonesHz.empty() &&
+                        clockError >= (noisy ? kClockWorthNotingInNoise : kClockWorthNoting) &&
+                        clockError <= kClockPlausible;
   if (!lost) {
     // Decoded in full: only warnings of faults that put frames at risk.
-    if (d.snrDb && *d.snrDb < kNeededSnrDb) hints.push_back(LowSnrHint(d, tones, false));
+    const bool allCame =
+        !d.bursts.empty() && std::all_of(d.bursts.begin(), d.bursts.end(),
+                                         [](const Burst& burst) { return burst.completeFrame; });
+    if (clockOff) hints.push_back(ClockHint(d, tones));
+    if (d.snrDb && *d.snrDb < kNeededSnrDb) hints.push_back(LowSnrHint(d, tones, allCame));
     if (d.fullScaleShare >= kClippedShare) hints.push_back(ClippingHint(d, tones));
     return hints;
   }
-  if (std::fabs(d.dcOffset) >= kDcWorthNoting) {
+  if (dcMatters) {
     hints.push_back({"dc_offset",
                      Format("The samples are offset by %.3f of full scale (DC)", d.dcOffset) +
                          tones.text +
@@ -333,6 +412,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          "come unevenly; remove the offset (sox FILE out.wav highpass 10).",
                      tones.startS, tones.endS});
     explained = true;
+    noiseExplained = true;
   }
   if (d.humDb && *d.humDb >= kHumWorthNotingDb) {
     hints.push_back({"hum",
@@ -342,6 +422,7 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          "out.wav highpass 300) or mend the earth of the receiver.",
                      tones.startS, tones.endS});
     explained = true;
+    noiseExplained = true;
   }
   if (twoSignals && !(d.humDb && *d.humDb >= kHumWorthNotingDb)) {
     const double startS = Seconds(static_cast<std::int64_t>(firstTwo * kCheckpointSamples));
@@ -353,16 +434,16 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          "when only one transmitter sends, or with a narrower receiver.",
                      startS, endS});
     explained = true;
+    noiseExplained = true;
   }
-  const std::vector<SampleStretch> dropouts = Dropouts(analysis);
   if (!dropouts.empty()) {
-    const double startS = Seconds(dropouts.front().start);
-    const double endS = Seconds(dropouts.back().end);
+    const SampleStretch& first = dropouts.front().stretch;
+    const double startS = Seconds(first.start);
+    const double endS = Seconds(dropouts.back().stretch.end);
     hints.push_back({"dropout",
-                     Format("The signal drops out to exact silence %.0f time(s), the first for "
-                            "%.0f ms at ",
+                     Format("The signal drops out %.0f time(s), the first for %.0f ms at ",
                             static_cast<double>(dropouts.size()),
-                            1000 * Seconds(dropouts.front().end - dropouts.front().start)) +
+                            1000 * Seconds(first.end - first.start)) +
                          Format("%.2f s, and the frames across a dropout are broken; look for a "
                                 "loose connection or a recorder that drops samples.",
                                 startS),
@@ -381,24 +462,17 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
                          advice + ".",
                      tones.startS, tones.endS});
     explained = true;
+    noiseExplained = true;
   }
-  const double clockError = d.bitRate ? std::fabs(*d.bitRate / kBitRate - 1) : 0;
-  if (!explained && clockError >= kClockWorthNoting && clockError <= kClockPlausible) {
-    const double percent = 100 * (*d.bitRate / kBitRate - 1);
-    hints.push_back(
-        {"clock_error",
-         Format("The bits come at %.0f bit/s, %.1f %% ", *d.bitRate, std::fabs(percent)) +
-             (percent > 0 ? "faster" : "slower") + " than 1200" + tones.text +
-             ", more than the bit clock can follow for a whole frame; have the sender's bit "
-             "clock corrected.",
-         tones.startS, tones.endS});
+  if (clockOff) {
+    hints.push_back(ClockHint(d, tones));
     explained = true;
   }
-  if (d.snrDb && *d.snrDb < kNeededSnrDb && !explained) {
-    hints.push_back(LowSnrHint(d, tones, true));
+  if (d.snrDb && *d.snrDb < kNeededSnrDb && !noiseExplained) {
+    hints.push_back(LowSnrHint(d, tones, false));
     explained = true;
   }
-  if (d.fullScaleShare >= kClippedShare) hints.push_back(ClippingHint(d, tones));
+  if (d.fullScaleShare >= kClippedShare && !dcMatters) hints.push_back(ClippingHint(d, tones));
   if (!explained) {
     double startS = -1;
     double endS = -1;

@@ -1,6 +1,9 @@
 #include "signalview/analysis/recording_facts.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "signalview/analysis/tone_finder.h"
@@ -27,6 +30,32 @@ int Count(const std::string& value, long most) {
   return count >= 0 && count <= most ? static_cast<int>(count) : 0;
 }
 
+// The little-endian number of `size` bytes at `at`.
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t k = size; k-- > 0;) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+  }
+  return value;
+}
+
+std::optional<RecordingLabel> WavHeader(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string head(36, '\0');
+  file.read(&head[0], static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(file.gcount()));
+  if (head.size() < 4 || (head.compare(0, 4, "RIFF") != 0 && head.compare(0, 4, "RF64") != 0)) {
+    return std::nullopt;
+  }
+  RecordingLabel label;
+  if (head.size() == 36 && head.compare(8, 8, "WAVEfmt ") == 0) {
+    label.channels = static_cast<int>(LittleEndian(head, 22, 2));
+    label.rate = LittleEndian(head, 24, 4);
+    label.bits = static_cast<int>(LittleEndian(head, 34, 2));
+  }
+  return label;
+}
+
 }  // namespace
 
 RecordingLabel ParseSoxInfo(const std::string& text) {
@@ -43,7 +72,10 @@ RecordingLabel ParseSoxInfo(const std::string& text) {
 RecordingFacts GatherFacts(RecordingSource& source, const RecordingAnalysis& analysis) {
   RecordingFacts facts;
   facts.raw = source.raw();
-  if (facts.raw) return facts;
+  if (facts.raw) {
+    facts.wavHeader = WavHeader(source.recording());
+    return facts;
+  }
   const std::string input = AsFileArgument(source.recording());
   facts.soxWarnings = source.soxWarnings();
   std::string info;

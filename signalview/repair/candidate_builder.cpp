@@ -130,9 +130,10 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   }
   // The sender's bit clock after the rates, so that a wrong rate, which
   // scales the bits and the tones alike, wins a tie. The bit rate the
-  // diagnosis measured, if it did; else a few guesses.
+  // diagnosis measured, if it did without noise to pull it; else a few
+  // guesses.
   std::vector<double> clockErrors;
-  if (diagnostics.bitRate) {
+  if (diagnostics.bitRate && !(diagnostics.snrDb && *diagnostics.snrDb < kNeededSnrDb)) {
     const double percent = 100.0 * (*diagnostics.bitRate / kBitRate - 1.0);
     if (std::fabs(percent) >= kSmallestClockErrorPercent &&
         std::fabs(percent) <= kLargestClockErrorPercent) {

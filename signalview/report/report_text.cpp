@@ -75,7 +75,7 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
                                                  Format("%+.1f dB against the tones", *d.humDb)
                                            : std::string("none")));
   lines.push_back("Bit rate: " + (d.bitRate ? Format("%.1f bit/s", *d.bitRate)
-                                            : std::string("unknown (no changes of tone)")));
+                                            : std::string("unknown (too few changes of tone, or too much noise)")));
   std::string readings;
   for (const ToneReading& r : d.tonesOverTime) {
     readings += (readings.empty() ? "" : ", ") + Format("%.1f s ", r.timeS) +

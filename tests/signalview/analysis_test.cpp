@@ -267,6 +267,18 @@ TEST(Figures, BurstsAndWhetherAFrameCameFromEach) {
   EXPECT_TRUE(a.diagnostics.bursts[0].completeFrame);
   EXPECT_FALSE(a.diagnostics.bursts[1].completeFrame);
   EXPECT_GT(a.diagnostics.bursts[1].startSample, a.diagnostics.bursts[0].endSample);
+  // Wherever the block grid falls, a lone frame belongs to its burst, though
+  // its first bit may come before the burst's first block of tones.
+  for (int ms = 0; ms < 6; ++ms) {
+    SCOPED_TRACE(ms);
+    ToneSignalOptions lone = Frames(1);
+    lone.leadingSilence = 0.2 + ms / 1000.0;
+    lone.trailingSilence = 0.2;
+    const Diagnostics d = Analyse(lone).diagnostics;
+    ASSERT_EQ(d.bursts.size(), 1u);
+    EXPECT_TRUE(d.bursts[0].completeFrame);
+    EXPECT_TRUE(d.hints.empty());
+  }
   ASSERT_EQ(Codes(a.diagnostics), std::vector<std::string>{"frames_lost"});
   const Hint& hint = a.diagnostics.hints.front();
   EXPECT_NEAR(hint.startS, static_cast<double>(a.diagnostics.bursts[1].startSample) / kSampleRate,

@@ -349,8 +349,9 @@ std::vector<Hint> MakeHints(const RecordingAnalysis& analysis, const RecordingFa
   }
   const bool rateExplains = d.recordedRate.has_value();
   const Where tones = Tones(analysis);
+  // Frames come only from tones, found or not.
   if (d.tonesHz.empty() && !rateExplains && d.toneSwingHz < kSwingWorthNotingHz &&
-      !dcHidesTones) {
+      !dcHidesTones && analysis.frames.empty()) {
     hints.push_back({"no_tones", NoTonesText(d)});
   }
   if (d.invertedSyncWords > analysis.frames.size()) {

@@ -11,6 +11,9 @@ namespace {
 constexpr std::uint64_t kFewestSpans = 20;
 constexpr double kSpanSpread = 3.0;  // a tone's spans lie this close to their mean
 constexpr double kConcentration = 0.5;
+// A steady tone, noise or not, has nearly all of its spans near its
+// commonest length; a drifting one spreads them over its swing.
+constexpr double kSteadyConcentration = 0.9;
 constexpr double kSameTone = 3.0;  // two means this close are one tone
 // Quantisation alone puts nearly all of a tone's spans in two neighbouring
 // lengths; noise spreads them further.
@@ -21,6 +24,7 @@ constexpr double kNoiseFree = 0.99;
 // the stray spans at the changes of tone).
 struct SpanClass {
   double count = 0;
+  double mean = 0;  // of all spans in the group
   double period = 0;
   double concentration = 0;  // share of the group near that length
   double pairShare = 0;      // share of the group in that length and its neighbour
@@ -29,11 +33,14 @@ struct SpanClass {
 SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
   SpanClass span;
   std::size_t commonest = first;
+  double sum = 0;
   for (std::size_t s = first; s < end; ++s) {
     span.count += static_cast<double>(spans[s]);
+    sum += static_cast<double>(spans[s]) * static_cast<double>(s);
     if (spans[s] > spans[commonest]) commonest = s;
   }
   if (span.count == 0) return span;
+  span.mean = sum / span.count;
   // A period of p samples gives spans of its two neighbouring whole lengths.
   const std::size_t next =
       commonest + 1 < end && (commonest == first || spans[commonest + 1] >= spans[commonest - 1])
@@ -78,9 +85,11 @@ double CentredMean(const SpanCounts& spans, double around) {
 // With noise, spans that hold part of the other tone slip into the group
 // (shorter ones for the lower tone, longer for the upper): the period is
 // then taken from the spans deep inside a run of the tone, where there are
-// enough of them.
+// enough of them. A drifting tone's frequency is its mean over time (its
+// spans spread over the swing): the number of periods over their length.
 double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
                  std::size_t end) {
+  if (group.concentration < kSteadyConcentration) return kSampleRate / group.mean;
   const SpanClass closer = Summarise(close, first, end);
   const bool useClose =
       group.pairShare < kNoiseFree && closer.count >= static_cast<double>(kFewestSpans);

@@ -96,6 +96,25 @@ TEST(Tones, NoiseDoesNotPullThem) {
   }
 }
 
+// Tones that swing about 1200 and 1800 Hz are read at their middle; the
+// tones over time carry the swing.
+TEST(Tones, DriftingOnesAreReadAtTheirMiddle) {
+  struct Case {
+    double driftHz;
+    double periodS;  // 0: one swing over the whole recording
+  };
+  for (const Case c : {Case{150, 0}, Case{200, 0.5}}) {
+    SCOPED_TRACE(testing::Message() << c.driftHz << " Hz, " << c.periodS << " s");
+    ToneSignalOptions options = Frames(30);
+    options.driftHz = c.driftHz;
+    options.driftPeriod = c.periodS;
+    const Diagnostics d = Analyse(options).diagnostics;
+    ASSERT_EQ(d.tonesHz.size(), 2u);
+    EXPECT_NEAR(d.tonesHz[0], 1200, 20);
+    EXPECT_NEAR(d.tonesHz[1], 1800, 20);
+  }
+}
+
 TEST(Tones, DcOffsetDoesNotMoveThem) {
   ToneSignalOptions options = Frames();
   options.dcOffset = 0.2;

@@ -502,9 +502,10 @@ TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
     const char* target;
     int signal;
   };
-  for (const End& end : {End{"--repair", "r.wav", SIGINT}, End{"--repair", "r.wav", SIGTERM},
-                         End{"--repair", "r.wav", SIGHUP}, End{"--report", "p.png", SIGTERM}}) {
-    SCOPED_TRACE(std::string(end.option) + ", " + strsignal(end.signal));
+  // Whether SignalView was stopped while its output still had the
+  // temporary name; false when the write ended first, on a slow machine
+  // between seeing the data and the stop, and the try is made again.
+  const auto endWhileWriting = [&work, &out](const End& end) {
     const std::string target = "out/" + std::string(end.target);
     const char* const arguments[] = {SIGNALVIEW_PATH, end.option, target.c_str(), "swapped.wav",
                                      nullptr};
@@ -513,7 +514,7 @@ TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, work.path().c_str());
     pid_t program = 0;
-    ASSERT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
+    EXPECT_EQ(posix_spawn(&program, SIGNALVIEW_PATH, &actions, nullptr,
                           const_cast<char* const*>(arguments), environ),
               0);
     posix_spawn_file_actions_destroy(&actions);
@@ -524,22 +525,41 @@ TEST(SignalViewProgram, EveryEndWhileWritingTheOutputLeavesNothing) {
       return !missing && size > 0;
     };
     for (int k = 0; k < 60000 && !holdsData(); ++k) usleep(1000);
-    ASSERT_EQ(kill(program, SIGSTOP), 0);
+    EXPECT_EQ(kill(program, SIGSTOP), 0);
     int status = 0;
-    ASSERT_EQ(waitpid(program, &status, WUNTRACED), program);
-    EXPECT_TRUE(WIFSTOPPED(status)) << status;
+    EXPECT_EQ(waitpid(program, &status, WUNTRACED), program);
+    const bool stopped = WIFSTOPPED(status);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
       names.push_back(entry.path().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{temporary});
-    ASSERT_EQ(kill(program, end.signal), 0);
-    ASSERT_EQ(kill(program, SIGCONT), 0);
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + end.signal) << status;
-    EXPECT_TRUE(std::filesystem::is_empty(out));
+    const bool writing = stopped && names == std::vector<std::string>{temporary};
+    if (stopped) {
+      kill(program, writing ? end.signal : SIGKILL);
+      kill(program, SIGCONT);
+      waitpid(program, &status, 0);
+    }
+    if (writing) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + end.signal) << status;
+      // The signal may reach another thread while the writing one renames
+      // the finished file: then the whole output is there, under its name.
+      std::vector<std::string> left;
+      for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        left.push_back(entry.path().filename().string());
+      }
+      EXPECT_TRUE(left.empty() || left == std::vector<std::string>{end.target})
+          << testing::PrintToString(left);
+    }
     std::filesystem::remove_all(out);
     std::filesystem::create_directory(out);
+    return writing;
+  };
+  for (const End& end : {End{"--repair", "r.wav", SIGINT}, End{"--repair", "r.wav", SIGTERM},
+                         End{"--repair", "r.wav", SIGHUP}, End{"--report", "p.png", SIGTERM}}) {
+    SCOPED_TRACE(std::string(end.option) + ", " + strsignal(end.signal));
+    bool hit = false;
+    for (int attempt = 0; attempt < 5 && !hit; ++attempt) hit = endWhileWriting(end);
+    EXPECT_TRUE(hit) << "the write always ended before the stop";
   }
 }
 

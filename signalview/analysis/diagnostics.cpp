@@ -357,7 +357,8 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
         d.recordedRate = rate;
       }
     }
-  } else if (d.tonesHz.empty()) {
+  } else if (d.tonesHz.empty() && analysis.frames.empty()) {
+    // (Frames decoded at the presumed rate say it is not 10 % off.)
     const std::optional<double> centre = ConcentratedCentreHz(analysis.longSpectrum);
     const double nominalCentre = (kOneToneHz + kZeroToneHz) / 2;
     if (centre && std::fabs(*centre / nominalCentre - 1) >= 0.1) {

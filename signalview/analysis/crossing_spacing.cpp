@@ -32,7 +32,7 @@ void CountCrossing(CrossingSpacingState& state, std::int64_t at) {
   const std::int64_t middle = spans[3];
   if (spans[2] != 0 && middle != 0 && span != 0 && Near(middle, spans[2]) && Near(middle, span) &&
       middle <= static_cast<std::int64_t>(kLongestSpan)) {
-    ++state.steadySpans[static_cast<std::size_t>(middle)];
+    state.newSteady.push_back(middle);
     if (middle >= static_cast<std::int64_t>(kShortestSpan)) {
       ++state.steadyCount;
       if (state.shortestSince == 0 || middle < state.shortestSince) state.shortestSince = middle;
@@ -44,7 +44,7 @@ void CountCrossing(CrossingSpacingState& state, std::int64_t at) {
   if (spans[0] != 0 && centre != 0 && span != 0 && Near(centre, spans[0]) &&
       Near(centre, spans[2]) && Near(centre, middle) && Near(centre, span) &&
       centre <= static_cast<std::int64_t>(kLongestSpan)) {
-    ++state.closeSpans[static_cast<std::size_t>(centre)];
+    state.newClose.push_back(centre);
   }
   std::copy(spans + 1, spans + 4, spans);
   spans[3] = span;
@@ -73,4 +73,17 @@ void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* samp
     state.clusterFirst = state.clusterLast = at;
     state.clusterMarks = 1;
   }
+}
+
+void CountNewSpans(CrossingSpacingState& state, bool inBurst) {
+  for (const std::int64_t span : state.newSteady) {
+    ++state.steadySpans[static_cast<std::size_t>(span)];
+    if (inBurst) ++state.burstSteadySpans[static_cast<std::size_t>(span)];
+  }
+  for (const std::int64_t span : state.newClose) {
+    ++state.closeSpans[static_cast<std::size_t>(span)];
+    if (inBurst) ++state.burstCloseSpans[static_cast<std::size_t>(span)];
+  }
+  state.newSteady.clear();
+  state.newClose.clear();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // How far apart the signal's crossings of zero lie (changes of sign, a
 // close run of them taken as one), counted over spans of two spacings (one
@@ -26,6 +27,12 @@ struct CrossingSpacingState {
   std::int64_t spans[4] = {0, 0, 0, 0};                       // the newest spans, older first
   std::array<std::uint64_t, kLongestSpan + 1> steadySpans{};  // count by length
   std::array<std::uint64_t, kLongestSpan + 1> closeSpans{};   // the closer ones
+  // The same counts of spans in bursts, a run of blocks with tones.
+  std::array<std::uint64_t, kLongestSpan + 1> burstSteadySpans{};
+  std::array<std::uint64_t, kLongestSpan + 1> burstCloseSpans{};
+  // The spans found since the last CountNewSpans, not yet in the counts.
+  std::vector<std::int64_t> newSteady;
+  std::vector<std::int64_t> newClose;
   // The steady spans of a tone's length (kShortestSpan on), and the
   // shortest and longest of them since the caller last reset these two.
   std::uint64_t steadyCount = 0;
@@ -36,3 +43,7 @@ struct CrossingSpacingState {
 // samples: the recording's from sample firstSample onwards.
 void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* samples,
                            std::size_t count, std::int64_t firstSample);
+
+// The spans found since the last call go into the counts by length, and
+// into the bursts' where they came from one.
+void CountNewSpans(CrossingSpacingState& state, bool inBurst);

@@ -306,7 +306,7 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   Diagnostics d;
   d.samples = analysis.sampleCount;
   d.durationS = static_cast<double>(d.samples) / kSampleRate;
-  d.tonesHz = FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans);
+  d.tonesHz = FindRecordingTones(analysis.spacing);
   FindHum(analysis.longSpectrum, d);
   const bool flatNoise = HighFlatness(analysis.longSpectrum) >= kFlatAsNoise;
   if (!d.tonesHz.empty()) d.snrDb = SnrDb(analysis, d, flatNoise);

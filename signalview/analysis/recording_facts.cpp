@@ -84,7 +84,7 @@ RecordingFacts GatherFacts(RecordingSource& source, const RecordingAnalysis& ana
     facts.label = ParseSoxInfo(info);
   }
   if (facts.label.channels >= 2 &&
-      FindTones(analysis.spacing.steadySpans, analysis.spacing.closeSpans).empty()) {
+      FindRecordingTones(analysis.spacing).empty()) {
     std::string stats;
     if (host::SoxText({"--no-glob", input, "-n", "remix", "1", "stats"}, &stats)) {
       const std::string level = Field(stats, "RMS lev dB");

@@ -1,12 +1,17 @@
 #include "signalview/analysis/recording_pass.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace {
 
 // The last blocks, kept so that the bits of a sync word just found can be
 // traced to their sampling instants.
 constexpr std::size_t kRecentBlocks = 8;
+// Noise now and then passes for tones in a block; a burst holds them in
+// most of a run of blocks, data or not.
+constexpr std::size_t kToneRunBlocks = 5;
+constexpr std::size_t kTonesInRun = 3;
 
 struct RecentBlock {
   TraceStart start;
@@ -64,6 +69,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   std::int64_t readingStart = 0;
   std::size_t blockNumber = 0;
   std::size_t tracedBlocks = 0;
+  std::bitset<kToneRunBlocks> toneRun;  // which of the newest blocks held tones
   bool frameOpen = false;  // the last frame still takes bytes
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
@@ -96,6 +102,9 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       CountCrossingSpacings(spacing, samples, count, first);
       const std::uint64_t steady = spacing.steadyCount - steadyBefore;
       const bool tones = steady >= kSteadySpansOfTones;
+      toneRun <<= 1;
+      toneRun[0] = tones;
+      CountNewSpans(spacing, tones && toneRun.count() >= kTonesInRun);
       const bool carrier = steady >= kSteadySpansOfCarrier &&
                            spacing.longestSince - spacing.shortestSince < kCarrierSpread;
       analysis.toneBlocks.push_back(

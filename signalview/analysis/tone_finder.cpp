@@ -144,3 +144,9 @@ std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) 
   }
   return {};
 }
+
+std::vector<double> FindRecordingTones(const CrossingSpacingState& spacing) {
+  std::vector<double> tones = FindTones(spacing.steadySpans, spacing.closeSpans);
+  if (tones.empty()) tones = FindTones(spacing.burstSteadySpans, spacing.burstCloseSpans);
+  return tones;
+}

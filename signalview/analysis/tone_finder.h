@@ -19,3 +19,8 @@ struct ToneReading {
 // The one or two tones (Hz at 48 kHz, lower first) whose periods the steady
 // spans cluster around; none when the spans show no steady tone.
 std::vector<double> FindTones(const SpanCounts& steady, const SpanCounts& close);
+
+// The recording's tones: from all its steady spans or, where those show
+// none, from its bursts' alone (between short bursts the spans of noise
+// outnumber the tones').
+std::vector<double> FindRecordingTones(const CrossingSpacingState& spacing);

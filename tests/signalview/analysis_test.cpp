@@ -96,6 +96,26 @@ TEST(Tones, NoiseDoesNotPullThem) {
   }
 }
 
+// Separate frames with noise between them: the noise's spans outnumber
+// those of the short bursts, and must not hide their tones or the ratio.
+TEST(Tones, FoundInSeparateBurstsAmidNoise) {
+  std::vector<double> signal;
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    ToneSignalOptions options;
+    options.leadingSilence = options.trailingSilence = 0.2;
+    options.snrDb = 12;
+    options.seed = seed;
+    const std::vector<double> burst = GenerateToneSignal(kFrame, options);
+    signal.insert(signal.end(), burst.begin(), burst.end());
+  }
+  const Diagnostics d = Analyse(signal).diagnostics;
+  ASSERT_EQ(d.tonesHz.size(), 2u);
+  EXPECT_NEAR(d.tonesHz[0], 1200, 10);
+  EXPECT_NEAR(d.tonesHz[1], 1800, 10);
+  ASSERT_TRUE(d.snrDb.has_value());
+  EXPECT_NEAR(*d.snrDb, 12, 3);
+}
+
 // Tones that swing about 1200 and 1800 Hz are read at their middle; the
 // tones over time carry the swing.
 TEST(Tones, DriftingOnesAreReadAtTheirMiddle) {

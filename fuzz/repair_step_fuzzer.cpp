@@ -48,7 +48,7 @@ class BlockSizes {
   std::uint32_t state_;
 };
 
-StepSpec ChooseStep(FuzzedDataProvider& input) {
+StepSettings ChooseStep(FuzzedDataProvider& input) {
   const StepKind kind =
       input.PickValueInArray({StepKind::kHighPass, StepKind::kFrequencyShift, StepKind::kToneFollow,
                               StepKind::kToneSwap, StepKind::kRealRate, StepKind::kClockCorrection,
@@ -74,9 +74,9 @@ StepSpec ChooseStep(FuzzedDataProvider& input) {
 }
 
 // The step over `samples`, cut into blocks by `sizes` (all at once without).
-std::vector<float> Apply(const StepSpec& spec, const std::vector<float>& samples,
+std::vector<float> Apply(const StepSettings& settings, const std::vector<float>& samples,
                          BlockSizes* sizes) {
-  const std::unique_ptr<RepairStep> step = MakeStep(spec);
+  const std::unique_ptr<RepairStep> step = MakeStep(settings);
   std::vector<float> out;
   std::vector<float> block;
   std::size_t at = 0;
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const SampleFormat format = input.PickValueInArray(
       {SampleFormat::kSigned32Little, SampleFormat::kSigned16Little, SampleFormat::kSigned32Big});
-  const StepSpec step = ChooseStep(input);
+  const StepSettings step = ChooseStep(input);
   const std::uint32_t seed = input.ConsumeIntegral<std::uint32_t>();
   const std::vector<std::uint8_t> bytes = input.ConsumeRemainingBytes<std::uint8_t>();
 

@@ -31,16 +31,16 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   const double high = twoTones ? diagnostics.tonesHz[1] : kZeroToneHz;
   const double offset = kToneMiddleHz - 0.5 * (low + high);
 
-  const StepSpec highPass{StepKind::kHighPass,
+  const StepSettings highPass{StepKind::kHighPass,
                           std::clamp(0.5 * low, kLowestHighPassHz, kHighestHighPassHz)};
-  const StepSpec band{StepKind::kBandLimit};
+  const StepSettings band{StepKind::kBandLimit};
   // Tones that drift may show no steady pair over the whole recording, but
   // the first stretch where the diagnosis read two gives where they start.
   const auto firstPair = std::find_if(
       diagnostics.tonesOverTime.begin(), diagnostics.tonesOverTime.end(),
       [](const ToneReading& tones) { return tones.lowHz > 0 && tones.highHz > tones.lowHz; });
   const bool startsFromFirstPair = !twoTones && firstPair != diagnostics.tonesOverTime.end();
-  const StepSpec follow{StepKind::kToneFollow, startsFromFirstPair ? firstPair->lowHz : low,
+  const StepSettings follow{StepKind::kToneFollow, startsFromFirstPair ? firstPair->lowHz : low,
                         startsFromFirstPair ? firstPair->highHz : high};
 
   // Exact zeros at the crossings can also vanish under a filter; where the
@@ -56,7 +56,7 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   candidates.push_back({"DC, hum, noise", 0, {highPass, band}});
   const bool offTones = twoTones && std::fabs(offset) >= kSmallestOffsetHz;
   if (offTones) {
-    const StepSpec shift{StepKind::kFrequencyShift, offset};
+    const StepSettings shift{StepKind::kFrequencyShift, offset};
     candidates.push_back({"tone offset", 0, {shift}});
     candidates.push_back({"tone offset, noise", 0, {shift, band}});
     candidates.push_back({"DC, hum, tone offset", 0, {highPass, shift}});
@@ -93,15 +93,15 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   };
   // Samples that are at 48 000 already need no resampling.
   const auto atRate = [](double rate) {
-    return rate == kRepairRate ? std::vector<StepSpec>{}
-                               : std::vector<StepSpec>{{StepKind::kRealRate, rate}};
+    return rate == kRepairRate ? std::vector<StepSettings>{}
+                               : std::vector<StepSettings>{{StepKind::kRealRate, rate}};
   };
   // The other readings (a channel, a raw sample format) are at the stated
   // rate, as the samples are in the file: at it, and at the rates that fit,
   // since a wrong header and cancelling channels come together too.
   for (const std::size_t reading : readings.alternatives()) {
     const std::string& fault = readings.readings()[reading].fault;
-    std::vector<StepSpec> steps = atRate(readings.statedRate());
+    std::vector<StepSettings> steps = atRate(readings.statedRate());
     candidates.push_back({fault, reading, steps});
     // The mix that cancels shows no noise, nor anything else, to diagnose.
     steps.push_back(band);
@@ -115,12 +115,12 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   if (readings.native()) {
     for (const double rate : rates) {
       if (rate == readings.statedRate() || !fits(rate)) continue;
-      std::vector<StepSpec> steps = atRate(rate);
+      std::vector<StepSettings> steps = atRate(rate);
       candidates.push_back({"wrong rate", *readings.native(), steps});
       // Only with the rate pinned down: blind, they would triple the work.
       // Tones the wrong way round show no inverted sync words at a wrong rate.
       if (seenScale > 0 || diagnostics.recordedRate) {
-        std::vector<StepSpec> swapped = steps;
+        std::vector<StepSettings> swapped = steps;
         swapped.push_back({StepKind::kToneSwap});
         steps.push_back({StepKind::kToneFollow, kOneToneHz, kZeroToneHz});
         candidates.push_back({"wrong rate, drifting tones", *readings.native(), steps});
@@ -145,7 +145,7 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   // A clock that is off comes with the other faults too: with what the
   // diagnosis names besides (noise, swapped tones, an offset of the tones,
   // which the shift back after the clock takes along).
-  std::vector<StepSpec> besides;
+  std::vector<StepSettings> besides;
   std::string alsoNamed;
   if (hinted("low_snr")) {
     besides.push_back(band);
@@ -159,13 +159,13 @@ std::vector<RepairCandidate> BuildCandidates(const Diagnostics& diagnostics, dou
   const double middle = offTones ? kToneMiddleHz - offset : kToneMiddleHz;
   for (const double percent : clockErrors) {
     const double ratio = 1.0 + percent / 100.0;
-    const StepSpec clock{StepKind::kClockCorrection, percent};
+    const StepSettings clock{StepKind::kClockCorrection, percent};
     candidates.push_back(
         {"sender's bit clock",
          0,
          {clock, {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
     if (alsoNamed.empty()) continue;
-    std::vector<StepSpec> steps = besides;
+    std::vector<StepSettings> steps = besides;
     steps.push_back(clock);
     steps.push_back({StepKind::kFrequencyShift, kToneMiddleHz - middle / ratio});
     candidates.push_back({"bit clock" + alsoNamed, 0, steps});

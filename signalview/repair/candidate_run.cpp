@@ -54,7 +54,7 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   const RepairReading& reading = readings[candidate.reading];
   SampleReader reader(reading.descriptor, reading.format);
   std::vector<std::unique_ptr<RepairStep>> steps;
-  for (const StepSpec& step : candidate.steps) steps.push_back(MakeStep(step));
+  for (const StepSettings& step : candidate.steps) steps.push_back(MakeStep(step));
 
   auto state = std::make_unique<DemodulatorState>();
   NoBytes bytes;

@@ -15,7 +15,7 @@ std::string Steps(const RepairCandidate& candidate, const RepairReadings& readin
   std::string text;
   auto add = [&text](const std::string& step) { text += (text.empty() ? "" : "; ") + step; };
   if (candidate.reading != 0) add(readings.readings()[candidate.reading].description);
-  for (const StepSpec& step : candidate.steps) add(DescribeStep(step));
+  for (const StepSettings& step : candidate.steps) add(DescribeStep(step));
   return text;
 }
 

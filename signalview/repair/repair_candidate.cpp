@@ -23,7 +23,7 @@ std::string Format(const char* format, double value, double value2 = 0) {
 
 }  // namespace
 
-std::string DescribeStep(const StepSpec& step) {
+std::string DescribeStep(const StepSettings& step) {
   switch (step.kind) {
     case StepKind::kHighPass:
       return Format("high-pass below %.0f Hz (DC, hum)", step.value);
@@ -47,7 +47,7 @@ std::string DescribeStep(const StepSpec& step) {
   return {};
 }
 
-std::unique_ptr<RepairStep> MakeStep(const StepSpec& step) {
+std::unique_ptr<RepairStep> MakeStep(const StepSettings& step) {
   switch (step.kind) {
     case StepKind::kHighPass:
       return std::make_unique<HighPassStep>(step.value);

@@ -30,20 +30,20 @@ enum class StepKind {
   kLevel,  // value: gain
 };
 
-struct StepSpec {
+struct StepSettings {
   StepKind kind;
   double value = 0;
   double value2 = 0;
 };
 
 // What the step does, with its figures, in a few words.
-std::string DescribeStep(const StepSpec& step);
-std::unique_ptr<RepairStep> MakeStep(const StepSpec& step);
+std::string DescribeStep(const StepSettings& step);
+std::unique_ptr<RepairStep> MakeStep(const StepSettings& step);
 
 struct RepairCandidate {
   std::string name;     // the fault it answers
   std::size_t reading;  // index into the readings; 0 is Brannock's
-  std::vector<StepSpec> steps;
+  std::vector<StepSettings> steps;
 };
 
 // Steps for the choice between candidates: another reading counts as one.

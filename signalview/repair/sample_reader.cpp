@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "demodulator/stages/block.h"
 #include "signalview/repair/sample_conversion.h"
 
 int BytesPerSample(SampleFormat format) { return format == SampleFormat::kSigned16Little ? 2 : 4; }
@@ -30,9 +31,7 @@ bool SampleReader::Read(std::size_t count, std::vector<float>* block) {
   for (std::size_t k = 0; k < samples; ++k, b += width) {
     switch (format_) {
       case SampleFormat::kSigned32Little:
-        (*block)[k] = FromSample32(
-            static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                                      std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24));
+        (*block)[k] = FromSample32(RawSample(b));
         break;
       case SampleFormat::kSigned32Big:
         (*block)[k] = FromSample32(

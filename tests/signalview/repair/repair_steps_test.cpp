@@ -24,9 +24,9 @@ std::vector<float> Tone(double hz, std::size_t count, double rate = 48000) {
 }
 
 // Runs a step over the samples in blocks of `blockSize`.
-std::vector<float> Apply(const StepSpec& spec, const std::vector<float>& in,
+std::vector<float> Apply(const StepSettings& settings, const std::vector<float>& in,
                          std::size_t blockSize = 1000) {
-  const std::unique_ptr<RepairStep> step = MakeStep(spec);
+  const std::unique_ptr<RepairStep> step = MakeStep(settings);
   std::vector<float> out;
   for (std::size_t at = 0; at < in.size(); at += blockSize) {
     const std::size_t end = std::min(at + blockSize, in.size());
@@ -50,7 +50,7 @@ double Frequency(const std::vector<float>& samples, double rate = 48000) {
 
 TEST(RepairSteps, MoveTonesWhereTheyShouldBe) {
   struct Case {
-    StepSpec step;
+    StepSettings step;
     double inHz;
     double outHz;
   };
@@ -77,7 +77,7 @@ TEST(RepairSteps, MoveTonesWhereTheyShouldBe) {
 TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
   std::vector<float> in = Tone(1300, 9000);
   for (std::size_t k = 3000; k < 3100; ++k) in[k] = 0;  // zeros across block ends
-  const StepSpec steps[] = {
+  const StepSettings steps[] = {
       {StepKind::kHighPass, 600},
       {StepKind::kFrequencyShift, 200},
       {StepKind::kToneFollow, 1200, 1800},
@@ -88,7 +88,7 @@ TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
       {StepKind::kZeroLift},
       {StepKind::kLevel, 2},
   };
-  for (const StepSpec& step : steps) {
+  for (const StepSettings& step : steps) {
     SCOPED_TRACE(DescribeStep(step));
     const std::vector<float> whole = Apply(step, in, in.size());
     for (const std::size_t blockSize : {1, 255, 4096}) EXPECT_EQ(Apply(step, in, blockSize), whole);

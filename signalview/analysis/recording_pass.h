@@ -48,6 +48,9 @@ struct Frame {
   std::int64_t startSample;         // sampling instant of the sync word's first bit
   std::vector<std::uint8_t> bytes;  // as the demodulator writes them
   bool ended;                       // false: cut off by the end of the input
+  // Every bit decided with the filter level well clear of the slicing
+  // level: the frame format has no checksum, so this takes its place.
+  bool confident = true;
 };
 
 // The lowest and highest sample of a block.

@@ -9,7 +9,8 @@
 #include <tuple>
 
 #include "common/sox_arguments.h"
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/common_rates.h"
+#include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/source/host.h"
 #include "signalview/source/recording_source.h"
 
@@ -33,6 +34,7 @@ RepairReadings::~RepairReadings() {
 }
 
 bool RepairReadings::Make(const std::string& recording, bool raw, std::string* message) {
+  raw_ = raw;
   if (raw) {
     const int descriptor = ::open(recording.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {

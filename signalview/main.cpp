@@ -8,6 +8,7 @@
 
 #include "common/bad_arguments.h"
 #include "common/standard_streams.h"
+#include "common/write_signals.h"
 #include "signalview/command_line.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
@@ -166,6 +167,7 @@ int RunSignalView(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   OpenStandardStreams();
+  FailWritesInsteadOfSignals();
   const int status = RunSignalView(argc, argv);
   // Output that was lost outweighs every other outcome.
   return CloseStandardOutput("SignalView") ? status : kCannotWrite;

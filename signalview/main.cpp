@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/standard_streams.h"
-#include "common/write_signals.h"
 #include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
 #include "signalview/report/report_image.h"
@@ -67,7 +66,6 @@ int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   OpenStandardStreams();
-  FailWritesInsteadOfSignals();
   const int status = signalview::Run(argc, argv, RunWindowPart);
   // Output that was lost outweighs every other outcome.
   return CloseStandardOutput("SignalView") ? status : signalview::kCannotWrite;

@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/command_line.h"
+#include "common/command_line.h"
 #include "shell/console_window_posix.h"
 #include "shell/process.h"
 

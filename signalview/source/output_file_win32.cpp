@@ -23,12 +23,15 @@ bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION* information) 
   return known;
 }
 
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 bool SameFile(const std::string& first, const std::string& second) {
   BY_HANDLE_FILE_INFORMATION a;
   BY_HANDLE_FILE_INFORMATION b;
-  return Identity(first, &a) && Identity(second, &b) &&
-         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+  return Identity(first, &a) && Identity(second, &b) && SameIdentity(a, b);
 }
 
 // An existing target that is no file on a disk (a device such as NUL or a
@@ -147,4 +150,12 @@ bool CheckOutputFile(const std::string& target, const std::string& recording,
   _close(descriptor);
   if (!inPlace) DeleteFileW(ToUtf16(temporary).c_str());
   return true;
+}
+
+bool IsStandardOutput(const std::string& target) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  return output != nullptr && output != INVALID_HANDLE_VALUE && GetFileType(output) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(output, &a) && Identity(target, &b) && SameIdentity(a, b);
 }

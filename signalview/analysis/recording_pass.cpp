@@ -3,38 +3,14 @@
 #include <algorithm>
 #include <bitset>
 
+#include "signalview/analysis/frame_watch.h"
+
 namespace {
 
-// The last blocks, kept so that the bits of a sync word just found can be
-// traced to their sampling instants.
-constexpr std::size_t kRecentBlocks = 8;
 // Noise now and then passes for tones in a block; a burst holds them in
 // most of a run of blocks, data or not.
 constexpr std::size_t kToneRunBlocks = 5;
 constexpr std::size_t kTonesInRun = 3;
-
-struct RecentBlock {
-  TraceStart start;
-  std::int32_t samples[kBlockSamples];
-  std::size_t count;
-};
-
-// The sampling instant of bit `bitIndex`, which the block `newest` or one of
-// the blocks before it took: that block alone is traced again.
-std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newest,
-                        std::size_t available, std::int64_t bitIndex) {
-  std::size_t back = 0;
-  while (back + 1 < available &&
-         recent[(newest - back) % kRecentBlocks].start.bitsBefore > bitIndex) {
-    ++back;
-  }
-  const RecentBlock& block = recent[(newest - back) % kRecentBlocks];
-  const StageTrace trace = TraceStretch(block.start, block.samples, block.count);
-  for (const TracedBit& bit : trace.bits) {
-    if (bit.index == bitIndex) return bit.sample;
-  }
-  return trace.firstSample;  // not reached: the block took the bit
-}
 
 // The tones of the stretch from `start` to `end`, from the spans counted
 // in it; the counts so far become the next stretch's start.
@@ -57,11 +33,19 @@ void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts&
 
 }  // namespace
 
+FrameTally TallyFrames(const std::vector<Frame>& frames) {
+  FrameTally tally;
+  for (const Frame& frame : frames) {
+    ++(!frame.ended ? tally.cut : frame.confident ? tally.confident : tally.doubtful);
+  }
+  return tally;
+}
+
 RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
                                    const SamplesAvailable& available) {
   RecordingAnalysis analysis;
   DemodulatorState state{};
-  std::vector<RecentBlock> recent(kRecentBlocks);
+  FrameWatch watch;
   std::vector<std::int32_t> chunk(kCheckpointSamples);
   PowerSpectrum spectrum(kLongSpectrumSize);
   SpanCounts readingSteady{};  // the span counts when the current tone reading began
@@ -89,10 +73,8 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const std::size_t count = std::min(kBlockSamples, got - offset);
       const std::int32_t* samples = chunk.data() + offset;
       const std::int64_t first = at + static_cast<std::int64_t>(offset);
-      RecentBlock& slot = recent[blockNumber % kRecentBlocks];
-      slot.start = TraceStart{state, first, analysis.bits};
-      std::copy_n(samples, count, slot.samples);
-      slot.count = count;
+      const TraceStart start{state, first, analysis.bits};
+      watch.Before(start, samples, count);
 
       const auto [low, high] = std::minmax_element(samples, samples + count);
       analysis.envelope.push_back(BlockEnvelope{*low, *high});
@@ -114,11 +96,10 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       MeasureInBandNoise(analysis.inBand, samples, count, tones);
       if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
-        MeasureDecisions(analysis.decisions, TraceStretch(slot.start, samples, count));
+        MeasureDecisions(analysis.decisions, TraceStretch(start, samples, count));
         ++tracedBlocks;
       }
 
-      const bool wasInFrame = state.frameSynchronizer.inFrame != 0;
       const std::uint32_t indexBefore = state.bitRing.writeIndex;
       ByteCollector written;
       ProcessBlock(state, samples, count, written);
@@ -132,15 +113,16 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
         std::vector<std::uint8_t>& bytes = analysis.frames.back().bytes;
         bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
       }
-      const bool inFrame = state.frameSynchronizer.inFrame != 0;
-      if (wasInFrame && !inFrame) {
-        analysis.frames.back().ended = true;
+      const FrameWatch::Change change = watch.After(
+          state, analysis.bits, frameOpen ? analysis.frames.back().bytes.size() : 0);
+      if (change.ended) {
+        Frame& frame = analysis.frames.back();
+        frame.ended = true;
+        frame.leastMargin = change.leastMargin;
+        frame.confident = change.leastMargin >= kConfidentMargin;
         frameOpen = false;
-      } else if (!wasInFrame && inFrame) {
-        const std::int64_t firstBit = analysis.bits - 1 - state.frameSynchronizer.pendingAge;
-        const std::size_t available = std::min(blockNumber + 1, kRecentBlocks);
-        analysis.frames.push_back(
-            Frame{BitInstant(recent, blockNumber, available, firstBit), {}, false});
+      } else if (change.opened) {
+        analysis.frames.push_back(Frame{change.firstBitSample, {}, false});
         frameOpen = true;
       }
     }
@@ -154,6 +136,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     }
     analysis.sampleCount = at + static_cast<std::int64_t>(got);
   }
+  if (frameOpen) analysis.frames.back().confident = false;
   if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
   if (analysis.sampleCount > readingStart) {
     AddToneReading(analysis, readingSteady, readingClose, readingStart, analysis.sampleCount);

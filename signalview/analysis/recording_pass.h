@@ -49,9 +49,20 @@ struct Frame {
   std::vector<std::uint8_t> bytes;  // as the demodulator writes them
   bool ended;                       // false: cut off by the end of the input
   // Every bit decided with the filter level well clear of the slicing
-  // level: the frame format has no checksum, so this takes its place.
+  // level (kConfidentMargin): the frame format has no checksum, so this
+  // takes its place. A frame cut off by the end is not.
   bool confident = true;
+  std::int32_t leastMargin = 0;  // of its bits, |filter level - 300|
 };
+
+// The frames as a user trusts them: those that end in END, confident or
+// doubtful, and those cut off by the end.
+struct FrameTally {
+  std::size_t confident = 0;
+  std::size_t doubtful = 0;
+  std::size_t cut = 0;
+};
+FrameTally TallyFrames(const std::vector<Frame>& frames);
 
 // The lowest and highest sample of a block.
 struct BlockEnvelope {

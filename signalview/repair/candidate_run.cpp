@@ -9,6 +9,7 @@
 #include "demodulator/stages/block.h"
 #include "demodulator/stages/stage_chain.h"
 #include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/frame_watch.h"
 #include "signalview/analysis/stage_trace.h"
 #include "signalview/repair/sample_conversion.h"
 #include "signalview/repair/sample_reader.h"
@@ -16,8 +17,8 @@
 namespace {
 
 constexpr std::size_t kReadSamples = 16 * kBlockSamples;
-// The eye is measured on every so many blocks inside frames: the stages
-// sample by sample cost several times the Demodulator's own.
+// The eye is measured on every so many blocks inside frames, enough for
+// its figure.
 constexpr std::size_t kEyeEvery = 4;
 
 constexpr double kEyeShare = 0.1;
@@ -41,9 +42,10 @@ std::size_t CloseCallFrames(std::size_t mostEnded) {
 
 std::size_t NarrowestFairEye(std::size_t widestEye) { return widestEye - widestEye / 10; }
 
-class NoBytes : public ByteSink {
+class ByteCount : public ByteSink {
  public:
-  void Put(std::uint8_t) override {}
+  void Put(std::uint8_t) override { ++count; }
+  std::size_t count = 0;
 };
 
 }  // namespace
@@ -57,7 +59,9 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   for (const StepSettings& step : candidate.steps) steps.push_back(MakeStep(step));
 
   auto state = std::make_unique<DemodulatorState>();
-  NoBytes bytes;
+  ByteCount bytes;
+  FrameWatch watch;
+  std::int64_t bits = 0;
   *frames = {};
   std::vector<float> block;
   std::vector<std::int32_t> samples;
@@ -80,12 +84,20 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
     for (; samples.size() - at >= kBlockSamples || (last && at < samples.size());) {
       const std::size_t count = std::min(kBlockSamples, samples.size() - at);
       const bool wasInFrame = state->frameSynchronizer.inFrame != 0;
-      if (wasInFrame && frameBlocks++ % kEyeEvery == 0) {
-        MeasureDecisions(decisions,
-                         TraceStretch({*state, position, 0}, samples.data() + at, count));
-      }
+      watch.Before({*state, position, bits}, samples.data() + at, count);
+      const std::uint32_t indexBefore = state->bitRing.writeIndex;
+      if (!wasInFrame) bytes.count = 0;
       ProcessBlock(*state, samples.data() + at, count, bytes);
-      if (wasInFrame && state->frameSynchronizer.inFrame == 0) ++frames->ended;
+      bits += indexBefore - state->bitRing.writeIndex;
+      const StageTrace* trace = nullptr;
+      const FrameWatch::Change change = watch.After(*state, bits, bytes.count, &trace);
+      if (wasInFrame && trace && frameBlocks++ % kEyeEvery == 0) {
+        MeasureDecisions(decisions, *trace);
+      }
+      if (change.ended) {
+        ++frames->ended;
+        if (change.leastMargin >= kConfidentMargin) ++frames->confident;
+      }
       at += count;
       position += static_cast<std::int64_t>(count);
     }
@@ -136,20 +148,38 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
 
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
-                                           std::size_t asItIs) {
-  std::size_t most = 0;
-  for (const FrameCounts& counts : frames) most = std::max(most, counts.ended);
-  if (most <= asItIs) return std::nullopt;
-  const std::size_t fewest = std::max(asItIs + 1, most - std::min(most, CloseCallFrames(most)));
+                                           const FrameCounts& asItIs) {
+  const auto key = [](const FrameCounts& counts) {
+    return std::pair(counts.confident, counts.ended);
+  };
+  const auto better = [&](const FrameCounts& counts) {
+    return counts.confident >= asItIs.confident && key(counts) > key(asItIs);
+  };
+  std::optional<std::size_t> best;
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    if (better(frames[k]) && (!best || key(frames[k]) > key(frames[*best]))) best = k;
+  }
+  if (!best) return std::nullopt;
+  // A close call counts the frames that decide: confident ones where
+  // there are any.
+  const bool byConfident = frames[*best].confident > 0;
+  const auto counted = [byConfident](const FrameCounts& counts) {
+    return byConfident ? counts.confident : counts.ended;
+  };
+  const std::size_t most = counted(frames[*best]);
+  const std::size_t fewest = most - std::min(most, CloseCallFrames(most));
+  const auto close = [&](const FrameCounts& counts) {
+    return better(counts) && counted(counts) >= fewest;
+  };
   std::size_t widest = 0;
   for (const FrameCounts& counts : frames) {
-    if (counts.ended >= fewest) widest = std::max(widest, counts.eye);
+    if (close(counts)) widest = std::max(widest, counts.eye);
   }
   std::optional<std::size_t> chosen;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
-    if (frames[k].ended < fewest || frames[k].eye < NarrowestFairEye(widest)) continue;
-    if (!chosen || frames[k].ended > frames[*chosen].ended ||
-        (frames[k].ended == frames[*chosen].ended &&
+    if (!close(frames[k]) || frames[k].eye < NarrowestFairEye(widest)) continue;
+    if (!chosen || key(frames[k]) > key(frames[*chosen]) ||
+        (key(frames[k]) == key(frames[*chosen]) &&
          StepCount(candidates[k]) < StepCount(candidates[*chosen]))) {
       chosen = k;
     }

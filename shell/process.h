@@ -45,7 +45,9 @@ bool HasEnded(const Child& child, std::int32_t* exitCode);
 // an exit code other than 0 what it said last on its standard error, from
 // its last ": " on ("No space left on device"), or else "exit code N";
 // "" when it ended well. A program in a console window of its own is known
-// by its exit code alone. Called before Release.
+// by its exit code alone; one meant for a console window whose terminal
+// did not start it in time, which then ran without one, says so first.
+// Called before Release.
 std::string Failure(const Child& child, std::int32_t exitCode);
 
 // Lets go of the child without stopping it.

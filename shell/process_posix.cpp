@@ -141,6 +141,7 @@ struct WindowedChild {
   std::string program;
   std::vector<std::string> arguments;
   pid_t direct = 0;
+  bool givenUp = false;  // the terminal did not start the helper in time
 };
 
 std::map<std::intptr_t, WindowedChild>& WindowedChildren() {
@@ -207,6 +208,7 @@ bool HasEnded(const Child& child, std::int32_t* exitCode) {
       case ConsoleWindow::State::kEnded:
         return true;
       case ConsoleWindow::State::kNoWindow:
+        started.givenUp = started.window->givenUp();
         started.window.reset();
         started.direct = SpawnInheriting(started.program, started.arguments);
         if (started.direct == 0) return true;  // its code stays unknown
@@ -216,7 +218,9 @@ bool HasEnded(const Child& child, std::int32_t* exitCode) {
   return started.direct == 0 || HasEndedByPid(started.direct, exitCode);
 }
 
-std::string Failure(const Child& child, std::int32_t exitCode) {
+namespace {
+
+std::string ProgramFailure(const Child& child, std::int32_t exitCode) {
   const auto windowed = WindowedChildren().find(child.handle);
   const pid_t pid = child.handle == 0 || windowed == WindowedChildren().end()
                         ? static_cast<pid_t>(child.id)
@@ -234,6 +238,18 @@ std::string Failure(const Child& child, std::int32_t exitCode) {
     return "exit code " + std::to_string(WEXITSTATUS(ended.status));
   }
   return exitCode == 0 ? std::string() : "exit code " + std::to_string(exitCode);
+}
+
+}  // namespace
+
+std::string Failure(const Child& child, std::int32_t exitCode) {
+  const std::string failure = ProgramFailure(child, exitCode);
+  const auto windowed = WindowedChildren().find(child.handle);
+  if (child.handle == 0 || windowed == WindowedChildren().end() || !windowed->second.givenUp) {
+    return failure;
+  }
+  return "no terminal window started it in time; it ran without one" +
+         (failure.empty() ? std::string() : "; " + failure);
 }
 
 void Release(const Child& child) {

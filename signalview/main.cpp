@@ -12,11 +12,12 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/waterfall.h"
+#include "signalview/listen/listen_console.h"
 #include "signalview/repair/repair.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
-#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
+#include "signalview/report/archive_run.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_text.h"
 #include "signalview/window/signal_view_window.h"
@@ -90,13 +91,12 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotWrite;
   }
-  const RecordingAnalysis analysis = AnalyseRecording(
-      source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); });
-  if (!source.Finish(&message)) {
+  RecordingAnalysis analysis;
+  Diagnostics diagnostics;
+  if (!DiagnoseRecording(source, &analysis, &diagnostics, &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  const Diagnostics diagnostics = Diagnose(analysis, GatherFacts(source, analysis));
   if (options.mode == SignalViewOptions::Mode::kRepair)
     return Repair(options, analysis, diagnostics);
   if (options.mode == SignalViewOptions::Mode::kReport) {
@@ -131,9 +131,6 @@ int Analyse(const SignalViewOptions& options, int argc, char** argv) {
     }
     return 0;
   }
-  WriteStandardOutput(options.mode == SignalViewOptions::Mode::kJson
-                          ? JsonText(diagnostics, analysis.frames)
-                          : SummaryText(diagnostics, analysis.frames));
   return 0;
 }
 
@@ -151,6 +148,19 @@ int RunSignalView(int argc, char** argv) {
   if (options->mode == SignalViewOptions::Mode::kVersion) {
     WriteStandardOutput("SignalView " BEACON_DECODER_VERSION "\n");
     return 0;
+  }
+  if (options->mode == SignalViewOptions::Mode::kSummary ||
+      options->mode == SignalViewOptions::Mode::kJson) {
+    return RunArchive(options->recordings, options->raw,
+                      options->mode == SignalViewOptions::Mode::kJson);
+  }
+  if (options->mode == SignalViewOptions::Mode::kListen) {
+    ListenSettings settings{*ParseListenSource(options->listenSource, &error),
+                            options->listenFolder};
+    if (!options->udpFormat.empty()) {
+      settings.source.layout = *ParseDatagramLayout(options->udpFormat, &error);
+    }
+    if (options->listenJson) return ListenToConsole(settings);
   }
   if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
   QApplication application(argc, argv);

@@ -64,3 +64,8 @@ bool WavWriter::Finish() {
   return good_ && std::fseek(file_, 0, SEEK_SET) == 0 &&
          WriteHeader(static_cast<std::uint32_t>(dataBytes_));
 }
+
+bool WavWriter::Mark() {
+  if (!Finish() || std::fseek(file_, 0, SEEK_END) != 0 || std::fflush(file_) != 0) good_ = false;
+  return good_;
+}

@@ -15,6 +15,10 @@ class WavWriter {
   // Puts the sizes into the header; false when a write failed or the data
   // would not fit a WAV file's 32-bit sizes.
   bool Finish();
+  // The same while writing goes on: the file as it stands is then a whole
+  // WAV file of the samples so far, as far as the system has them.
+  bool Mark();
+  std::uint64_t dataBytes() const { return dataBytes_; }
 
  private:
   bool WriteHeader(std::uint32_t dataBytes);

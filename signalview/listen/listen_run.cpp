@@ -23,6 +23,9 @@ constexpr int kWaitMs = 100;
 // A shortfall against the wall clock that buffers on the way never make:
 // pulseaudio and ALSA deliver within a few hundred milliseconds.
 constexpr double kClockToleranceS = 1.0;
+// At the end, at most this much of what a source still holds is taken: a
+// source that never pauses would otherwise keep it going.
+constexpr std::size_t kDrainBytes = 16 << 20;
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -85,12 +88,12 @@ class Run final : public LiveSamplesOut {
   }
 
   void Samples(const std::int32_t* samples, std::size_t count) override {
+    Take(samples, count);
     if (clock_) {
       const std::int64_t missing =
           clock_->Arrived(SteadySeconds(), static_cast<std::int64_t>(count));
       if (missing > 0) Gap(missing);
     }
-    Take(samples, count);
   }
 
   void Gap(std::int64_t missing) override {
@@ -178,6 +181,7 @@ bool Listen(const ListenSettings& settings, const ListenEvents& events,
   if (!run.Open(message)) return false;
   std::vector<std::uint8_t> bytes;
   bool failed = false;
+  bool ended = false;
   while (!stop()) {
     bytes.clear();
     const live_platform::LiveInput::Got got = input->Read(kWaitMs, &bytes, message);
@@ -187,8 +191,20 @@ bool Listen(const ListenSettings& settings, const ListenEvents& events,
       run.Quiet();
     } else {
       failed = got == live_platform::LiveInput::Got::kFailed;
+      ended = true;
       break;
     }
+  }
+  // What the input holds already is taken before the end: the samples
+  // sent before Ctrl+C are the recording's.
+  for (std::size_t taken = 0; !ended && taken < kDrainBytes; taken += bytes.size()) {
+    bytes.clear();
+    const live_platform::LiveInput::Got got = input->Read(0, &bytes, message);
+    if (got != live_platform::LiveInput::Got::kData) {
+      failed = got == live_platform::LiveInput::Got::kFailed;
+      break;
+    }
+    run.Input(bytes);
   }
   run.End();
   return !failed;

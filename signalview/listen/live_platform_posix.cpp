@@ -158,6 +158,10 @@ std::unique_ptr<LiveInput> OpenUdp(const std::string& address, int port, std::st
 
 std::unique_ptr<LiveInput> OpenSox(const std::vector<std::string>& arguments,
                                    std::string* message) {
+  // A sound server hands a recording client two seconds at a time unless
+  // it asks for less; a frame is then shown that late. SoX asks for
+  // nothing, so its client library is told so.
+  setenv("PULSE_LATENCY_MSEC", "20", 0);
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     *message = std::string("cannot start SoX: ") + std::strerror(errno);

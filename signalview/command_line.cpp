@@ -115,3 +115,12 @@ std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* 
   if (!options.recordings.empty()) options.recording = options.recordings.front();
   return options;
 }
+
+ListenSettings ListenSettingsOf(const SignalViewOptions& options) {
+  std::string error;
+  ListenSettings settings{*ParseListenSource(options.listenSource, &error), options.listenFolder};
+  if (!options.udpFormat.empty()) {
+    settings.source.layout = *ParseDatagramLayout(options.udpFormat, &error);
+  }
+  return settings;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "signalview/listen/listen_run.h"
+
 struct SignalViewOptions {
   enum class Mode { kWindow, kSummary, kJson, kReport, kRepair, kListen, kHelp, kVersion };
   Mode mode = Mode::kWindow;
@@ -23,3 +25,6 @@ extern const char kSignalViewUsage[];
 // Empty when the arguments make no sense; `error` then says why.
 std::optional<SignalViewOptions> ParseSignalViewArguments(int argc, const char* const* argv,
                                                           std::string* error);
+
+// What an accepted --listen line asks for.
+ListenSettings ListenSettingsOf(const SignalViewOptions& options);

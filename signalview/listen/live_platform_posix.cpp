@@ -181,8 +181,6 @@ void StopOnSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
-  // A reader of the frames that goes away ends nothing but its own output.
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopAsked() { return stopAsked; }

@@ -62,9 +62,9 @@ bool LiveRecording::OpenPair(std::int64_t firstSample, std::string* message) {
     *message = "cannot make the recording in " + folder_ + ": " + std::strerror(errno);
     return false;
   }
-  wav_ = std::make_unique<WavWriter>(wavFile_);
+  wav_ = std::make_unique<WavWriter>(wavFile_, kFileSamples);
   inFile_ = sinceMark_ = 0;
-  if (!wav_->Mark()) {
+  if (!wav_->MarkWritten()) {
     *message = "cannot write " + wavPath_ + ": " + std::strerror(errno);
     ClosePair();
     return false;
@@ -94,7 +94,9 @@ void LiveRecording::Samples(const std::int32_t* samples, std::size_t count) {
     if (sinceMark_ >= kMarkSamples) {
       sinceMark_ = 0;
       errno = 0;
-      if (!wav_->Mark() || !live_platform::SyncToDisk(wavFile_)) return Fail(wavPath_.c_str());
+      if (!wav_->MarkWritten() || !live_platform::SyncToDisk(wavFile_)) {
+        return Fail(wavPath_.c_str());
+      }
       if (std::fflush(logFile_) != 0 || !live_platform::SyncToDisk(logFile_)) {
         return Fail(logPath_.c_str());
       }
@@ -117,7 +119,7 @@ void LiveRecording::Line(const std::string& jsonLine) {
 
 void LiveRecording::ClosePair() {
   if (wav_) {
-    if (!wav_->Mark() && failure_.empty()) {
+    if (!wav_->MarkWritten() && failure_.empty()) {
       failure_ = "cannot finish " + wavPath_ + ": " + std::strerror(errno);
     }
     wav_.reset();

@@ -19,9 +19,9 @@ std::uint32_t Big(const std::uint8_t* bytes, int count) {
 std::int64_t Value(const std::uint8_t* bytes, DatagramLayout::Encoding encoding) {
   switch (encoding) {
     case DatagramLayout::Encoding::kS16Le:
-      return std::int64_t{static_cast<std::int16_t>(bytes[0] | bytes[1] << 8)} << 16;
+      return std::int64_t{static_cast<std::int16_t>(bytes[0] | bytes[1] << 8)} * 65536;
     case DatagramLayout::Encoding::kS16Be:
-      return std::int64_t{static_cast<std::int16_t>(bytes[0] << 8 | bytes[1])} << 16;
+      return std::int64_t{static_cast<std::int16_t>(bytes[0] << 8 | bytes[1])} * 65536;
     case DatagramLayout::Encoding::kS32Le:
       return static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                        std::uint32_t{bytes[2]} << 16 |

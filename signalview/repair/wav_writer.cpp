@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 namespace {
 

@@ -2,162 +2,62 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "common/bad_arguments.h"
 #include "common/standard_streams.h"
-#include "signalview/command_line.h"
-#include "signalview/analysis/diagnostics.h"
-#include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/waterfall.h"
-#include "signalview/repair/repair.h"
-#include "signalview/source/host.h"
-#include "signalview/source/output_file.h"
-#include "signalview/analysis/recording_facts.h"
-#include "signalview/source/recording_source.h"
+#include "signalview/console_modes.h"
 #include "signalview/report/report_image.h"
-#include "signalview/report/report_text.h"
+#include "signalview/source/output_file.h"
 #include "signalview/window/signal_view_window.h"
 
 namespace {
 
-constexpr int kCannotRead = 2;
-constexpr int kCannotWrite = 1;
-constexpr int kNoRepair = 3;
-
-// Shows the share done on standard error once the work has taken a second.
-class ProgressLine {
- public:
-  void Show(double share) {
-    if (std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-    const int percent = static_cast<int>(100.0 * share);
-    if (shown_ && percent == percent_) return;
-    percent_ = percent;
-    std::fprintf(stderr, "\rSignalView: trying corrections, %3d %%", percent);
-    shown_ = true;
-  }
-  ~ProgressLine() {
-    if (shown_) std::fputs("\n", stderr);
-  }
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  bool shown_ = false;
-  int percent_ = -1;
-};
-
-int Repair(const SignalViewOptions& options, const RecordingAnalysis& analysis,
-           const Diagnostics& diagnostics) {
-  RepairReadings readings;
-  std::string message;
-  if (!readings.Make(options.recording, options.raw, &message)) {
-    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
-    return kCannotRead;
-  }
-  RepairFindings findings = PlanRepair(BasisOf(analysis), diagnostics, readings);
-  {
-    ProgressLine progress;
-    RunRepair(findings, readings, [&progress](double share) {
-      progress.Show(share);
-      return true;
-    });
-  }
-  WriteStandardOutput(RepairTable(findings, readings));
-  if (!findings.chosen) {
-    WriteStandardOutput("Nothing written.\n");
-    return kNoRepair;
-  }
-  if (!WriteRepair(findings, readings, options.repairPath, options.recording, &message)) {
-    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
-    return kCannotWrite;
-  }
-  WriteStandardOutput("Written to " + options.repairPath + ".\n");
-  return 0;
-}
-
-int Analyse(const SignalViewOptions& options, int argc, char** argv) {
-  RecordingSource source;
-  std::string message;
-  if (!source.Open(options.recording, options.raw, {}, &message)) {
-    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
-    return kCannotRead;
-  }
-  // A target that cannot be written is told before the work, not after it.
-  if (options.mode == SignalViewOptions::Mode::kRepair &&
-      !CheckOutputFile(options.repairPath, options.recording, &message)) {
-    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
-    return kCannotWrite;
-  }
-  const RecordingAnalysis analysis = AnalyseRecording(
-      source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); });
-  if (!source.Finish(&message)) {
-    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
-    return kCannotRead;
-  }
-  const Diagnostics diagnostics = Diagnose(analysis, GatherFacts(source, analysis));
-  if (options.mode == SignalViewOptions::Mode::kRepair)
-    return Repair(options, analysis, diagnostics);
-  if (options.mode == SignalViewOptions::Mode::kReport) {
-    // Drawing needs fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    DetailCache cache(source.samples(), analysis);
-    const Waterfall waterfall = WaterfallOf(source.samples());
-    ViewedRecording recording;
-    recording.analysis = &analysis;
-    recording.diagnostics = &diagnostics;
-    recording.waterfall = &waterfall;
-    recording.samples = &source.samples();
-    recording.cache = &cache;
-    const QImage image =
-        RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
-    // Encoded in memory first: the PNG writer then never meets a failing
-    // write (a full disk), which it does not recover from cleanly.
-    QByteArray png;
-    QBuffer encoded(&png);
-    if (!encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, "PNG")) {
-      std::fprintf(stderr, "SignalView: cannot encode the picture as PNG\n");
-      return kCannotWrite;
-    }
-    const auto writePng = [&png](std::FILE* file) {
-      const auto size = static_cast<std::size_t>(png.size());
-      return std::fwrite(png.constData(), 1, size, file) == size;
-    };
-    if (!WriteOutputFile(options.reportPath, options.recording, writePng, &message)) {
-      std::fprintf(stderr, "SignalView: %s\n", message.c_str());
-      return kCannotWrite;
-    }
-    return 0;
-  }
-  WriteStandardOutput(options.mode == SignalViewOptions::Mode::kJson
-                          ? JsonText(diagnostics, analysis.frames)
-                          : SummaryText(diagnostics, analysis.frames));
-  return 0;
-}
-
-int RunSignalView(int argc, char** argv) {
-  // Ending at once leaves nothing behind: the converted samples have no
-  // name, and the handler ends SoX and removes an output being written.
-  host::EndOnSignals();
-  std::string error;
-  const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv, &error);
-  if (!options) return RefuseArguments("SignalView", error, kSignalViewUsage);
-  if (options->mode == SignalViewOptions::Mode::kHelp) {
-    WriteStandardOutput(kSignalViewUsage);
-    return 0;
-  }
-  if (options->mode == SignalViewOptions::Mode::kVersion) {
-    WriteStandardOutput("SignalView " BEACON_DECODER_VERSION "\n");
-    return 0;
-  }
-  if (options->mode != SignalViewOptions::Mode::kWindow) return Analyse(*options, argc, argv);
+int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
+  signalview::AnalysedRecording analysed;
+  if (const int status = signalview::Analyse(options, &analysed)) return status;
+  // Drawing needs fonts, not a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  SignalViewWindow window(options->raw);
+  DetailCache cache(analysed.source.samples(), analysed.analysis);
+  const Waterfall waterfall = WaterfallOf(analysed.source.samples());
+  ViewedRecording recording;
+  recording.analysis = &analysed.analysis;
+  recording.diagnostics = &analysed.diagnostics;
+  recording.waterfall = &waterfall;
+  recording.samples = &analysed.source.samples();
+  recording.cache = &cache;
+  const QImage image =
+      RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
+  // Encoded in memory first: the PNG writer then never meets a failing
+  // write (a full disk), which it does not recover from cleanly.
+  QByteArray png;
+  QBuffer encoded(&png);
+  if (!encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, "PNG")) {
+    std::fprintf(stderr, "SignalView: cannot encode the picture as PNG\n");
+    return signalview::kCannotWrite;
+  }
+  const auto writePng = [&png](std::FILE* file) {
+    const auto size = static_cast<std::size_t>(png.size());
+    return std::fwrite(png.constData(), 1, size, file) == size;
+  };
+  std::string message;
+  if (!WriteOutputFile(options.reportPath, options.recording, writePng, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return signalview::kCannotWrite;
+  }
+  return 0;
+}
+
+// The window and --report: the only modes that start Qt.
+int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
+  if (options.mode == SignalViewOptions::Mode::kReport) return WriteReport(options, argc, argv);
+  QApplication application(argc, argv);
+  SignalViewWindow window(options.raw);
   window.show();
-  if (!options->recording.empty()) {
-    window.OpenRecording(QString::fromStdString(options->recording), options->raw);
+  if (!options.recording.empty()) {
+    window.OpenRecording(QString::fromStdString(options.recording), options.raw);
   }
   return application.exec();
 }
@@ -166,7 +66,7 @@ int RunSignalView(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   OpenStandardStreams();
-  const int status = RunSignalView(argc, argv);
+  const int status = signalview::Run(argc, argv, RunWindowPart);
   // Output that was lost outweighs every other outcome.
-  return CloseStandardOutput("SignalView") ? status : kCannotWrite;
+  return CloseStandardOutput("SignalView") ? status : signalview::kCannotWrite;
 }

@@ -48,7 +48,7 @@ std::string Where(const Hint& hint, double durationS) {
 
 }  // namespace
 
-std::string HintName(const Hint& hint) { return hint.code; }
+std::string HintName(const Hint& hint) { return hint.label.empty() ? hint.code : hint.label; }
 
 std::string ClockText(double seconds, int decimals) {
   long long scale = 1;

@@ -264,7 +264,7 @@ class WindowTest : public QObject {
     RecordingAnalysis analysis = *window_->analysis();
     analysis.frames[20].confident = false;
     Diagnostics diagnostics;
-    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6}, {"low_snr", "Noise.", -1, -1}};
+    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6, "dropout"}, {"low_snr", "Noise.", -1, -1, "noise"}};
     diagnostics.bursts = {{48000 / 2, 48000 * 3 / 4, false}, {48000 * 2, 48000 * 5 / 2, true}};
     ViewedRecording viewed;
     viewed.analysis = &analysis;
@@ -400,12 +400,14 @@ class WindowTest : public QObject {
     frames[1].confident = false;
     QCOMPARE(VerdictLines(diagnostics, frames).front().text,
              std::string("3 frames, 2 confident, 1 doubtful"));
-    diagnostics.hints = {{"dropout", "A dropout.", 1125.5, 1655.8}, {"wrong_format", "Raw.", -1, -1}};
+    diagnostics.hints = {{"dropout", "A dropout.", 1125.5, 1655.8, "silence"},
+                         {"wrong_format", "Raw.", -1, -1, "not raw samples"}};
     const std::vector<VerdictLine> lines = VerdictLines(diagnostics, frames);
     QCOMPARE(lines.size(), std::size_t{2});
     QCOMPARE(lines[0].where, std::string("at 18:45.5-27:35.8"));
     QCOMPARE(lines[1].where, std::string("whole recording"));
     QCOMPARE(lines[0].text, std::string("A dropout."));
+    QCOMPARE(lines[0].name, std::string("silence"));  // the short name, not the code
   }
 
   // Over the widest traced stretch the crossings and the bit clock are drawn

@@ -78,21 +78,25 @@ TEST(ToneSignal, BitDurationAndToneFrequencyAtAnyRate) {
   struct Case {
     double sampleRate;
     double clockErrorPpm;
+    double bitRate;
     std::uint8_t byte;  // eight bits of one tone
     std::size_t samples;
     int crossings;
   };
   const Case cases[] = {
-      {48000, 0, 0x00, 320, 24},       // 40 samples a bit, 1800 Hz
-      {44100, 0, 0xFF, 294, 16},       // 36.75 samples a bit, 1200 Hz
-      {22050, 0, 0x00, 147, 23},       // 18.375 samples a bit
-      {48000, 10000, 0xFF, 317, 16},   // 1212 bit/s: shorter
-      {48000, -10000, 0xFF, 324, 16},  // 1188 bit/s: longer
+      {48000, 0, 1200, 0x00, 320, 24},       // 40 samples a bit, 1800 Hz
+      {44100, 0, 1200, 0xFF, 294, 16},       // 36.75 samples a bit, 1200 Hz
+      {22050, 0, 1200, 0x00, 147, 23},       // 18.375 samples a bit
+      {48000, 10000, 1200, 0xFF, 317, 16},   // 1212 bit/s: shorter
+      {48000, -10000, 1200, 0xFF, 324, 16},  // 1188 bit/s: longer
+      {48000, 0, 600, 0xFF, 640, 32},        // twice as long, the same tone
+      {48000, 0, 2400, 0x00, 160, 12},       // half as long
   };
   for (const Case& c : cases) {
     ToneSignalOptions options = TonesOnly();
     options.sampleRate = c.sampleRate;
     options.clockErrorPpm = c.clockErrorPpm;
+    options.bitRate = c.bitRate;
     const std::vector<double> signal = GenerateToneSignal({c.byte}, options);
     EXPECT_EQ(signal.size(), c.samples) << c.sampleRate << " Hz, " << c.clockErrorPpm << " ppm";
     EXPECT_NEAR(Crossings(signal, 0, signal.size()), c.crossings, 1)
@@ -150,6 +154,9 @@ TEST(ToneSignal, MadeInPiecesIsTheWholeSignal) {
   options.echoGain = 0.4;
   options.overlapDelay = 0.01;
   options.dropouts = {{0.02, 0.003}};
+  options.clicksPerSecond = 200;
+  options.wowHz = 4;
+  options.wowPercent = 1;
   const Bytes bytes = {0x7E, 0xAA, 0x92};
   const std::vector<double> whole = GenerateToneSignal(bytes, options);
   ToneSignal signal(bytes, options);
@@ -253,6 +260,80 @@ TEST(ToneSignal, HumIsASineOfTheLevelAskedFor) {
   int rising = 0;
   for (std::size_t n = 0; n + 1 < hum.size(); ++n) rising += hum[n] < 0 && hum[n + 1] >= 0;
   EXPECT_NEAR(rising, 50, 1);
+}
+
+// The tone of a 0 bit alone is scaled: the 1 bits' samples stay as they
+// were, the 0 bits' are the same tone, weaker.
+TEST(ToneSignal, ZeroLevelScalesTheZeroTone) {
+  ToneSignalOptions options = TonesOnly();
+  const Bytes bytes = {0xF0};  // four 0 bits, then four 1 bits
+  const std::vector<double> equal = GenerateToneSignal(bytes, options);
+  options.zeroLevel = 0.25;
+  const std::vector<double> weak = GenerateToneSignal(bytes, options);
+  ASSERT_EQ(weak.size(), equal.size());
+  for (std::size_t n = 0; n < weak.size(); ++n) {
+    ASSERT_DOUBLE_EQ(weak[n], n < 160 ? 0.25 * equal[n] : equal[n]) << "sample " << n;
+  }
+}
+
+// Clicks come at the rate asked for, from the seed, and leave the rest of
+// the signal, its noise too, as it was.
+TEST(ToneSignal, ClicksAreSeededBurstsAddedToTheSignal) {
+  ToneSignalOptions options = TonesOnly();
+  options.leadingSilence = 2;
+  options.snrDb = 20;
+  const std::vector<double> plain = GenerateToneSignal({}, options);
+  options.clicksPerSecond = 25;
+  options.clickLevel = 0.8;
+  const std::vector<double> clicked = GenerateToneSignal({}, options);
+  ASSERT_EQ(clicked.size(), plain.size());
+  // A click begins where the signal differs after 48 samples that did not.
+  int clicks = 0;
+  std::size_t changed = 0;
+  std::size_t lastDiffering = 0;
+  bool any = false;
+  for (std::size_t n = 0; n < clicked.size(); ++n) {
+    if (clicked[n] == plain[n]) continue;
+    ASSERT_LE(std::abs(clicked[n] - plain[n]), 0.8);
+    if (!any || n - lastDiffering > 48) ++clicks;
+    any = true;
+    lastDiffering = n;
+    ++changed;
+  }
+  EXPECT_NEAR(clicks, 50, 25);
+  // Each lasts 48 samples; two that follow closely count as one above.
+  EXPECT_NEAR(changed / 48.0, clicks, 3);
+  EXPECT_EQ(GenerateToneSignal({}, options), clicked);
+  options.seed = 2;
+  EXPECT_NE(GenerateToneSignal({}, options), clicked);
+}
+
+// Wow swings the tones and the bit rate together: a tone of 1200 Hz under
+// a wow of 5 % at 1 Hz runs at 1260 Hz a quarter of a second in and at
+// 1140 Hz at three quarters.
+TEST(ToneSignal, WowSwingsTonesAndBitsTogether) {
+  ToneSignalOptions options = TonesOnly();
+  options.repetitions = 150;  // 1 s of 1 bits
+  options.wowHz = 1;
+  options.wowPercent = 5;
+  const std::vector<double> signal = GenerateToneSignal({0xFF}, options);
+  const auto frequencyAt = [&signal](double seconds) {
+    const std::size_t middle = static_cast<std::size_t>(seconds * 48000);
+    return Crossings(signal, middle - 1200, middle + 1200) / 2.0 / 0.05;
+  };
+  EXPECT_NEAR(frequencyAt(0.25), 1260, 25);
+  EXPECT_NEAR(frequencyAt(0.75), 1140, 25);
+  // The bits keep pace: the tape has gained 0.05 / pi s, 19 bits, by the
+  // middle of the swing, so 10 bits before the nominal start of a run of 0
+  // bits at bit 600, they already play; without wow a 1 bit still does.
+  std::vector<std::uint8_t> bytes(150, 0xFF);
+  bytes[75] = bytes[76] = bytes[77] = 0x00;
+  const std::vector<double> ahead = GenerateToneSignal(bytes, options);
+  options.wowPercent = 0;
+  const std::vector<double> steady = GenerateToneSignal(bytes, options);
+  const std::size_t bit590 = 40 * 590;
+  EXPECT_EQ(Crossings(steady, bit590, bit590 + 40), 2);
+  EXPECT_EQ(Crossings(ahead, bit590, bit590 + 40), 3);
 }
 
 // Every colour has the power asked for; they differ in where it lies: the

@@ -52,6 +52,13 @@ TEST(Tonegen, WritesWhatItsOptionsSay) {
       {"--drift 150", [](ToneSignalOptions& o, FileFormat&) { o.driftHz = 150; }},
       {"--clock-error 3", [](ToneSignalOptions& o, FileFormat&) { o.clockErrorPpm = 30000; }},
       {"--ppm 250", [](ToneSignalOptions& o, FileFormat&) { o.clockErrorPpm = 250; }},
+      {"--bit-rate 600 --zero-level 0.3",
+       [](ToneSignalOptions& o, FileFormat&) { o.bitRate = 600, o.zeroLevel = 0.3; }},
+      {"--clicks 40 --click-level 0.9 --seed 3",
+       [](ToneSignalOptions& o, FileFormat&) {
+         o.clicksPerSecond = 40, o.clickLevel = 0.9, o.seed = 3;
+       }},
+      {"--wow 0.5:2", [](ToneSignalOptions& o, FileFormat&) { o.wowHz = 0.5, o.wowPercent = 2; }},
       {"--overlap 0.004", [](ToneSignalOptions& o, FileFormat&) { o.overlapDelay = 0.004; }},
       {"--snr 12 --seed 9 --noise pink",
        [](ToneSignalOptions& o, FileFormat&) {
@@ -126,6 +133,10 @@ TEST(Tonegen, RefusesWhatItCannotOrShouldNotMake) {
       {"--hum 25000", "below half the sample rate"},
       {"--one-hz 500 --drift 600", "smaller than the lower tone"},
       {"--echo 2:0.5", "bad value for --echo"},
+      {"--wow 0:1", "bad value for --wow"},
+      {"--rate 8000 --zero-hz 3900 --wow 1:5", "below half the sample rate"},
+      {"--bit-rate 10", "bad value for --bit-rate"},
+      {"--clicks -1", "bad value for --clicks"},
       {"--echo 0.01", "bad value for --echo"},
       {"--dropout 1:0", "bad value for --dropout"},
       {"--noise grey", "bad value for --noise: 'grey' (white, pink or band)"},

@@ -34,7 +34,10 @@ const char kTonegenUsage[] =
     "  --swap             swap the tones (1800 Hz for a 1 bit)\n"
     "  --drift HZ         both tones swing sinusoidally by up to +-HZ\n"
     "  --drift-period S   period of the swing (default: the whole recording)\n"
-    "  --ppm P            the sender's bit clock runs fast by P ppm (default 0)\n"
+    "  --bit-rate BPS     bits a second (default 1200)\n"
+  "  --zero-level L     the tone of a 0 bit at L times the amplitude (default 1), as\n"
+  "                     a receiver's filter or de-emphasis leaves the tones unequal\n"
+  "  --ppm P            the sender's bit clock runs fast by P ppm (default 0)\n"
     "  --clock-error PCT  the same in percent; the last of the two counts\n"
     "  --overlap S        a second transmitter sends the same bytes S seconds after\n"
     "                     the first, at 0.8 of its amplitude, on tones 30 Hz higher\n"
@@ -51,6 +54,11 @@ const char kTonegenUsage[] =
     "  --hum-level L      its peak, fraction of full scale (default 0.1)\n"
     "  --dc D             DC offset, fraction of full scale (default 0)\n"
     "  --dropout START:LENGTH  exact silence for LENGTH seconds from START; repeatable\n"
+  "  --clicks N         clicks, N a second on average at random times (from --seed),\n"
+  "                     each a millisecond of crackle\n"
+  "  --click-level L    their peak, fraction of full scale (default 0.5)\n"
+  "  --wow HZ:PERCENT   the tape's speed, so the bit rate and the tones together,\n"
+  "                     swings by up to PERCENT at HZ\n"
     "\n"
     "The file:\n"
     "  --format FORMAT    raw: headerless signed 32-bit little-endian samples;\n"
@@ -188,6 +196,19 @@ const Option kOptions[] = {
      [](const char* v, Request& r) {
        return Number(v, 0, kMaxSeconds, &r.options.driftPeriod) && r.options.driftPeriod > 0;
      }},
+    {"--bit-rate", "50 to 20000",
+     [](const char* v, Request& r) { return Number(v, 50, 20000, &r.options.bitRate); }},
+    {"--zero-level", "0 to 1",
+     [](const char* v, Request& r) { return Number(v, 0, 1, &r.options.zeroLevel); }},
+    {"--clicks", "0 to 1000",
+     [](const char* v, Request& r) { return Number(v, 0, 1000, &r.options.clicksPerSecond); }},
+    {"--click-level", "0 to 1",
+     [](const char* v, Request& r) { return Number(v, 0, 1, &r.options.clickLevel); }},
+    {"--wow", "HZ:PERCENT, HZ above 0 up to 100, PERCENT 0 to 20",
+     [](const char* v, Request& r) {
+       return Pair(v, 0, 100, 0, 20, &r.options.wowHz, &r.options.wowPercent) &&
+              r.options.wowHz > 0;
+     }},
     {"--ppm", "-500000 to 500000",
      [](const char* v, Request& r) { return Number(v, -5e5, 5e5, &r.options.clockErrorPpm); }},
     {"--clock-error", "-50 to 50",
@@ -274,7 +295,8 @@ std::string Conflict(const Request& r, bool bitsGiven, bool labelRateGiven) {
   // The highest tone, swung up by the drift and shifted by a second
   // transmitter, and the hum must lie below half the sample rate.
   const double overlapShift = o.overlapDelay >= 0 ? kOverlapToneShift : 0.0;
-  const double highest = std::max(o.oneFrequency, o.zeroFrequency) + o.driftHz + overlapShift;
+  const double highest = (std::max(o.oneFrequency, o.zeroFrequency) + o.driftHz + overlapShift) *
+                         (1 + o.wowPercent / 100);
   if (highest >= o.sampleRate / 2 || o.humFrequency >= o.sampleRate / 2) {
     return "the tones and the hum must lie below half the sample rate";
   }

@@ -16,13 +16,24 @@ double Sine(double frequency, std::uint64_t n, double sampleRate) {
   return std::sin(kTwoPi * std::fmod(frequency * static_cast<double>(n) / sampleRate, 1.0));
 }
 
+// A click lasts a millisecond and decays to a hundredth of its peak.
+constexpr double kClickSeconds = 0.001;
+constexpr double kClickDecay = 4.6;  // ln 100
+
+// A uniform draw in (0, 1) from the generator's raw output, the same on
+// every platform (the standard's distributions are not).
+double Uniform(std::mt19937_64& random) {
+  return (static_cast<double>(random() >> 11) + 0.5) / 9007199254740992.0;
+}
+
 }  // namespace
 
 ToneSignal::ToneSignal(const std::vector<std::uint8_t>& bytes, const ToneSignalOptions& options)
     : bytes_(bytes),
       options_(options),
       bitRate_(options.bitRate * (1.0 + options.clockErrorPpm * 1e-6)),
-      noise_(options.noiseColour, options.sampleRate, options.seed) {
+      noise_(options.noiseColour, options.sampleRate, options.seed),
+      clickRandom_(options.seed) {
   const double rate = options.sampleRate;
   const std::uint64_t repetitions = static_cast<std::uint64_t>(options.repetitions);
   bitCount_ = static_cast<std::uint64_t>(options.preambleBits) + repetitions * 8 * bytes.size() +
@@ -59,6 +70,48 @@ ToneSignal::ToneSignal(const std::vector<std::uint8_t>& bytes, const ToneSignalO
   if (std::isfinite(options.snrDb)) {
     noiseDeviation_ = options.amplitude / std::sqrt(2.0) / std::pow(10.0, options.snrDb / 20.0);
   }
+  if (options.clicksPerSecond > 0) nextClick_ = NextClickGap();
+}
+
+// The time between two clicks is exponential: they come independently.
+std::uint64_t ToneSignal::NextClickGap() {
+  return 1 + static_cast<std::uint64_t>(-std::log(Uniform(clickRandom_)) * options_.sampleRate /
+                                        options_.clicksPerSecond);
+}
+
+double ToneSignal::Click(std::uint64_t n) {
+  if (options_.clicksPerSecond <= 0) return 0.0;
+  if (!clicking_ && n >= nextClick_) {
+    clicking_ = true;
+    clickStart_ = n;
+  }
+  if (!clicking_) return 0.0;
+  const double length = kClickSeconds * options_.sampleRate;
+  const double age = static_cast<double>(n - clickStart_);
+  if (age >= length) {
+    clicking_ = false;
+    nextClick_ = n + NextClickGap();
+    return 0.0;
+  }
+  const double crackle = 2 * Uniform(clickRandom_) - 1;
+  return options_.clickLevel * std::exp(-kClickDecay * age / length) * crackle;
+}
+
+// Tape that runs at 1 + w sin(2 pi f t) of its speed has played
+// t + w / (2 pi f) (1 - cos(2 pi f t)) seconds' worth by time t: never
+// behind, so the last bit is always whole.
+double ToneSignal::Speed(std::uint64_t n) const {
+  if (options_.wowHz <= 0) return 1.0;
+  return 1.0 + options_.wowPercent / 100 * Sine(options_.wowHz, n, options_.sampleRate);
+}
+
+double ToneSignal::Played(std::uint64_t n) const {
+  const double samples = static_cast<double>(n);
+  if (options_.wowHz <= 0) return samples;
+  const double rate = options_.sampleRate;
+  const double cosine =
+      std::cos(kTwoPi * std::fmod(options_.wowHz * samples / rate, 1.0));
+  return samples + options_.wowPercent / 100 * rate / (kTwoPi * options_.wowHz) * (1 - cosine);
 }
 
 // The preamble 0, 1, 0, 1, ..., then the bytes least significant bit first,
@@ -80,12 +133,13 @@ bool ToneSignal::BitAt(std::uint64_t bit) const {
 
 double ToneSignal::ToneSample(Transmitter& transmitter, std::uint64_t n, double drift) const {
   if (n < transmitter.firstSample || n - transmitter.firstSample >= toneSamples_) return 0.0;
-  const double bitPosition =
-      static_cast<double>(n - transmitter.firstSample) * bitRate_ / options_.sampleRate;
+  const double bitPosition = Played(n - transmitter.firstSample) * bitRate_ / options_.sampleRate;
   const bool one = BitAt(static_cast<std::uint64_t>(bitPosition));
-  const double sample = transmitter.amplitude * std::sin(transmitter.phase);
+  const double sample =
+      transmitter.amplitude * (one ? 1.0 : options_.zeroLevel) * std::sin(transmitter.phase);
   const double frequency =
-      (one ? options_.oneFrequency : options_.zeroFrequency) + transmitter.toneShift + drift;
+      ((one ? options_.oneFrequency : options_.zeroFrequency) + transmitter.toneShift + drift) *
+      Speed(n - transmitter.firstSample);
   transmitter.phase =
       std::fmod(transmitter.phase + kTwoPi * frequency / options_.sampleRate, kTwoPi);
   return sample;
@@ -114,6 +168,7 @@ std::size_t ToneSignal::Next(double* out, std::size_t count) {
       sample += options_.humLevel * Sine(options_.humFrequency, n, rate);
     // Drawn for every sample, so that a dropout leaves the rest unchanged.
     if (noiseDeviation_ > 0) sample += noiseDeviation_ * noise_.Next();
+    sample += Click(n);
     const bool dropped = std::any_of(dropouts_.begin(), dropouts_.end(), [n](const auto& span) {
       return n >= span.first && n < span.second;
     });

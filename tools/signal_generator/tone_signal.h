@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ToneSignalOptions {
   double bitRate = 1200.0;
   double oneFrequency = 1200.0;   // tone of a 1 bit
   double zeroFrequency = 1800.0;  // tone of a 0 bit
+  // The tone of a 0 bit at this fraction of the amplitude: a receiver's
+  // filter or de-emphasis that leaves the tones unequal.
+  double zeroLevel = 1.0;
   int preambleBits = 8;           // 0, 1, 0, 1, ...
   double leadingSilence = 0.01;   // seconds
   double trailingSilence = 0.01;  // seconds
@@ -55,6 +59,14 @@ struct ToneSignalOptions {
   // first, weaker and on higher tones; negative: none.
   double overlapDelay = -1.0;
   std::vector<Span> dropouts;  // exact silence, whatever else is there
+  // Clicks: this many a second on average, at random times drawn from the
+  // seed, each a millisecond of crackle that decays from this peak.
+  double clicksPerSecond = 0.0;
+  double clickLevel = 0.5;
+  // Wow and flutter: the tape's speed, and with it the bit rate and both
+  // tones, swings by up to this many per cent at this many Hz.
+  double wowHz = 0.0;
+  double wowPercent = 0.0;
 };
 
 // The second transmitter of ToneSignalOptions::overlapDelay, relative to the
@@ -86,6 +98,10 @@ class ToneSignal {
 
   bool BitAt(std::uint64_t bit) const;
   double ToneSample(Transmitter& transmitter, std::uint64_t n, double drift) const;
+  std::uint64_t NextClickGap();
+  double Click(std::uint64_t n);
+  double Speed(std::uint64_t n) const;
+  double Played(std::uint64_t n) const;
 
   const std::vector<std::uint8_t> bytes_;
   const ToneSignalOptions options_;
@@ -99,6 +115,12 @@ class ToneSignal {
   std::size_t echoAt_ = 0;
   ColouredNoise noise_;
   double noiseDeviation_ = 0.0;
+  // The clicks draw from a generator of their own, so that they leave the
+  // noise as it is without them.
+  std::mt19937_64 clickRandom_;
+  std::uint64_t nextClick_ = 0;
+  std::uint64_t clickStart_ = 0;
+  bool clicking_ = false;
   std::uint64_t position_ = 0;
 };
 

@@ -1,0 +1,139 @@
+#include "signalview/console_modes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "common/bad_arguments.h"
+#include "common/standard_streams.h"
+#include "common/write_signals.h"
+#include "signalview/analysis/recording_facts.h"
+#include "signalview/repair/repair.h"
+#include "signalview/report/report_text.h"
+#include "signalview/source/host.h"
+#include "signalview/source/output_file.h"
+
+namespace signalview {
+namespace {
+
+// Shows the share done on standard error once the work has taken a second.
+class ProgressLine {
+ public:
+  void Show(double share) {
+    if (std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+    const int percent = static_cast<int>(100.0 * share);
+    if (shown_ && percent == percent_) return;
+    percent_ = percent;
+    std::fprintf(stderr, "\rSignalView: trying corrections, %3d %%", percent);
+    shown_ = true;
+  }
+  ~ProgressLine() {
+    if (shown_) std::fputs("\n", stderr);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool shown_ = false;
+  int percent_ = -1;
+};
+
+// Text of --repair for the user: on standard output, unless the repaired
+// recording goes there, when it goes on standard error instead.
+std::function<void(const std::string&)> RepairTextOutput(const std::string& target) {
+  if (!IsStandardOutput(target)) return WriteStandardOutput;
+  return [](const std::string& text) { std::fputs(text.c_str(), stderr); };
+}
+
+int Repair(const SignalViewOptions& options, const AnalysedRecording& recording) {
+  const auto say = RepairTextOutput(options.repairPath);
+  RepairReadings readings;
+  std::string message;
+  if (!readings.Make(options.recording, options.raw, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotRead;
+  }
+  RepairFindings findings =
+      PlanRepair(BasisOf(recording.analysis), recording.diagnostics, readings);
+  {
+    ProgressLine progress;
+    RunRepair(findings, readings, [&progress](double share) {
+      progress.Show(share);
+      return true;
+    });
+  }
+  say(RepairTable(findings, readings));
+  if (!findings.chosen) {
+    say("Nothing written.\n");
+    return kNoRepair;
+  }
+  if (!WriteRepair(findings, readings, options.repairPath, options.recording, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotWrite;
+  }
+  say("Written to " + options.repairPath + ".\n");
+  return 0;
+}
+
+int RunConsoleMode(const SignalViewOptions& options) {
+  AnalysedRecording recording;
+  if (const int status = Analyse(options, &recording)) return status;
+  if (options.mode == SignalViewOptions::Mode::kRepair) return Repair(options, recording);
+  WriteStandardOutput(options.mode == SignalViewOptions::Mode::kJson
+                          ? JsonText(recording.diagnostics, recording.analysis.frames)
+                          : SummaryText(recording.diagnostics, recording.analysis.frames));
+  return 0;
+}
+
+}  // namespace
+
+int Analyse(const SignalViewOptions& options, AnalysedRecording* recording) {
+  RecordingSource& source = recording->source;
+  std::string message;
+  if (!source.Open(options.recording, options.raw, {}, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotRead;
+  }
+  // A target that cannot be written is told before the work, not after it.
+  if (options.mode == SignalViewOptions::Mode::kRepair &&
+      !CheckOutputFile(options.repairPath, options.recording, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotWrite;
+  }
+  recording->analysis = AnalyseRecording(
+      source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); });
+  if (!source.Finish(&message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotRead;
+  }
+  recording->diagnostics = Diagnose(recording->analysis, GatherFacts(source, recording->analysis));
+  return 0;
+}
+
+int Run(int argc, char** argv, WindowPart windowPart) {
+  FailWritesInsteadOfSignals();
+  // Ending at once leaves nothing behind: the converted samples have no
+  // name, and the handler ends SoX and removes an output being written.
+  host::EndOnSignals();
+  std::string error;
+  const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv, &error);
+  if (!options) return RefuseArguments("SignalView", error, kSignalViewUsage);
+  switch (options->mode) {
+    case SignalViewOptions::Mode::kHelp:
+      WriteStandardOutput(kSignalViewUsage);
+      return 0;
+    case SignalViewOptions::Mode::kVersion:
+      WriteStandardOutput("SignalView " BEACON_DECODER_VERSION "\n");
+      return 0;
+    case SignalViewOptions::Mode::kSummary:
+    case SignalViewOptions::Mode::kJson:
+    case SignalViewOptions::Mode::kRepair:
+      return RunConsoleMode(*options);
+    case SignalViewOptions::Mode::kWindow:
+    case SignalViewOptions::Mode::kReport:
+      break;
+  }
+  return windowPart(*options, argc, argv);
+}
+
+}  // namespace signalview

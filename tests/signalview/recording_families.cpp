@@ -1,0 +1,218 @@
+#include "tests/signalview/recording_families.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// Twenty frames, 1.6 s, of one of two payloads; neither holds six 1 bits
+// in a row before its closing 7E.
+const char* const kPayloads[] = {"7E AA 92 01 23 45 67 89 AB 7E", "7E AA 92 5A C3 10 3C 66 7E"};
+
+using Words = std::vector<std::string>;
+
+// A family from its name, its cause and its two strengths; the rest is
+// added to it.
+Family F(std::string name, std::string cause, FamilyStrength first, FamilyStrength second) {
+  Family family;
+  family.name = std::move(name);
+  family.cause = std::move(cause);
+  family.strengths = {std::move(first), std::move(second)};
+  return family;
+}
+
+FamilyStrength S(Words tonegen, Words sox = {}) {
+  FamilyStrength strength;
+  strength.tonegen = std::move(tonegen);
+  strength.sox = std::move(sox);
+  return strength;
+}
+
+Family With(Family family, Words tonegen) {
+  family.tonegen = std::move(tonegen);
+  return family;
+}
+
+Family Also(Family family, Words codes) {
+  family.also = std::move(codes);
+  return family;
+}
+
+Family Open(Family family, std::string reason) {
+  family.open = std::move(reason);
+  return family;
+}
+
+Family Raw(Family family) {
+  family.raw = true;
+  return family;
+}
+
+}  // namespace
+
+const std::vector<Family>& RecordingFamilies() {
+  static const std::vector<Family> families = [] {
+    std::vector<Family> f;
+    // Causes of lost frames, and facts of the file.
+    f.push_back(Also(F("DC offset", "dc_offset", S({"--dc", "0.2"}), S({"--dc", "0.6"})),
+                     {"clipping"}));
+    f.push_back(Also(F("mains hum", "hum", S({"--hum", "50", "--hum-level", "0.45"}),
+                       S({"--hum", "60", "--hum-level", "0.8"})),
+                     {"clipping"}));
+    f.push_back(F("white noise", "low_snr", S({"--snr", "8"}), S({"--snr", "6"})));
+    f.push_back(With(F("noise through a receiver's filter", "low_snr", S({"--snr", "7"}),
+                       S({"--snr", "5"})),
+                     {"--noise", "band"}));
+    f.push_back(F("sender's clock off", "clock_error", S({"--clock-error", "3"}),
+                  S({"--clock-error", "-2.5"})));
+    f.push_back(F("tuned off", "tone_offset", S({"--one-hz", "1450", "--zero-hz", "2050"}),
+                  S({"--one-hz", "940", "--zero-hz", "1540"})));
+    f.push_back(F("drifting tones", "tone_drift", S({"--drift", "300"}), S({"--drift", "250"})));
+    f.push_back(F("dropout", "dropout", S({"--dropout", "0.5:0.05"}), S({"--dropout", "1.0:0.02"})));
+    f.push_back(Open(F("second transmitter", "overlap", S({"--overlap", "0.5"}),
+                       S({"--overlap", "0.3"})),
+                     "a second transmitter 0.3 s later reads as tone_drift"));
+    f.push_back(F("header states the wrong rate", "rate_mismatch",
+                  S({"--rate", "44100", "--label-rate", "48000"}),
+                  S({"--rate", "22050", "--label-rate", "24000"})));
+    f.push_back(Raw(F("raw file at another rate", "rate_mismatch", S({"--rate", "22050"}),
+                      S({"--rate", "44100"}))));
+    f.push_back(Raw(F("raw file in another format", "wrong_format", S({"--format", "raw16"}),
+                      S({"--format", "raw32be"}))));
+    f.push_back(With(F("channels cancel", "channels_cancel", S({}), S({"--snr", "30"})),
+                     {"--channels", "2", "--cancel"}));
+    Family truncated = F("truncated file", "damaged_file", S({"--snr", "40"}), S({"--snr", "30"}));
+    truncated.keepBytes = 60000;
+    f.push_back(truncated);
+    f.push_back(With(F("quiet 8-bit audio", "exact_zeros", S({"--amplitude", "0.02"}),
+                       S({"--amplitude", "0.03"})),
+                     {"--bits", "8"}));
+    f.push_back(With(F("swapped tones", "tones_swapped", S({"--snr", "40"}), S({"--snr", "25"})),
+                     {"--swap"}));
+    f.push_back(F("silence", "no_tones", S({"--amplitude", "0"}),
+                  S({"--amplitude", "0.0001", "--snr", "-40"})));
+    f.push_back(F("sync word damaged", "frames_lost", S({"--bytes", "7E AA 93 01 23 45 67 89 AB 7E"}),
+                  S({"--bytes", "7E AB 92 5A C3 10 3C 66 7E"})));
+    f.push_back(F("clipped", "clipping", S({"--amplitude", "3"}),
+                  S({}, {"IN", "OUT.wav", "gain", "60"})));
+    // Recordings that decode in full.
+    f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
+    f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),
+                  S({"--snr", "35"}, {"IN", "-b", "24", "OUT.wav"})));
+    f.push_back(F("floating point", "", S({}, {"IN", "-e", "floating-point", "-b", "32", "OUT.wav"}),
+                  S({"--snr", "35"}, {"IN", "-e", "floating-point", "-b", "32", "OUT.wav"})));
+    f.push_back(F("other rates", "", S({"--rate", "11025"}), S({"--rate", "22050", "--snr", "35"})));
+    f.push_back(F("low rates", "", S({"--rate", "8000"}), S({"--rate", "16000", "--snr", "35"})));
+    f.push_back(F("dither", "", S({}, {"IN", "OUT.wav", "gain", "-0.01"}),
+                  S({}, {"IN", "OUT.wav", "vol", "0.5"})));
+    // Hiss counts as bursts of tones, and the tones read at a burst's edges
+    // drift.
+    f.push_back(Open(F("hiss before and after", "", S({"--lead", "0.3", "--trail", "0.3", "--snr", "40"}),
+                       S({"--lead", "0.3", "--trail", "0.3", "--snr", "25"})),
+                     "hiss gets tone_drift"));
+    f.push_back(Open(F("long hiss before the frames", "", S({"--lead", "5", "--snr", "35"}),
+                       S({"--lead", "5", "--snr", "25"})),
+                     "hiss gets frames_lost or tone_drift"));
+    f.push_back(F("u-law at 8 kHz", "", S({}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"}),
+                  S({"--snr", "35"}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"})));
+    f.push_back(F("polarity inverted, slow tremolo", "", S({}, {"IN", "OUT.wav", "vol", "-1"}),
+                  S({}, {"IN", "OUT.wav", "tremolo", "3", "40"})));
+    return f;
+  }();
+  return families;
+}
+
+MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, int seed,
+                                  const std::string& folder, const std::string& tonegen,
+                                  const std::string& sox, std::string* error) {
+  const FamilyStrength& s = family.strengths[strength];
+  const std::string name = "s" + std::to_string(strength) + "-" + std::to_string(seed);
+  const auto run = [error](const Words& arguments) {
+    const ProgramResult result = RunProgram(arguments);
+    if (result.exitCode != 0) {
+      *error = arguments[0] + " failed:";
+      for (const std::string& a : arguments) *error += " '" + a + "'";
+      return false;
+    }
+    return true;
+  };
+  const auto makeTones = [&](const std::string& path, Words options) {
+    Words arguments = {tonegen, "--repeat", "20", "--gap-bits", "16", "--seed", std::to_string(seed),
+                       "--format", family.raw ? "raw" : "wav", "-o", path};
+    if (std::find(options.begin(), options.end(), "--bytes") == options.end()) {
+      arguments.insert(arguments.end(), {"--bytes", kPayloads[seed % 2 == 1 ? 0 : 1]});
+    }
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return run(arguments);
+  };
+  MadeRecording made;
+  made.raw = family.raw;
+  const std::string tones = folder + "/" + name + (family.raw ? ".raw" : ".wav");
+  Words options = family.tonegen;
+  options.insert(options.end(), s.tonegen.begin(), s.tonegen.end());
+  if (!makeTones(tones, options)) return {};
+  std::string second;
+  if (!family.other.empty()) {
+    second = folder + "/" + name + "-other.wav";
+    if (!makeTones(second, family.other)) return {};
+  }
+  made.path = tones;
+  if (!s.sox.empty()) {
+    Words arguments = {sox};
+    for (const std::string& a : s.sox) {
+      if (a == "IN") {
+        arguments.push_back(tones);
+      } else if (a == "IN2") {
+        arguments.push_back(second);
+      } else if (a.rfind("OUT", 0) == 0) {
+        made.path = folder + "/" + name + "-changed" + a.substr(3);
+        arguments.push_back(made.path);
+      } else {
+        arguments.push_back(a);
+      }
+    }
+    if (!run(arguments)) return {};
+  }
+  if (family.keepBytes > 0) {
+    std::vector<std::uint8_t> bytes = ReadFile(made.path);
+    bytes.resize(std::min(bytes.size(), family.keepBytes));
+    WriteFile(made.path, bytes);
+  }
+  return made;
+}
+
+std::string MakeHourWithBursts(const std::string& folder, const std::string& tonegen,
+                               const std::string& sox, std::string* error) {
+  const std::string burst = folder + "/burst.wav";
+  const std::string hiss = folder + "/hiss.wav";
+  const std::string hour = folder + "/hour.wav";
+  const Words makeBurst = {tonegen, "--repeat", "20", "--gap-bits", "16", "--lead", "0.5",
+                           "--trail", "0.5", "--snr", "30", "--format", "wav", "--bytes",
+                           kPayloads[0], "-o", burst};
+  // Ten minutes of hiss at the level of the burst's noise.
+  const Words makeHiss = {sox, "-n", "-r", "48000", "-b", "16", "-c", "1", hiss,
+                          "synth", "600", "whitenoise", "vol", "0.011"};
+  Words concatenate = {sox};
+  for (int k = 0; k < 6; ++k) concatenate.insert(concatenate.end(), {hiss, burst});
+  concatenate.push_back(hour);
+  for (const Words& arguments : {makeBurst, makeHiss, concatenate}) {
+    if (RunProgram(arguments).exitCode != 0) {
+      *error = arguments[0] + " failed";
+      return {};
+    }
+  }
+  return hour;
+}
+
+std::vector<std::string> SummaryHintCodes(const std::string& summary) {
+  std::vector<std::string> codes;
+  const std::size_t hints = summary.find("Hints:\n");
+  for (std::size_t at = summary.find("\n  ", hints);
+       hints != std::string::npos && at != std::string::npos; at = summary.find("\n  ", at + 1)) {
+    codes.push_back(summary.substr(at + 3, summary.find(':', at) - at - 3));
+  }
+  return codes;
+}

@@ -23,8 +23,8 @@
 #include <string>
 #include <thread>
 
+#include "common/command_line.h"
 #include "common/write_signals.h"
-#include "shell/command_line.h"
 #include "shell/console_window_posix.h"
 #include "shell/process.h"
 

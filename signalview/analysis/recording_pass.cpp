@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bitset>
 
-#include "signalview/analysis/frame_watch.h"
-
 namespace {
 
 // Noise now and then passes for tones in a block; a burst holds them in
@@ -33,19 +31,11 @@ void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts&
 
 }  // namespace
 
-FrameTally TallyFrames(const std::vector<Frame>& frames) {
-  FrameTally tally;
-  for (const Frame& frame : frames) {
-    ++(!frame.ended ? tally.cut : frame.confident ? tally.confident : tally.doubtful);
-  }
-  return tally;
-}
-
 RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
                                    const SamplesAvailable& available) {
   RecordingAnalysis analysis;
   DemodulatorState state{};
-  FrameWatch watch;
+  FrameTracker tracker;
   std::vector<std::int32_t> chunk(kCheckpointSamples);
   PowerSpectrum spectrum(kLongSpectrumSize);
   SpanCounts readingSteady{};  // the span counts when the current tone reading began
@@ -54,7 +44,6 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   std::size_t blockNumber = 0;
   std::size_t tracedBlocks = 0;
   std::bitset<kToneRunBlocks> toneRun;  // which of the newest blocks held tones
-  bool frameOpen = false;  // the last frame still takes bytes
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
     const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();
@@ -73,8 +62,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const std::size_t count = std::min(kBlockSamples, got - offset);
       const std::int32_t* samples = chunk.data() + offset;
       const std::int64_t first = at + static_cast<std::int64_t>(offset);
-      const TraceStart start{state, first, analysis.bits};
-      watch.Before(start, samples, count);
+      const TraceStart& start = tracker.Keep(state, samples, count, first);
 
       const auto [low, high] = std::minmax_element(samples, samples + count);
       analysis.envelope.push_back(BlockEnvelope{*low, *high});
@@ -100,31 +88,11 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
         ++tracedBlocks;
       }
 
-      const std::uint32_t indexBefore = state.bitRing.writeIndex;
-      ByteCollector written;
-      ProcessBlock(state, samples, count, written);
-      const std::uint32_t newBits = indexBefore - state.bitRing.writeIndex;
-      for (std::uint32_t age = newBits; age-- > 0;) {
+      tracker.Process(state, analysis.frames);
+      for (std::uint32_t age = tracker.newBits(); age-- > 0;) {
         SearchInvertedSync(analysis.invertedSync, BitAt(state.bitRing, age));
       }
-      analysis.bits += newBits;
-
-      if (frameOpen) {
-        std::vector<std::uint8_t>& bytes = analysis.frames.back().bytes;
-        bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
-      }
-      const FrameWatch::Change change = watch.After(
-          state, analysis.bits, frameOpen ? analysis.frames.back().bytes.size() : 0);
-      if (change.ended) {
-        Frame& frame = analysis.frames.back();
-        frame.ended = true;
-        frame.leastMargin = change.leastMargin;
-        frame.confident = change.leastMargin >= kConfidentMargin;
-        frameOpen = false;
-      } else if (change.opened) {
-        analysis.frames.push_back(Frame{change.firstBitSample, {}, false});
-        frameOpen = true;
-      }
+      analysis.bits = tracker.bits();
     }
     if (got >= kLongSpectrumSize) {
       std::size_t toned = 0;
@@ -136,7 +104,6 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     }
     analysis.sampleCount = at + static_cast<std::int64_t>(got);
   }
-  if (frameOpen) analysis.frames.back().confident = false;
   if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
   if (analysis.sampleCount > readingStart) {
     AddToneReading(analysis, readingSteady, readingClose, readingStart, analysis.sampleCount);

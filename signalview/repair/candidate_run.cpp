@@ -9,7 +9,7 @@
 #include "demodulator/stages/block.h"
 #include "demodulator/stages/stage_chain.h"
 #include "signalview/analysis/decision_margin.h"
-#include "signalview/analysis/frame_watch.h"
+#include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/stage_trace.h"
 #include "signalview/repair/sample_conversion.h"
 #include "signalview/repair/sample_reader.h"
@@ -42,12 +42,6 @@ std::size_t CloseCallFrames(std::size_t mostEnded) {
 
 std::size_t NarrowestFairEye(std::size_t widestEye) { return widestEye - widestEye / 10; }
 
-class ByteCount : public ByteSink {
- public:
-  void Put(std::uint8_t) override { ++count; }
-  std::size_t count = 0;
-};
-
 }  // namespace
 
 bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairReading>& readings,
@@ -59,9 +53,8 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   for (const StepSettings& step : candidate.steps) steps.push_back(MakeStep(step));
 
   auto state = std::make_unique<DemodulatorState>();
-  ByteCount bytes;
-  FrameWatch watch;
-  std::int64_t bits = 0;
+  FrameTracker tracker;
+  std::vector<Frame> found;
   *frames = {};
   std::vector<float> block;
   std::vector<std::int32_t> samples;
@@ -84,20 +77,17 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
     for (; samples.size() - at >= kBlockSamples || (last && at < samples.size());) {
       const std::size_t count = std::min(kBlockSamples, samples.size() - at);
       const bool wasInFrame = state->frameSynchronizer.inFrame != 0;
-      watch.Before({*state, position, bits}, samples.data() + at, count);
-      const std::uint32_t indexBefore = state->bitRing.writeIndex;
-      if (!wasInFrame) bytes.count = 0;
-      ProcessBlock(*state, samples.data() + at, count, bytes);
-      bits += indexBefore - state->bitRing.writeIndex;
-      const StageTrace* trace = nullptr;
-      const FrameWatch::Change change = watch.After(*state, bits, bytes.count, &trace);
-      if (wasInFrame && trace && frameBlocks++ % kEyeEvery == 0) {
-        MeasureDecisions(decisions, *trace);
+      tracker.Keep(*state, samples.data() + at, count, position);
+      tracker.Process(*state, found);
+      if (wasInFrame && tracker.trace() && frameBlocks++ % kEyeEvery == 0) {
+        MeasureDecisions(decisions, *tracker.trace());
       }
-      if (change.ended) {
+      if (tracker.frameEnded()) {
         ++frames->ended;
-        if (change.leastMargin >= kConfidentMargin) ++frames->confident;
+        frames->confident += found.back().confident;
       }
+      // Only the frame under way is needed.
+      if (!tracker.frameOpen()) found.clear();
       at += count;
       position += static_cast<std::int64_t>(count);
     }

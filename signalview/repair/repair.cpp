@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "signalview/analysis/frame_watch.h"
+#include "signalview/analysis/frame_tracker.h"
 #include "signalview/repair/candidate_builder.h"
 #include "signalview/repair/wav_writer.h"
 #include "signalview/source/output_file.h"

@@ -10,6 +10,8 @@ namespace {
 
 std::string Signed(double value) { return Format("%+.1f", value); }
 
+}  // namespace
+
 std::string JsonString(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -26,6 +28,8 @@ std::string JsonString(const std::string& text) {
   }
   return quoted + '"';
 }
+
+namespace {
 
 std::string Optional(const std::optional<double>& value, const char* format) {
   return value ? Format(format, *value) : std::string("null");
@@ -45,6 +49,12 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
     hex += kDigits[byte & 15];
   }
   return hex;
+}
+
+std::string FrameFields(const Frame& frame) {
+  return "\"start_s\": " + FrameTime(frame) + ", \"length\": " + std::to_string(frame.bytes.size()) +
+         ", \"bytes\": \"" + HexBytes(frame.bytes) + "\", \"end\": \"" +
+         (frame.ended ? "END" : "CUT") + "\"";
 }
 
 std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCount) {
@@ -186,10 +196,7 @@ std::string JsonText(const Diagnostics& d, const std::vector<Frame>& frames) {
   json += "]";
   json += ", \"frames\": [";
   for (std::size_t k = 0; k < frames.size(); ++k) {
-    const Frame& frame = frames[k];
-    json += std::string(k > 0 ? ", " : "") + "{\"start_s\": " + FrameTime(frame) +
-            ", \"length\": " + std::to_string(frame.bytes.size()) + ", \"bytes\": \"" +
-            HexBytes(frame.bytes) + "\", \"end\": \"" + (frame.ended ? "END" : "CUT") + "\"}";
+    json += std::string(k > 0 ? ", " : "") + "{" + FrameFields(frames[k]) + "}";
   }
   json += "], \"hints\": [";
   for (std::size_t k = 0; k < d.hints.size(); ++k) {

@@ -171,14 +171,6 @@ void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const dou
     const double y = YOfSample(lane, *dc, scale);
     painter.setPen(QPen(kDcColour, 1, Qt::DashLine));
     painter.drawLine(QPointF(lane.left(), y), QPointF(lane.right(), y));
-    // In the lane's corner, clear of the trace.
-    const QString text = QStringLiteral("DC %1").arg(*dc, 0, 'f', 4);
-    const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
-    // Below a hint's bar, if one is drawn.
-    const QRect corner(lane.right() - box.width(), lane.top() + kHintBarHeight + 1, box.width(),
-                       box.height());
-    painter.fillRect(corner, kBackground);
-    painter.drawText(corner, Qt::AlignCenter, text);
   }
   painter.setPen(kLabel);
   const QRect labels(lane.left() - 62, lane.top(), 58, lane.height());
@@ -187,6 +179,20 @@ void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const dou
   painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
   painter.drawText(labels, Qt::AlignRight | Qt::AlignBottom,
                    QStringLiteral("-%1").arg(scale, 0, 'g', 3));
+}
+
+// A figure on white at the right end of a lane's line, drawn over the
+// trace so that the trace never hides it, and inside the plot: `y` is the
+// line's, the box sits above it (or below where there is no room).
+void DrawLineFigure(QPainter& painter, const QRect& lane, int y, const QString& text,
+                    const QColor& colour) {
+  const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
+  int top = y - box.height();
+  if (top < lane.top()) top = y + 1;
+  const QRect at(lane.right() + 1 - box.width(), top, box.width(), box.height());
+  painter.fillRect(at, kBackground);
+  painter.setPen(colour);
+  painter.drawText(at, Qt::AlignCenter, text);
 }
 
 QColor FrameColour(const Frame& frame) {
@@ -659,6 +665,8 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
   DrawColumns(painter, samples, columns, limit, kSamplesColour,
               [&](std::int64_t s) { return 0.5 + sampleAt(s) / kFullScale / scale / 2; });
   DrawHintLabels(painter, samples, plot, view, hints, false);
+  DrawLineFigure(painter, samples, samples.top() + kHintBarHeight + QFontMetrics(painter.font()).height(),
+                 QStringLiteral("DC %1").arg(dc, 0, 'f', 4), kDcColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kMarks), columns, traced, &StageTrace::marks,
                kMarksColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kHeld), columns, traced, &StageTrace::held,
@@ -673,11 +681,11 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
       level.bottom() - static_cast<int>(levelShare(kSlicingLevel) * level.height());
   painter.setPen(QPen(kSlicingColour, 1, Qt::DashLine));
   painter.drawLine(plot.left(), slicingY, plot.right(), slicingY);
-  painter.drawText(QPoint(plot.right() - 24, slicingY - 2), QStringLiteral("300"));
   DrawColumns(painter, level, columns, limit, kLevelColour, [&](std::int64_t s) {
     std::size_t offset = 0;
     return levelShare(traced.At(s, &offset).levels[offset]);
   });
+  DrawLineFigure(painter, level, slicingY, QStringLiteral("300"), kSlicingColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kDecisions), columns, traced, &StageTrace::decisions,
                kDecisionColour);
   DrawBits(painter, LaneRect(plot, Lane::kBits), plot, view, traced);

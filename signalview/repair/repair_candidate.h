@@ -28,6 +28,8 @@ enum class StepKind {
   kBandLimit,
   kZeroLift,
   kLevel,  // value: gain
+  kReverse,
+  kClickRemoval,
 };
 
 struct StepSettings {

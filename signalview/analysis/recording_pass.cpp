@@ -110,6 +110,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       analysis.toneBlocks.push_back(
           static_cast<std::uint8_t>((tones ? kBlockTones : 0) | (carrier ? kBlockCarrier : 0)));
       MeasureNoise(analysis.noise, samples, count);
+      CountClicks(analysis.clicks, samples, count);
       CountSampleShares(analysis.shares, samples, count, first, tones);
       MeasureInBandNoise(analysis.inBand, samples, count, tones);
       if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
@@ -125,6 +126,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const std::uint32_t newBits = indexBefore - state.bitRing.writeIndex;
       for (std::uint32_t age = newBits; age-- > 0;) {
         SearchInvertedSync(analysis.invertedSync, BitAt(state.bitRing, age));
+        SearchReversedSync(analysis.reversedSync, BitAt(state.bitRing, age));
       }
       analysis.bits += newBits;
 

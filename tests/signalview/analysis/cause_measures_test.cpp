@@ -1,0 +1,75 @@
+// What the pass measures for the causes of lost frames, on generated
+// signals: each measurement sees its fault and stays quiet without it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "signalview/analysis/recording_pass.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
+
+namespace {
+
+const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E};
+
+ToneSignalOptions Frames() {
+  ToneSignalOptions options;
+  options.repetitions = 20;
+  options.gapBits = 16;
+  options.leadingSilence = 0.2;
+  options.trailingSilence = 0.2;
+  return options;
+}
+
+RecordingAnalysis Pass(const std::vector<double>& signal) {
+  TempFolder folder;
+  WriteFile(folder.File("in.raw"), EncodeRawS32(signal));
+  SampleFile file;
+  EXPECT_TRUE(file.Open(folder.File("in.raw")));
+  return AnalyseRecording(file);
+}
+
+// Clicks are counted one by one, in noise too, and neither noise, nor the
+// start of a burst after silence, nor its tones count as one.
+TEST(CauseMeasures, ClicksAreCountedWhereThereAreClicks) {
+  struct Case {
+    double clicksPerSecond;
+    double snrDb;
+    std::uint32_t seed;
+  };
+  for (const Case c : {Case{0, 1e9, 1}, Case{0, 12, 1}, Case{0, 20, 2}, Case{20, 1e9, 1},
+                       Case{20, 20, 2}, Case{40, 14, 3}}) {
+    SCOPED_TRACE(std::to_string(c.clicksPerSecond) + " a second at " + std::to_string(c.snrDb) +
+                 " dB");
+    ToneSignalOptions options = Frames();
+    options.clicksPerSecond = c.clicksPerSecond;
+    options.clickLevel = 0.9;
+    options.snrDb = c.snrDb;
+    options.seed = c.seed;
+    const std::vector<double> signal = GenerateToneSignal(kFrame, options);
+    const double seconds = static_cast<double>(signal.size()) / 48000;
+    const RecordingAnalysis analysis = Pass(signal);
+    EXPECT_NEAR(static_cast<double>(analysis.clicks.clicks), c.clicksPerSecond * seconds,
+                c.clicksPerSecond * seconds * 0.5 + 1);
+  }
+}
+
+// The sync word read backwards is found in a recording played in reverse,
+// and never in one played forwards.
+TEST(CauseMeasures, SyncWordsReadBackwardsOnlyInAReversedRecording) {
+  for (const double snrDb : {1e9, 25.0}) {
+    ToneSignalOptions options = Frames();
+    options.snrDb = snrDb;
+    std::vector<double> signal = GenerateToneSignal(kFrame, options);
+    EXPECT_EQ(Pass(signal).reversedSync.found, 0u);
+    std::reverse(signal.begin(), signal.end());
+    const RecordingAnalysis reversed = Pass(signal);
+    EXPECT_GE(reversed.reversedSync.found, 15u) << snrDb;
+    EXPECT_TRUE(reversed.frames.empty());
+  }
+}
+
+}  // namespace

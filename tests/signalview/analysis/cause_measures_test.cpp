@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "signalview/analysis/diagnosis/bit_rate.h"
+#include "signalview/analysis/diagnosis/interference.h"
 #include "signalview/analysis/recording_pass.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -69,6 +71,64 @@ TEST(CauseMeasures, SyncWordsReadBackwardsOnlyInAReversedRecording) {
     const RecordingAnalysis reversed = Pass(signal);
     EXPECT_GE(reversed.reversedSync.found, 15u) << snrDb;
     EXPECT_TRUE(reversed.frames.empty());
+  }
+}
+
+// A pilot or a sub-audible tone is found at its frequency; noise of every
+// colour, the tones themselves and mains hum are no interference.
+TEST(CauseMeasures, InterferenceIsALineOutsideTheTonesBand) {
+  struct Case {
+    const char* kind;
+    double lineHz;
+    double level;
+    NoiseColour colour;
+    double snrDb;
+    double foundHz;  // 0: none
+  };
+  const Case cases[] = {
+      {"clean", 0, 0, NoiseColour::kWhite, 1e9, 0},
+      {"white noise", 0, 0, NoiseColour::kWhite, 6, 0},
+      {"pink noise", 0, 0, NoiseColour::kPink, 6, 0},
+      {"noise through a receiver's filter", 0, 0, NoiseColour::kBand, 6, 0},
+      {"mains hum", 50, 0.4, NoiseColour::kWhite, 30, 0},
+      {"weak pilot", 19000, 0.05, NoiseColour::kWhite, 30, 0},
+      {"pilot", 19000, 0.4, NoiseColour::kWhite, 30, 19000},
+      {"pilot in noise", 15000, 0.4, NoiseColour::kPink, 15, 15000},
+      {"sub-audible tone", 88.5, 0.45, NoiseColour::kWhite, 1e9, 88.5},
+      {"sub-audible tone in noise", 123, 0.3, NoiseColour::kBand, 20, 123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ToneSignalOptions options = Frames();
+    options.humFrequency = c.lineHz;
+    options.humLevel = c.level;
+    options.noiseColour = c.colour;
+    options.snrDb = c.snrDb;
+    const std::optional<InterferenceLine> line =
+        FindInterferenceLine(Pass(GenerateToneSignal(kFrame, options)).longSpectrum);
+    if (c.foundHz == 0) {
+      EXPECT_FALSE(line) << line->hz << " Hz, " << line->db << " dB";
+    } else {
+      ASSERT_TRUE(line);
+      EXPECT_NEAR(line->hz, c.foundHz, 6);
+    }
+  }
+}
+
+// The bit rate is read over every rate the decisions follow, in noise too,
+// and not as a half or a multiple of itself.
+TEST(CauseMeasures, BitRateIsReadAtAnyRate) {
+  for (const double bitRate : {300.0, 600.0, 1200.0, 1236.0, 2400.0}) {
+    for (const double snrDb : {1e9, 20.0}) {
+      SCOPED_TRACE(std::to_string(bitRate) + " bit/s at " + std::to_string(snrDb) + " dB");
+      ToneSignalOptions options = Frames();
+      options.bitRate = bitRate;
+      options.snrDb = snrDb;
+      const std::optional<double> measured =
+          MeasureBitRate(Pass(GenerateToneSignal(kFrame, options)).decisions);
+      ASSERT_TRUE(measured);
+      EXPECT_NEAR(*measured, bitRate, bitRate * 0.01);
+    }
   }
 }
 

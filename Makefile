@@ -4,7 +4,8 @@
 # make test  install what is missing, build, run all tests, also sanitized
 # make bench time the demodulator against multimon-ng, Brannock under load, SignalView
 # make package       the Debian package: dist/beacon-decoder_<version>_amd64.deb
-# make windows       cross-build Brannock.exe, Demodulator.exe and decoder_demo.exe into
+# make windows       cross-build Brannock.exe, Demodulator.exe, decoder_demo.exe, SignalView.exe
+#                    and tonegen.exe (KissFFT and liquid-dsp from Debian's sources) into
 #                    dist/windows/, zipped as dist/beacon-decoder-windows-x64.zip
 # make test-windows  run the Windows programs' tests under Wine
 # make fuzz          run every fuzz target for FUZZ_SECONDS (default 60) each
@@ -19,8 +20,12 @@ SAMPLE_FOLDER := work
 WINDOWS_BUILD := build-windows
 WINDOWS_DIST := dist/windows
 WINDOWS_ZIP := dist/beacon-decoder-windows-x64.zip
-WINDOWS_PROGRAMS := Brannock.exe Demodulator.exe decoder_demo.exe
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool imagemagick
+WINDOWS_PROGRAMS := Brannock.exe Demodulator.exe decoder_demo.exe SignalView.exe tonegen.exe
+# KissFFT and liquid-dsp for SignalView.exe, built once from Debian's source
+# packages and kept in the build folder.
+WINDOWS_LIBRARIES := $(WINDOWS_BUILD)/libraries/prefix
+WINDOWS_LICENCES := kissfft-copyright.txt liquid-dsp-copyright.txt
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine wine64 xvfb python3-xlib xdotool imagemagick dpkg-dev
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -89,17 +94,24 @@ windows-deps:
 	tools/install-deps.sh $(WINDOWS_PACKAGES)
 
 windows: windows-deps
+	JOBS=$(JOBS) packaging/windows/build_libraries.sh $(WINDOWS_BUILD)
 	cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
-	  -DBUILD_TESTS=OFF -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target Brannock Demodulator decoder_demo
+	  -DBUILD_TESTS=OFF -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF \
+	  -Dkissfft_DIR=$(CURDIR)/$(WINDOWS_LIBRARIES)/lib/cmake/kissfft \
+	  -DLIQUID_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_LIBRARIES)/include \
+	  -DLIQUID_LIBRARY=$(CURDIR)/$(WINDOWS_LIBRARIES)/lib/libliquid.a
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target $(WINDOWS_PROGRAMS:.exe=)
 	rm -rf $(WINDOWS_DIST) $(WINDOWS_ZIP)
 	mkdir -p $(WINDOWS_DIST)
 	cd $(WINDOWS_BUILD)/bin && cp $(WINDOWS_PROGRAMS) $(CURDIR)/$(WINDOWS_DIST)/
 	sed 's/$$/\r/' packaging/windows/README.txt > $(WINDOWS_DIST)/README.txt
 	sed 's/$$/\r/' LICENSE > $(WINDOWS_DIST)/LICENSE.txt
+	for licence in $(WINDOWS_LICENCES); do \
+	  sed 's/$$/\r/' $(WINDOWS_LIBRARIES)/share/$$licence > $(WINDOWS_DIST)/$$licence || exit 1; \
+	done
 	cd $(WINDOWS_DIST) && cmake -E tar cf $(CURDIR)/$(WINDOWS_ZIP) --format=zip \
-	  $(WINDOWS_PROGRAMS) README.txt LICENSE.txt
+	  $(WINDOWS_PROGRAMS) README.txt LICENSE.txt $(WINDOWS_LICENCES)
 
 # The Windows side of the tests comes from the cross build; a Linux build
 # inside it runs them under Wine: the Demodulator's (tests/demodulator/win32)

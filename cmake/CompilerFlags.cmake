@@ -24,3 +24,9 @@ if(BUILD_FUZZERS)
                       -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# M_PI and the other constants of <cmath>, which the C library on Linux
+# gives anyway, only on request on Windows.
+if(WIN32)
+  add_compile_definitions(_USE_MATH_DEFINES)
+endif()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/program_folders.h"
+#include "common/utf16_win32.h"
 
 namespace {
 
@@ -40,31 +41,19 @@ std::wstring Environment(const wchar_t* name) {
   return value;
 }
 
-// An unpaired surrogate becomes U+FFFD, as everywhere the process layer
-// meets UTF-16.
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string converted(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, converted.data(), length, nullptr, nullptr);
-  return converted;
-}
-
 }  // namespace
 
 std::vector<std::string> ProgramFolders() {
   std::vector<std::string> folders;
   const std::wstring own = OwnFolder();
-  if (!own.empty()) folders.push_back(Utf8(own));
+  if (!own.empty()) folders.push_back(FromUtf16(own));
   const std::wstring entries = Environment(L"PATH");
   std::size_t begin = 0;
   while (begin <= entries.size()) {
     std::size_t end = entries.find(L';', begin);
     if (end == std::wstring::npos) end = entries.size();
     const std::wstring folder = entries.substr(begin, end - begin);
-    if (IsAbsolute(folder)) folders.push_back(Utf8(folder));
+    if (IsAbsolute(folder)) folders.push_back(FromUtf16(folder));
     begin = end + 1;
   }
   return folders;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "common/command_line.h"
 
 namespace {
 

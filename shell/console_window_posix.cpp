@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/write_signals.h"
+
 extern char** environ;
 
 namespace {
@@ -90,8 +92,11 @@ pid_t SpawnWithoutInput(std::vector<std::string> arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attributes;
+  InitChildSignalDefaults(&attributes);
   pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return failed != 0 ? 0 : pid;
 }

@@ -17,7 +17,8 @@
 #include <map>
 #include <memory>
 
-#include "shell/command_line.h"
+#include "common/command_line.h"
+#include "common/write_signals.h"
 #include "shell/console_window_posix.h"
 #include "shell/process.h"
 
@@ -62,9 +63,12 @@ pid_t SpawnInheriting(const std::string& program, std::vector<std::string> argum
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  InitChildSignalDefaults(&attributes);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
-  return pid;
+  const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  return failed != 0 ? 0 : pid;
 }
 
 // A program in a console window, by the child's handle (counted from 1).

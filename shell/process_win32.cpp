@@ -5,21 +5,13 @@
 
 #include <windows.h>
 
-#include "shell/command_line.h"
+#include "common/command_line.h"
+#include "common/utf16_win32.h"
 #include "shell/process.h"
 
 namespace process {
 
 namespace {
-
-std::wstring Utf16(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring converted(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, converted.data(), length);
-  return converted;
-}
 
 bool IsFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -37,7 +29,7 @@ std::wstring FindProgram(const std::wstring& name, const std::vector<std::string
   if (name.find_first_of(L"\\/:") != std::wstring::npos) return IsFile(name) ? name : L"";
   const std::wstring file = name.find(L'.') == std::wstring::npos ? name + L".exe" : name;
   for (const std::string& folder : folders) {
-    const std::wstring path = InFolder(Utf16(folder), file);
+    const std::wstring path = InFolder(ToUtf16(folder), file);
     if (IsFile(path)) return path;
   }
   return {};
@@ -51,14 +43,14 @@ std::optional<Child> Start(const std::string& commandLine, std::int32_t windowSt
                            ConsoleUse /*console*/, const std::vector<std::string>& searchFolders) {
   const std::vector<std::string> arguments = SplitCommandLine(commandLine);
   if (arguments.empty()) return std::nullopt;
-  const std::wstring program = FindProgram(Utf16(arguments.front()), searchFolders);
+  const std::wstring program = FindProgram(ToUtf16(arguments.front()), searchFolders);
   if (program.empty()) return std::nullopt;
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(windowStyle);
-  std::wstring line = Utf16(commandLine);  // CreateProcessW may write into it
+  std::wstring line = ToUtf16(commandLine);  // CreateProcessW may write into it
   PROCESS_INFORMATION started{};
   // A console program gets a console window of its own, shown and with the
   // focus; the flag means nothing to a window program.

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "common/bad_arguments.h"
 #include "common/standard_streams.h"
+#include "common/write_signals.h"
 #include "signalview/analysis/recording_facts.h"
 #include "signalview/repair/repair.h"
 #include "signalview/report/report_text.h"
@@ -36,7 +38,15 @@ class ProgressLine {
   int percent_ = -1;
 };
 
+// Text of --repair for the user: on standard output, unless the repaired
+// recording goes there, when it goes on standard error instead.
+std::function<void(const std::string&)> RepairTextOutput(const std::string& target) {
+  if (!IsStandardOutput(target)) return WriteStandardOutput;
+  return [](const std::string& text) { std::fputs(text.c_str(), stderr); };
+}
+
 int Repair(const SignalViewOptions& options, const AnalysedRecording& recording) {
+  const auto say = RepairTextOutput(options.repairPath);
   RepairReadings readings;
   std::string message;
   if (!readings.Make(options.recording, options.raw, &message)) {
@@ -52,16 +62,16 @@ int Repair(const SignalViewOptions& options, const AnalysedRecording& recording)
       return true;
     });
   }
-  WriteStandardOutput(RepairTable(findings, readings));
+  say(RepairTable(findings, readings));
   if (!findings.chosen) {
-    WriteStandardOutput("Nothing written.\n");
+    say("Nothing written.\n");
     return kNoRepair;
   }
   if (!WriteRepair(findings, readings, options.repairPath, options.recording, &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotWrite;
   }
-  WriteStandardOutput("Written to " + options.repairPath + ".\n");
+  say("Written to " + options.repairPath + ".\n");
   return 0;
 }
 
@@ -101,6 +111,7 @@ int Analyse(const SignalViewOptions& options, AnalysedRecording* recording) {
 }
 
 int Run(int argc, char** argv, WindowPart windowPart) {
+  FailWritesInsteadOfSignals();
   // Ending at once leaves nothing behind: the converted samples have no
   // name, and the handler ends SoX and removes an output being written.
   host::EndOnSignals();

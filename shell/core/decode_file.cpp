@@ -3,7 +3,7 @@
 #include "common/sox_arguments.h"
 #include "shell/core/add_text.h"
 #include "shell/core/beacon_file.h"
-#include "shell/command_line.h"
+#include "common/command_line.h"
 #include "shell/core/display_line.h"
 #include "shell/core/form1_context.h"
 #include "shell/core/shell_x.h"

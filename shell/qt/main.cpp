@@ -11,6 +11,7 @@
 #include "common/bad_arguments.h"
 #include "common/program_folders.h"
 #include "common/standard_streams.h"
+#include "common/write_signals.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ std::vector<std::u16string> Recordings(QStringList arguments) {
 
 int main(int argc, char* argv[]) {
   OpenStandardStreams();
+  FailWritesInsteadOfSignals();
   // Answered before the application is made: they need no display, and a
   // refused option opens no window.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {

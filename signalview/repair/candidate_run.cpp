@@ -94,6 +94,7 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   }
   if (state->frameSynchronizer.inFrame != 0) ++frames->cut;
   frames->eye = EyeOpening(decisions);
+  frames->samples = static_cast<std::uint64_t>(position);
   return true;
 }
 

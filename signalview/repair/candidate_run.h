@@ -16,6 +16,8 @@ struct FrameCounts {
   // frames (0 when no frame was seen). A wrong clock or tone shift that
   // still gives frames closes it.
   std::size_t eye = 0;
+  // The samples the candidate gives: what its WAV file holds.
+  std::uint64_t samples = 0;
 };
 
 // Where the samples of a candidate go besides the Demodulator's stages.

@@ -58,7 +58,7 @@ bool WriteRepair(const RepairFindings& findings, const RepairReadings& readings,
   return WriteOutputFile(
       target, recording,
       [&](std::FILE* file) {
-        WavWriter wav(file);
+        WavWriter wav(file, findings.frames[*findings.chosen].samples);
         std::atomic<std::int64_t> done{0};
         const std::atomic<bool> neverStop{false};
         FrameCounts frames;

@@ -1,15 +1,14 @@
 #include "signalview/repair/repair_readings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <thread>
 #include <tuple>
 
 #include "common/sox_arguments.h"
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/common_rates.h"
+#include "signalview/analysis/diagnosis/correction.h"
+#include "signalview/source/file_access.h"
 #include "signalview/source/host.h"
 #include "signalview/source/recording_source.h"
 
@@ -29,12 +28,13 @@ double StatedRate(std::int64_t nativeCount, std::int64_t convertedCount) {
 }  // namespace
 
 RepairReadings::~RepairReadings() {
-  for (const int descriptor : descriptors_) ::close(descriptor);
+  for (const int descriptor : descriptors_) file_access::Close(descriptor);
 }
 
 bool RepairReadings::Make(const std::string& recording, bool raw, std::string* message) {
+  raw_ = raw;
   if (raw) {
-    const int descriptor = ::open(recording.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = file_access::OpenForReading(recording);
     if (descriptor < 0) {
       *message = "cannot read " + recording;
       return false;
@@ -82,7 +82,7 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     if (c.descriptor < 0) {
       *message = "cannot make a temporary file for the converted samples";
       for (const Conversion& made : conversions) {
-        if (made.descriptor >= 0) ::close(made.descriptor);
+        if (made.descriptor >= 0) file_access::Close(made.descriptor);
       }
       return false;
     }

@@ -1,17 +1,14 @@
 #include "signalview/repair/sample_reader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "demodulator/stages/block.h"
 #include "signalview/repair/sample_conversion.h"
+#include "signalview/source/file_access.h"
 
 int BytesPerSample(SampleFormat format) { return format == SampleFormat::kSigned16Little ? 2 : 4; }
 
 std::int64_t SampleCount(int descriptor, SampleFormat format) {
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) return 0;
-  return static_cast<std::int64_t>(status.st_size) / BytesPerSample(format);
+  const std::int64_t length = file_access::Length(descriptor);
+  return length > 0 ? length / BytesPerSample(format) : 0;
 }
 
 bool SampleReader::Read(std::size_t count, std::vector<float>* block) {
@@ -19,8 +16,8 @@ bool SampleReader::Read(std::size_t count, std::vector<float>* block) {
   bytes_.resize(count * width);
   std::size_t got = 0;
   while (got < bytes_.size()) {
-    const ssize_t n = ::pread(descriptor_, bytes_.data() + got, bytes_.size() - got,
-                              static_cast<off_t>(offset_ + static_cast<std::int64_t>(got)));
+    const std::int64_t n = file_access::ReadAt(descriptor_, bytes_.data() + got, bytes_.size() - got,
+                                               offset_ + static_cast<std::int64_t>(got));
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 namespace {
 
@@ -21,9 +21,15 @@ void PutTag(std::vector<unsigned char>& out, const char* tag) {
 
 }  // namespace
 
-WavWriter::WavWriter(std::FILE* file) : file_(file) { good_ = WriteHeader(0); }
+bool WavWriter::Fits(std::uint64_t samples) { return samples <= kLargestData / 4; }
 
-bool WavWriter::WriteHeader(std::uint32_t dataBytes) {
+WavWriter::WavWriter(std::FILE* file, std::uint64_t samples) : file_(file), samples_(samples) {
+  if (!Fits(samples)) {
+    errno = EFBIG;
+    good_ = false;
+    return;
+  }
+  const auto dataBytes = static_cast<std::uint32_t>(4 * samples);
   constexpr std::uint32_t kRate = static_cast<std::uint32_t>(kRepairRate);
   std::vector<unsigned char> header;
   PutTag(header, "RIFF");
@@ -39,13 +45,12 @@ bool WavWriter::WriteHeader(std::uint32_t dataBytes) {
   Put(header, 32, 2);
   PutTag(header, "data");
   Put(header, dataBytes, 4);
-  return std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+  good_ = std::fwrite(header.data(), 1, header.size(), file_) == header.size();
 }
 
 bool WavWriter::Write(const std::int32_t* samples, std::size_t count) {
-  dataBytes_ += 4 * static_cast<std::uint64_t>(count);
-  if (dataBytes_ > kLargestData) errno = EFBIG;
-  if (!good_ || dataBytes_ > kLargestData) return good_ = false;
+  written_ += count;
+  if (!good_ || written_ > samples_) return good_ = false;
   unsigned char bytes[4 * 1024];
   while (count > 0) {
     const std::size_t n = std::min<std::size_t>(count, 1024);
@@ -60,7 +65,4 @@ bool WavWriter::Write(const std::int32_t* samples, std::size_t count) {
   return true;
 }
 
-bool WavWriter::Finish() {
-  return good_ && std::fseek(file_, 0, SEEK_SET) == 0 &&
-         WriteHeader(static_cast<std::uint32_t>(dataBytes_));
-}
+bool WavWriter::Finish() const { return good_ && written_ == samples_; }

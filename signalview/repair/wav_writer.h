@@ -7,19 +7,25 @@
 // Writes a mono WAV file of signed 32-bit PCM samples at 48 000 a second:
 // what Brannock's SoX step (-t raw -c1 -r48000 -L -4) hands on to the
 // Demodulator sample for sample, since nothing needs converting.
+// The number of samples is known before the first byte, so the header
+// holds its final sizes and the file is written front to back, never
+// sought back: it may go into a pipe.
 class WavWriter {
  public:
-  // Writes the header, with room for the sizes.
-  explicit WavWriter(std::FILE* file);
+  // Whether so many samples fit a WAV file's 32-bit sizes.
+  static bool Fits(std::uint64_t samples);
+
+  // Writes the header for `samples` samples; a count that does not fit
+  // fails at once, with errno EFBIG.
+  WavWriter(std::FILE* file, std::uint64_t samples);
+  // False when a write fails or more samples come than the header holds.
   bool Write(const std::int32_t* samples, std::size_t count);
-  // Puts the sizes into the header; false when a write failed or the data
-  // would not fit a WAV file's 32-bit sizes.
-  bool Finish();
+  // False when a write failed or fewer samples came than the header holds.
+  bool Finish() const;
 
  private:
-  bool WriteHeader(std::uint32_t dataBytes);
-
   std::FILE* file_;
-  std::uint64_t dataBytes_ = 0;
+  std::uint64_t samples_;
+  std::uint64_t written_ = 0;
   bool good_;
 };

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "common/program_folders.h"
+#include "common/write_signals.h"
 #include "signalview/source/host.h"
 #include "signalview/source/sox_output.h"
 
@@ -126,8 +127,11 @@ bool StartSox(const std::string& program, const std::vector<std::string>& argume
   std::vector<char*> argv;
   for (std::string& argument : argv_strings) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const int spawned = posix_spawn(pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawnattr_t attributes;
+  InitChildSignalDefaults(&attributes);
+  const int spawned = posix_spawn(pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   *slot = spawned == 0 ? NoteRunning(*pid) : -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0;
 }

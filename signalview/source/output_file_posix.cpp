@@ -66,6 +66,35 @@ bool Fail(const std::string& target, int error, std::string* message) {
   return false;
 }
 
+// Where a target that is a symbolic link really lies: the link followed
+// to the file it names, which need not exist yet, so that the file is
+// replaced and the link stays a link. A loop of links, or one too long,
+// gives ELOOP.
+bool FollowLinks(const std::string& target, std::string* resolved) {
+  std::string path = target;
+  for (int links = 0; links < 40; ++links) {
+    struct stat entry;
+    if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+      *resolved = path;
+      return true;
+    }
+    std::string link(static_cast<std::size_t>(entry.st_size) + 256, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) return false;
+    link.resize(static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : Folder(path) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A target that exists and is no regular file (a device, a FIFO, a pipe as
+// /dev/stdout) is written straight through; any other is replaced.
+bool IsWrittenThrough(const std::string& target) {
+  struct stat existing;
+  return stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
+}
+
 }  // namespace
 
 bool WriteOutputFile(const std::string& target, const std::string& recording,
@@ -74,18 +103,19 @@ bool WriteOutputFile(const std::string& target, const std::string& recording,
     *message = "refusing to overwrite the recording: " + target;
     return false;
   }
-  struct stat existing;
-  if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  if (IsWrittenThrough(target)) {
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return Fail(target, errno, message);
     if (!WriteAndClose(fd, false, write)) return Fail(target, errno, message);
     return true;
   }
+  std::string replaced;
+  if (!FollowLinks(target, &replaced)) return Fail(target, errno, message);
   host::FileRemovedOnSignal file;
   std::string temporary;
-  const int fd = CreateTemporary(target, &file, &temporary);
+  const int fd = CreateTemporary(replaced, &file, &temporary);
   if (fd < 0) return Fail(target, errno, message);
-  if (!WriteAndClose(fd, true, write) || rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!WriteAndClose(fd, true, write) || rename(temporary.c_str(), replaced.c_str()) != 0) {
     const int error = errno;
     unlink(temporary.c_str());
     return Fail(target, error, message);
@@ -100,14 +130,24 @@ bool CheckOutputFile(const std::string& target, const std::string& recording,
     *message = "refusing to overwrite the recording: " + target;
     return false;
   }
-  struct stat existing;
+  // Opening a FIFO to try it would hand its reader an end of file.
+  if (IsWrittenThrough(target)) {
+    return access(target.c_str(), W_OK) == 0 || Fail(target, errno, message);
+  }
+  std::string replaced;
+  if (!FollowLinks(target, &replaced)) return Fail(target, errno, message);
   host::FileRemovedOnSignal file;
   std::string temporary;
-  const bool inPlace = stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
-  const int fd = inPlace ? open(target.c_str(), O_WRONLY | O_CLOEXEC)
-                         : CreateTemporary(target, &file, &temporary);
+  const int fd = CreateTemporary(replaced, &file, &temporary);
   if (fd < 0) return Fail(target, errno, message);
   close(fd);
-  if (!inPlace) unlink(temporary.c_str());
+  unlink(temporary.c_str());
   return true;
+}
+
+bool IsStandardOutput(const std::string& target) {
+  struct stat output;
+  struct stat named;
+  return fstat(STDOUT_FILENO, &output) == 0 && stat(target.c_str(), &named) == 0 &&
+         output.st_dev == named.st_dev && output.st_ino == named.st_ino;
 }

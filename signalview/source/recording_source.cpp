@@ -13,8 +13,10 @@
 // SoX reads a name that begins with "-" as an option, one that begins with
 // "|" as a shell command and one that begins with a URL scheme as an address
 // to fetch: a relative name always starts with "./", so none of them can.
+// A name from the root ("/...", on Windows also "C:\..." and "\\server\...")
+// stays as it is.
 std::string AsFileArgument(const std::string& recording) {
-  return !recording.empty() && recording[0] == '/' ? recording : "./" + recording;
+  return std::filesystem::u8path(recording).has_root_path() ? recording : "./" + recording;
 }
 
 RecordingSource::~RecordingSource() {
@@ -27,11 +29,13 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
   raw_ = raw;
   recording_ = recording;
   std::error_code error;
-  if (!std::filesystem::exists(recording, error)) {
+  // Names are UTF-8 on every system.
+  const std::filesystem::path path = std::filesystem::u8path(recording);
+  if (!std::filesystem::exists(path, error)) {
     *message = "cannot read " + recording + ": no such file";
     return false;
   }
-  if (!std::filesystem::is_regular_file(recording, error)) {
+  if (!std::filesystem::is_regular_file(path, error)) {
     *message = "cannot read " + recording + ": not a file";
     return false;
   }

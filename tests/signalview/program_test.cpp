@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/system_refusals.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -347,6 +348,7 @@ TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {
 // mount namespace of its own; a device that is full is written in place and
 // fails the same way.
 TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
+  SKIP_WITHOUT_PRIVATE_MOUNT();
   TempFolder work;
   WriteFile(work.File("in.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
   // A runtime folder of its own keeps Qt from warning about a missing one.
@@ -371,10 +373,9 @@ TEST(SignalViewProgram, ReportOntoAFullDiskLeavesNothing) {
                            Case{"499712", "SignalView: cannot write " + disk +
                                               "/out.png: No space left on device\nexit 1\nfiller\n"}}) {
     SCOPED_TRACE(test.filler);
-    const ProgramResult result = RunProgram(
-        {"/usr/bin/unshare", "-rm", "sh", "-c", script, SIGNALVIEW_PATH, disk, test.filler},
-        work.path());
-    if (result.exitCode == 99) GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::vector<std::string> command = PrivateMountCommand();
+    command.insert(command.end(), {"sh", "-c", script, SIGNALVIEW_PATH, disk, test.filler});
+    const ProgramResult result = RunProgram(command, work.path());
     EXPECT_EQ(result.output, test.output);
   }
 }

@@ -216,7 +216,7 @@ class WindowTest : public QObject {
   void OverviewMarksHintsAndLostBursts() {
     const RecordingAnalysis& analysis = *window_->analysis();
     Diagnostics diagnostics;
-    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6}, {"low_snr", "Noise.", -1, -1}};
+    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6, "dropout"}, {"low_snr", "Noise.", -1, -1, "noise"}};
     diagnostics.bursts = {{48000 / 2, 48000 * 3 / 4, false}, {48000 * 2, 48000 * 5 / 2, true}};
     ViewedRecording viewed;
     viewed.analysis = &analysis;

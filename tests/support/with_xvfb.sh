@@ -5,7 +5,9 @@
 #
 # XVFB_SCREEN sets the screen's size and depth (1280x1024x24 unless given).
 # Xvfb picks a free display and says which; the command runs with DISPLAY
-# set to it. Afterwards the wineserver of WINEPREFIX, whose programs draw
+# set to it. Where the server cannot start (the system refuses it), it
+# says why and exits 77, which the tests take as skipped
+# (display_test.cmake). Afterwards the wineserver of WINEPREFIX, whose programs draw
 # on that display, is ended before the server is.
 set -u
 
@@ -16,10 +18,11 @@ tries=0
 until [ -s "$folder/display" ]; do
   tries=$((tries + 1))
   if [ "$tries" -gt 200 ] || ! kill -0 "$server" 2>/dev/null; then
-    echo "with_xvfb.sh: Xvfb did not start" >&2
+    echo "skipped: Xvfb cannot start here:" >&2
     cat "$folder/log" >&2
+    kill "$server" 2>/dev/null
     rm -rf "$folder"
-    exit 1
+    exit 77
   fi
   sleep 0.05
 done

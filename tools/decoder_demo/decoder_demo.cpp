@@ -12,6 +12,7 @@
 
 #include "common/bad_arguments.h"
 #include "common/standard_streams.h"
+#include "common/write_signals.h"
 #include "tools/decoder_demo/beacon_text.h"
 
 namespace {
@@ -49,6 +50,7 @@ bool WriteLines(const std::vector<std::uint8_t>& data) {
 
 int main(int argc, char** argv) {
   OpenStandardStreams();
+  FailWritesInsteadOfSignals();
   // It takes no arguments: anything but these is refused, so that nothing
   // meant for another program passes for a run.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "common/bad_arguments.h"
 #include "common/standard_streams.h"
+#include "common/write_signals.h"
 #include "tools/signal_generator/command_line.h"
 #include "tools/signal_generator/sample_encoding.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -33,6 +35,14 @@ int Print(const char* text) {
   std::fputs(text, stdout);
   if (std::fflush(stdout) != 0) return WriteFailed("the standard output", errno);
   return 0;
+}
+
+// A recording that could not be written in full is not left behind as a
+// file that passes for one; a device or a pipe keeps what it got.
+void RemovePartialOutput(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return;
+  std::filesystem::remove(std::filesystem::canonical(path, error), error);
 }
 
 int WriteRecording(const TonegenRequest& request) {
@@ -63,13 +73,16 @@ int WriteRecording(const TonegenRequest& request) {
   // A full disk may show only when the last piece goes out, at the close.
   if (error == 0 && std::fflush(file) != 0) error = errno;
   if (std::fclose(file) != 0 && error == 0) error = errno;
-  return error == 0 ? 0 : WriteFailed(request.outputPath, error);
+  if (error == 0) return 0;
+  RemovePartialOutput(request.outputPath);
+  return WriteFailed(request.outputPath, error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenStandardStreams();
+  FailWritesInsteadOfSignals();
   TonegenRequest request;
   std::string error;
   if (!ParseTonegenCommandLine(argc, argv, &request, &error)) {

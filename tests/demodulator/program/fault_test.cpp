@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/demodulator/program/demodulator_program.h"
+#include "tests/support/system_refusals.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -83,21 +84,20 @@ TEST_F(ManyFrames, FileSizeLimitLosesTheBytesBeyondIt) {
 
 TEST_F(ManyFrames, DeviceThatFillsUpLosesTheBytesBeyondIt) {
   SKIP_FOR_THE_WINDOWS_PROGRAM();
+  SKIP_WITHOUT_PRIVATE_MOUNT();
   // A 4 KiB file system of the run's own, mounted where only it sees it.
   const std::string mountPoint = folder_.File("small");
   const std::string kept = folder_.File("kept.bin");
   const std::string script =
-      "mkdir \"$1\" && mount -t tmpfs -o size=4k tmpfs \"$1\" 2>/dev/null || exit 99\n"
+      "mkdir \"$1\" && mount -t tmpfs -o size=4k tmpfs \"$1\" || exit 99\n"
       "\"$2\" \"$3\" \"$1/out.bin\" </dev/null\n"
       "code=$?\n"
       "cp \"$1/out.bin\" \"$4\"\n"
       "exit $code\n";
-  const ProgramResult result =
-      RunProgram({"/usr/bin/unshare", geteuid() == 0 ? "-m" : "-rm", "/bin/sh", "-c", script, "sh",
-                  mountPoint, DemodulatorProgram(), source_, kept});
-  if (result.exitCode == 99 || result.exitCode == 1) {
-    GTEST_SKIP() << "this system does not let the test mount a file system";
-  }
+  std::vector<std::string> command = PrivateMountCommand();
+  command.insert(command.end(),
+                 {"/bin/sh", "-c", script, "sh", mountPoint, DemodulatorProgram(), source_, kept});
+  const ProgramResult result = RunProgram(command);
   ExpectLostBytesReported(result, ReadFile(kept), ENOSPC, 4096);
 }
 

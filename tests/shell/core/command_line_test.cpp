@@ -1,7 +1,7 @@
 // Command lines split and quoted by the Windows rules, and the text
 // conversion at the border of the process layer.
 
-#include "shell/command_line.h"
+#include "common/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -244,4 +244,59 @@ TEST(Repair, SafeForms) {
   EXPECT_GT(ReadFile(folder.File("old.wav")).size(), 44u);
 }
 
+// An OUT that is a link replaces the file it names and stays a link; one
+// that is no regular file (a FIFO with its reader, standard output on a
+// pipe or on a file) gets the WAV straight through, sizes and all, the
+// same bytes as a plain file, with the table on standard error where the
+// WAV takes standard output.
+TEST(Repair, OutputsThatAreNoPlainFile) {
+  TempFolder folder;
+  ToneSignalOptions swapped = Frames();
+  std::swap(swapped.oneFrequency, swapped.zeroFrequency);
+  WriteFile(folder.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, swapped), 48000));
+  const auto repair = [&folder](const std::string& script) {
+    return RunProgram({"/bin/sh", "-c", script, SIGNALVIEW_PATH}, folder.path());
+  };
+  ASSERT_EQ(repair("\"$0\" --repair plain.wav rec.wav").exitCode, 0);
+  const Bytes wav = ReadFile(folder.File("plain.wav"));
+  ASSERT_GT(wav.size(), 44u);
+
+  std::filesystem::create_directory(folder.File("sub"));
+  WriteFile(folder.File("sub/old.wav"), Bytes(10, 1));
+  std::filesystem::create_symlink("sub/old.wav", folder.File("old-link.wav"));
+  std::filesystem::create_symlink("sub/new.wav", folder.File("new-link.wav"));
+  for (const char* link : {"old-link.wav", "new-link.wav"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(repair(std::string("\"$0\" --repair ") + link + " rec.wav").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File(link)));
+    EXPECT_TRUE(ReadFile(folder.File(link)) == wav);
+  }
+  // Standard output through a link of the test's own to it, as /dev/stdout is.
+  std::filesystem::create_symlink("/proc/self/fd/1", folder.File("stdout"));
+  const ProgramResult piped = repair("\"$0\" --repair stdout rec.wav 2>table.txt");
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_TRUE(Bytes(piped.output.begin(), piped.output.end()) == wav);
+  EXPECT_NE(ReadText(folder.File("table.txt")).find("Written to stdout."), std::string::npos);
+  const ProgramResult redirected =
+      repair("\"$0\" --repair stdout rec.wav >redirected.wav 2>table.txt; echo $?");
+  EXPECT_EQ(redirected.output, "0\n");
+  EXPECT_TRUE(ReadFile(folder.File("redirected.wav")) == wav);
+  EXPECT_NE(ReadText(folder.File("table.txt")).find("Written to stdout."), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("stdout")));
+  // The check before the work does not hand the FIFO's reader an end.
+  const ProgramResult fifo = repair(
+      "mkfifo fifo && { cat fifo >got.wav & } && timeout 60 \"$0\" --repair fifo rec.wav "
+      ">/dev/null; echo $?; wait");
+  EXPECT_EQ(fifo.output, "0\n");
+  EXPECT_TRUE(ReadFile(folder.File("got.wav")) == wav);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+    names.push_back(entry.path().lexically_relative(folder.path()).string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo", "got.wav", "new-link.wav", "old-link.wav",
+                                             "plain.wav", "rec.wav", "redirected.wav", "stdout",
+                                             "sub", "sub/new.wav", "sub/old.wav", "table.txt"}));
+}
+
 }  // namespace

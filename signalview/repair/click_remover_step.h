@@ -7,7 +7,7 @@
 #include "signalview/repair/repair_step.h"
 
 // Removes clicks, which add zero crossings that read as a wrong tone: the
-// samples of each click that ClickDetector finds, and a few round it, are
+// samples of each click that ClickDetector finds, with their guard, are
 // replaced by the tone that the good samples on either side continue (a
 // straight line over a click as long as half a period would lose a
 // crossing of the tone).
@@ -22,14 +22,15 @@ class ClickRemoverStep : public RepairStep {
   void Scan(bool last);
   void GiveOut(std::vector<float>& block, bool last);
   void Emit(std::vector<float>& block, float x);
-  void Bridge(std::vector<float>& block, std::int64_t from, std::int64_t end);
+  void Bridge(std::vector<float>& block, std::size_t from, std::size_t end);
+  void Mark(std::int64_t from, std::int64_t end, bool click);
 
-  std::vector<float> pending_;  // not given out yet
-  std::vector<bool> click_;     // beside pending_: a sample to replace
-  std::int64_t scanned_ = 0;    // positions of pending_ below this are judged
-  std::int64_t markUntil_ = 0;  // the guard after the newest click reaches this far
   ClickDetector detector_;
-  std::int64_t runStart_ = 0;  // where the newest click's marks begin
-  float lastGood_ = 0;  // the newest sample given out that was no click
+  std::vector<float> pending_;  // not given out yet; pending_[0] is sample first_
+  std::vector<bool> click_;     // beside pending_: a sample to replace
+  std::int64_t first_ = 0;
+  std::int64_t scanned_ = 0;    // samples below this are judged
+  std::int64_t markUntil_ = 0;  // the guard of the newest departure reaches this far
+  float lastGood_ = 0;          // the newest sample given out that was no click
   std::vector<float> history_;  // the newest samples given out, oldest first
 };

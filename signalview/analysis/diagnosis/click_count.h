@@ -12,8 +12,6 @@ struct ClickCountState {
   float before = 0;  // the two newest samples, not yet judged: the newest
   float x = 0;       // needs the one after it
   std::int64_t next = 0;  // the sample number of the next one given
-  std::int64_t runStart = -1;  // of the click going on, -1: none
-  std::int64_t lastDeparture = -1;
   std::uint64_t clicks = 0;
   std::int64_t firstClick = -1;
   std::int64_t lastClick = -1;

@@ -1,8 +1,11 @@
+#include "signalview/analysis/diagnosis/interference.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "signalview/analysis/diagnosis/interference.h"
+#include "signalview/analysis/diagnosis/cause.h"
+#include "signalview/analysis/number_text.h"
 
 namespace {
 
@@ -60,3 +63,38 @@ std::optional<InterferenceLine> FindInterferenceLine(const LongSpectrumState& sp
   }
   return strongest;
 }
+
+namespace {
+
+// A line that is a harmonic of the mains hum named already belongs to it.
+bool HumHarmonic(const Scene& scene, double hz) {
+  if (!scene.humMatters || scene.d.humHz <= 0) return false;
+  const double harmonic = std::round(hz / scene.d.humHz) * scene.d.humHz;
+  return std::fabs(hz - harmonic) <= 3;
+}
+
+std::optional<Hint> Find(const Scene& scene, const Named&) {
+  if (!scene.lost) return std::nullopt;
+  const std::optional<InterferenceLine> line = FindInterferenceLine(scene.analysis.longSpectrum);
+  if (!line || HumHarmonic(scene, line->hz)) return std::nullopt;
+  const bool below = line->hz < kKeptBandLowHz;
+  return Hint{"",
+              Format("A tone at %.0f Hz, ", line->hz) +
+                  Format("%.0f dB ", std::fabs(line->db)) + (line->db >= 0 ? "above" : "below") +
+                  " the tones, lies outside their band (900-2200 Hz) and moves their zero "
+                  "crossings" + scene.tones.text + "; filter it out (sox FILE out.wav " +
+                  (below ? "highpass 600" : "sinc 900-2200") +
+                  ") or take the receiver's audio before its " +
+                  (below ? "sub-audible tone is added." : "pilot or carrier is added."),
+              scene.tones.startS, scene.tones.endS, Format("tone at %.0f Hz", line->hz)};
+}
+
+void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
+  candidates.push_back({"interference", 0, {{StepKind::kBandLimit}}});
+  candidates.push_back({"interference below the tones", 0, {basis.HighPass()}});
+}
+
+}  // namespace
+
+extern const Cause kInterference;
+const Cause kInterference{"interference", Find, Correct, false, true, true};

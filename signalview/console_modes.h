@@ -29,8 +29,8 @@ int Analyse(const SignalViewOptions& options, AnalysedRecording* recording);
 using WindowPart = int (*)(const SignalViewOptions& options, int argc, char** argv);
 
 // The whole program after its standard streams are open: the command line,
-// then --help, --version, --summary, --json and --repair here, the window and
-// --report by `windowPart`. Returns the exit status.
+// then --help, --version, --summary, --json, --repair and --listen --json
+// here, the window, the live window and --report by `windowPart`. Returns the exit status.
 int Run(int argc, char** argv, WindowPart windowPart);
 
 }  // namespace signalview

@@ -79,9 +79,16 @@ void ClickRemoverStep::Bridge(std::vector<float>& block, std::size_t from, std::
           lastGood_ + (next - lastGood_) * static_cast<double>(k + 1) / static_cast<double>(length + 1);
     }
   }
+  // The continued tone stays within the good samples' own swing: a fit
+  // to noise may grow without bound.
+  double swing = std::fabs(lastGood_);
+  for (const float x : history_) swing = std::max(swing, static_cast<double>(std::fabs(x)));
+  for (std::size_t k = end; k < std::min(end + 2, pending_.size()); ++k) {
+    swing = std::max(swing, static_cast<double>(std::fabs(pending_[k])));
+  }
   for (std::size_t k = 0; k < length; ++k) {
     const double w = static_cast<double>(k + 1) / static_cast<double>(length + 1);
-    Emit(block, static_cast<float>((1 - w) * forward[k] + w * backward[k]));
+    Emit(block, static_cast<float>(std::clamp((1 - w) * forward[k] + w * backward[k], -swing, swing)));
   }
 }
 

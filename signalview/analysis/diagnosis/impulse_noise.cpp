@@ -27,7 +27,10 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
               startS, endS, "clicks"};
 }
 
-void Correct(const CorrectionBasis&, std::vector<RepairCandidate>& candidates) {
+// Only where clicks were counted: elsewhere the remover changes nothing
+// but the time the search takes.
+void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
+  if (!basis.Named("impulse_noise")) return;
   candidates.push_back({"clicks", 0, {{StepKind::kClickRemoval}}});
   candidates.push_back({"clicks, noise", 0, {{StepKind::kClickRemoval}, {StepKind::kBandLimit}}});
 }

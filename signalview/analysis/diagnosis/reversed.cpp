@@ -16,8 +16,10 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
               -1, -1, "reversed"};
 }
 
-void Correct(const CorrectionBasis&, std::vector<RepairCandidate>& candidates) {
-  candidates.push_back({"reversed", 0, {{StepKind::kReverse}}});
+// Playing backwards holds the whole recording in memory: only where the
+// sync words read backwards say so.
+void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
+  if (basis.Named("reversed")) candidates.push_back({"reversed", 0, {{StepKind::kReverse}}});
 }
 
 }  // namespace

@@ -24,7 +24,8 @@
 #include <vector>
 
 #include "signalview/repair/repair_candidate.h"
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/common_rates.h"
+#include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/repair/sample_reader.h"
 
 namespace {

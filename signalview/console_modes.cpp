@@ -8,9 +8,9 @@
 #include "common/bad_arguments.h"
 #include "common/standard_streams.h"
 #include "common/write_signals.h"
-#include "signalview/analysis/recording_facts.h"
+#include "signalview/listen/listen_console.h"
 #include "signalview/repair/repair.h"
-#include "signalview/report/report_text.h"
+#include "signalview/report/archive_run.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
 
@@ -76,13 +76,13 @@ int Repair(const SignalViewOptions& options, const AnalysedRecording& recording)
 }
 
 int RunConsoleMode(const SignalViewOptions& options) {
+  if (options.mode != SignalViewOptions::Mode::kRepair) {
+    return RunArchive(options.recordings, options.raw,
+                      options.mode == SignalViewOptions::Mode::kJson);
+  }
   AnalysedRecording recording;
   if (const int status = Analyse(options, &recording)) return status;
-  if (options.mode == SignalViewOptions::Mode::kRepair) return Repair(options, recording);
-  WriteStandardOutput(options.mode == SignalViewOptions::Mode::kJson
-                          ? JsonText(recording.diagnostics, recording.analysis.frames)
-                          : SummaryText(recording.diagnostics, recording.analysis.frames));
-  return 0;
+  return Repair(options, recording);
 }
 
 }  // namespace
@@ -100,13 +100,10 @@ int Analyse(const SignalViewOptions& options, AnalysedRecording* recording) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotWrite;
   }
-  recording->analysis = AnalyseRecording(
-      source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); });
-  if (!source.Finish(&message)) {
+  if (!DiagnoseRecording(source, &recording->analysis, &recording->diagnostics, &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
-  recording->diagnostics = Diagnose(recording->analysis, GatherFacts(source, recording->analysis));
   return 0;
 }
 
@@ -136,6 +133,9 @@ int Run(int argc, char** argv, WindowPart windowPart) {
     case SignalViewOptions::Mode::kJson:
     case SignalViewOptions::Mode::kRepair:
       return RunConsoleMode(*options);
+    case SignalViewOptions::Mode::kListen:
+      if (options->listenJson) return ListenToConsole(ListenSettingsOf(*options));
+      break;
     case SignalViewOptions::Mode::kWindow:
     case SignalViewOptions::Mode::kReport:
       break;

@@ -32,8 +32,8 @@ using WindowPart = int (*)(const SignalViewOptions& options, int argc, char** ar
 int WithoutWindow(const SignalViewOptions& options, int argc, char** argv);
 
 // The whole program after its standard streams are open: the command line,
-// then --help, --version, --summary, --json and --repair here, the window and
-// --report by `windowPart`. Returns the exit status.
+// then --help, --version, --summary, --json, --repair and --listen --json
+// here, the window, the live window and --report by `windowPart`. Returns the exit status.
 int Run(int argc, char** argv, WindowPart windowPart);
 
 }  // namespace signalview

@@ -16,11 +16,12 @@ command -v x-terminal-emulator >/dev/null 2>&1 || packages="$packages xterm"
 # The tests: GoogleTest and Google Benchmark; dpkg-dev, file and lintian
 # make and check the Debian package, desktop-file-utils checks its desktop
 # entries; Xvfb, xdotool, xterm and ImageMagick run the windows in an X
-# server, press keys there and check screenshots.
+# server, press keys there and check screenshots; PulseAudio, its players
+# and SoX's driver for it give listening a sound server of the test's own.
 if [ "${1-}" = --test ]; then
   shift
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev file lintian
-    desktop-file-utils xvfb xdotool xterm imagemagick"
+    desktop-file-utils xvfb xdotool xterm imagemagick pulseaudio pulseaudio-utils libsox-fmt-pulse"
 fi
 packages="$packages $*"
 

@@ -6,7 +6,8 @@
 #include <iterator>
 
 #include "signalview/analysis/bursts.h"
-#include "signalview/analysis/hint_rules.h"
+#include "signalview/analysis/diagnosis/causes.h"
+#include "signalview/analysis/diagnosis/common_rates.h"
 #include "signalview/analysis/tone_finder.h"
 
 namespace {
@@ -292,8 +293,6 @@ std::optional<double> RecordedRate(double low, double high, double presumedRate)
 
 // The common rate within 4 % (those lie 8.8 % apart and more), else the rate.
 double CommonRate(double rate) {
-  static const double kCommonRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
-                                        44100, 48000, 88200, 96000, 176400, 192000};
   for (const double common : kCommonRates) {
     if (std::fabs(rate - common) <= 0.04 * common) return common;
   }
@@ -365,6 +364,6 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
       d.recordedRate = CommonRate(presumedRate * nominalCentre / *centre);
     }
   }
-  d.hints = MakeHints(analysis, facts, d);
+  d.hints = NameCauses(analysis, facts, d);
   return d;
 }

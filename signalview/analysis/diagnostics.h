@@ -11,6 +11,10 @@
 constexpr double kOneToneHz = 1200.0;
 constexpr double kZeroToneHz = 1800.0;
 constexpr double kBoundaryHz = 1440.0;
+// The front end decides a sine below 1410 Hz as 1 bits and from 1500 Hz up
+// as 0 bits; in between it wavers.
+constexpr double kLowestWavering = 1410.0;
+constexpr double kHighestWavering = 1500.0;
 constexpr double kBitRate = 1200.0;
 // Below this the detector loses frames.
 constexpr double kNeededSnrDb = 16.0;
@@ -20,6 +24,7 @@ struct Hint {
   std::string text;    // one sentence
   double startS = -1;  // where, in seconds; -1: the whole recording
   double endS = -1;
+  std::string label;   // the cause in a few words, for a mark: "noise", "tones off by 250 Hz"
 };
 
 // A stretch of steady tones, and whether a frame ended by six 1 bits began

@@ -5,36 +5,10 @@
 
 namespace {
 
-// The last blocks, kept so that the bits of a sync word just found can be
-// traced to their sampling instants.
-constexpr std::size_t kRecentBlocks = 8;
 // Noise now and then passes for tones in a block; a burst holds them in
 // most of a run of blocks, data or not.
 constexpr std::size_t kToneRunBlocks = 5;
 constexpr std::size_t kTonesInRun = 3;
-
-struct RecentBlock {
-  TraceStart start;
-  std::int32_t samples[kBlockSamples];
-  std::size_t count;
-};
-
-// The sampling instant of bit `bitIndex`, which the block `newest` or one of
-// the blocks before it took: that block alone is traced again.
-std::int64_t BitInstant(const std::vector<RecentBlock>& recent, std::size_t newest,
-                        std::size_t available, std::int64_t bitIndex) {
-  std::size_t back = 0;
-  while (back + 1 < available &&
-         recent[(newest - back) % kRecentBlocks].start.bitsBefore > bitIndex) {
-    ++back;
-  }
-  const RecentBlock& block = recent[(newest - back) % kRecentBlocks];
-  const StageTrace trace = TraceStretch(block.start, block.samples, block.count);
-  for (const TracedBit& bit : trace.bits) {
-    if (bit.index == bitIndex) return bit.sample;
-  }
-  return trace.firstSample;  // not reached: the block took the bit
-}
 
 // The tones of the stretch from `start` to `end`, from the spans counted
 // in it; the counts so far become the next stretch's start.
@@ -61,7 +35,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
                                    const SamplesAvailable& available) {
   RecordingAnalysis analysis;
   DemodulatorState state{};
-  std::vector<RecentBlock> recent(kRecentBlocks);
+  FrameTracker tracker;
   std::vector<std::int32_t> chunk(kCheckpointSamples);
   PowerSpectrum spectrum(kLongSpectrumSize);
   SpanCounts readingSteady{};  // the span counts when the current tone reading began
@@ -70,7 +44,6 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   std::size_t blockNumber = 0;
   std::size_t tracedBlocks = 0;
   std::bitset<kToneRunBlocks> toneRun;  // which of the newest blocks held tones
-  bool frameOpen = false;  // the last frame still takes bytes
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
     const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();
@@ -89,10 +62,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const std::size_t count = std::min(kBlockSamples, got - offset);
       const std::int32_t* samples = chunk.data() + offset;
       const std::int64_t first = at + static_cast<std::int64_t>(offset);
-      RecentBlock& slot = recent[blockNumber % kRecentBlocks];
-      slot.start = TraceStart{state, first, analysis.bits};
-      std::copy_n(samples, count, slot.samples);
-      slot.count = count;
+      const TraceStart& start = tracker.Keep(state, samples, count, first);
 
       const auto [low, high] = std::minmax_element(samples, samples + count);
       analysis.envelope.push_back(BlockEnvelope{*low, *high});
@@ -114,35 +84,15 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       MeasureInBandNoise(analysis.inBand, samples, count, tones);
       if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
-        MeasureDecisions(analysis.decisions, TraceStretch(slot.start, samples, count));
+        MeasureDecisions(analysis.decisions, TraceStretch(start, samples, count));
         ++tracedBlocks;
       }
 
-      const bool wasInFrame = state.frameSynchronizer.inFrame != 0;
-      const std::uint32_t indexBefore = state.bitRing.writeIndex;
-      ByteCollector written;
-      ProcessBlock(state, samples, count, written);
-      const std::uint32_t newBits = indexBefore - state.bitRing.writeIndex;
-      for (std::uint32_t age = newBits; age-- > 0;) {
+      tracker.Process(state, analysis.frames);
+      for (std::uint32_t age = tracker.newBits(); age-- > 0;) {
         SearchInvertedSync(analysis.invertedSync, BitAt(state.bitRing, age));
       }
-      analysis.bits += newBits;
-
-      if (frameOpen) {
-        std::vector<std::uint8_t>& bytes = analysis.frames.back().bytes;
-        bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
-      }
-      const bool inFrame = state.frameSynchronizer.inFrame != 0;
-      if (wasInFrame && !inFrame) {
-        analysis.frames.back().ended = true;
-        frameOpen = false;
-      } else if (!wasInFrame && inFrame) {
-        const std::int64_t firstBit = analysis.bits - 1 - state.frameSynchronizer.pendingAge;
-        const std::size_t available = std::min(blockNumber + 1, kRecentBlocks);
-        analysis.frames.push_back(
-            Frame{BitInstant(recent, blockNumber, available, firstBit), {}, false});
-        frameOpen = true;
-      }
+      analysis.bits = tracker.bits();
     }
     if (got >= kLongSpectrumSize) {
       std::size_t toned = 0;

@@ -8,6 +8,7 @@
 #include "demodulator/stages/block.h"
 #include "signalview/analysis/crossing_spacing.h"
 #include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/in_band_noise.h"
 #include "signalview/analysis/inverted_sync.h"
 #include "signalview/analysis/long_spectrum.h"
@@ -43,15 +44,6 @@ constexpr std::size_t kSampledEvery = 64;
 constexpr std::size_t kFullyTracedBlocks = 512;
 // The tones over time are read over stretches of this many checkpoints.
 constexpr std::size_t kToneReadingCheckpoints = 2;
-
-struct Frame {
-  std::int64_t startSample;         // sampling instant of the sync word's first bit
-  std::vector<std::uint8_t> bytes;  // as the demodulator writes them
-  bool ended;                       // false: cut off by the end of the input
-  // Every bit decided with the filter level well clear of the slicing
-  // level: the frame format has no checksum, so this takes its place.
-  bool confident = true;
-};
 
 // The lowest and highest sample of a block.
 struct BlockEnvelope {

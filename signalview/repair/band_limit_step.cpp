@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 namespace {
 

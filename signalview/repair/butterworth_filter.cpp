@@ -2,7 +2,7 @@
 
 #include <liquid/liquid.h>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 struct ButterworthFilter::Design {
   iirfilt_rrrf filter;

@@ -7,7 +7,7 @@
 #include "signalview/repair/frequency_shift_step.h"
 #include "signalview/repair/high_pass_step.h"
 #include "signalview/repair/level_step.h"
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/repair/resample_step.h"
 #include "signalview/repair/tone_follow_step.h"
 #include "signalview/repair/tone_swap_step.h"

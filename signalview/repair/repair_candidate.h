@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/repair/repair_step.h"
 #include "signalview/repair/sample_reader.h"
 
@@ -18,33 +19,9 @@ struct RepairReading {
   std::int64_t sampleCount = 0;
 };
 
-enum class StepKind {
-  kHighPass,        // value: cut-off in Hz
-  kFrequencyShift,  // value: Hz
-  kToneFollow,      // value, value2: the tones to start from, in Hz
-  kToneSwap,
-  kRealRate,         // value: the rate the samples really have, in Hz
-  kClockCorrection,  // value: how fast the sender's bit clock runs, in per cent
-  kBandLimit,
-  kZeroLift,
-  kLevel,  // value: gain
-};
-
-struct StepSettings {
-  StepKind kind;
-  double value = 0;
-  double value2 = 0;
-};
-
 // What the step does, with its figures, in a few words.
 std::string DescribeStep(const StepSettings& step);
 std::unique_ptr<RepairStep> MakeStep(const StepSettings& step);
-
-struct RepairCandidate {
-  std::string name;     // the fault it answers
-  std::size_t reading;  // index into the readings; 0 is Brannock's
-  std::vector<StepSettings> steps;
-};
 
 // Steps for the choice between candidates: another reading counts as one.
 std::size_t StepCount(const RepairCandidate& candidate);

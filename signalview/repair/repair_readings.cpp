@@ -6,7 +6,8 @@
 #include <tuple>
 
 #include "common/sox_arguments.h"
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/common_rates.h"
+#include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/source/file_access.h"
 #include "signalview/source/host.h"
 #include "signalview/source/recording_source.h"
@@ -31,6 +32,7 @@ RepairReadings::~RepairReadings() {
 }
 
 bool RepairReadings::Make(const std::string& recording, bool raw, std::string* message) {
+  raw_ = raw;
   if (raw) {
     const int descriptor = file_access::OpenForReading(recording);
     if (descriptor < 0) {

@@ -30,6 +30,8 @@ class RepairReadings {
   // Further readings that need no steps of their own: one channel of a
   // recording with several, a raw file in another sample format.
   const std::vector<std::size_t>& alternatives() const { return alternatives_; }
+  // The alternatives are channels (else sample formats of a raw file).
+  bool channels() const { return !raw_; }
 
  private:
   std::vector<int> descriptors_;
@@ -37,4 +39,5 @@ class RepairReadings {
   std::optional<std::size_t> native_;
   double statedRate_ = 48000.0;
   std::vector<std::size_t> alternatives_;
+  bool raw_ = false;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 namespace {
 

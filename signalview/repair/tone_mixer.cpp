@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 struct ToneMixer::Oscillator {
   nco_crcf nco = nco_crcf_create(LIQUID_VCO);

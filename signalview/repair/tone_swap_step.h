@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "signalview/repair/analytic_signal.h"
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/repair/repair_step.h"
 #include "signalview/repair/tone_mixer.h"
 

@@ -1,22 +1,45 @@
 #include "signalview/repair/wav_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <vector>
 
-#include "signalview/repair/repair_rate.h"
+#include "signalview/analysis/diagnosis/correction.h"
 
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 44;
 constexpr std::uint64_t kLargestData = 0xFFFFFFFFull - (kHeaderBytes - 8);
 
-void Put(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
-  for (int k = 0; k < bytes; ++k) out.push_back(static_cast<unsigned char>(value >> (8 * k)));
+using HeaderBytes = std::array<unsigned char, kHeaderBytes>;
+
+// Puts `value` little-endian into `bytes` of the header from `at` on.
+void Put(HeaderBytes& header, std::size_t at, std::uint32_t value, int bytes) {
+  for (int k = 0; k < bytes; ++k) header[at + k] = static_cast<unsigned char>(value >> (8 * k));
 }
 
-void PutTag(std::vector<unsigned char>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+void PutTag(HeaderBytes& header, std::size_t at, const char* tag) {
+  std::copy_n(tag, 4, header.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+HeaderBytes Header(std::uint32_t dataBytes) {
+  constexpr std::uint32_t kRate = static_cast<std::uint32_t>(kRepairRate);
+  HeaderBytes header{};
+  PutTag(header, 0, "RIFF");
+  Put(header, 4, kHeaderBytes - 8 + dataBytes, 4);
+  PutTag(header, 8, "WAVE");
+  PutTag(header, 12, "fmt ");
+  Put(header, 16, 16, 4);
+  Put(header, 20, 1, 2);  // PCM
+  Put(header, 22, 1, 2);  // one channel
+  Put(header, 24, kRate, 4);
+  Put(header, 28, kRate * 4, 4);
+  Put(header, 32, 4, 2);
+  Put(header, 34, 32, 2);
+  PutTag(header, 36, "data");
+  Put(header, 40, dataBytes, 4);
+  return header;
 }
 
 }  // namespace
@@ -29,22 +52,7 @@ WavWriter::WavWriter(std::FILE* file, std::uint64_t samples) : file_(file), samp
     good_ = false;
     return;
   }
-  const auto dataBytes = static_cast<std::uint32_t>(4 * samples);
-  constexpr std::uint32_t kRate = static_cast<std::uint32_t>(kRepairRate);
-  std::vector<unsigned char> header;
-  PutTag(header, "RIFF");
-  Put(header, kHeaderBytes - 8 + dataBytes, 4);
-  PutTag(header, "WAVE");
-  PutTag(header, "fmt ");
-  Put(header, 16, 4);
-  Put(header, 1, 2);  // PCM
-  Put(header, 1, 2);  // one channel
-  Put(header, kRate, 4);
-  Put(header, kRate * 4, 4);
-  Put(header, 4, 2);
-  Put(header, 32, 2);
-  PutTag(header, "data");
-  Put(header, dataBytes, 4);
+  const HeaderBytes header = Header(static_cast<std::uint32_t>(4 * samples));
   good_ = std::fwrite(header.data(), 1, header.size(), file_) == header.size();
 }
 
@@ -66,3 +74,13 @@ bool WavWriter::Write(const std::int32_t* samples, std::size_t count) {
 }
 
 bool WavWriter::Finish() const { return good_ && written_ == samples_; }
+
+bool WavWriter::MarkWritten() {
+  const HeaderBytes header = Header(static_cast<std::uint32_t>(4 * written_));
+  if (!good_ || std::fseek(file_, 0, SEEK_SET) != 0 ||
+      std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
+      std::fseek(file_, 0, SEEK_END) != 0 || std::fflush(file_) != 0) {
+    good_ = false;
+  }
+  return good_;
+}

@@ -23,6 +23,13 @@ class WavWriter {
   // False when a write failed or fewer samples came than the header holds.
   bool Finish() const;
 
+  // For a file that can be sought, while samples still come (up to the
+  // count given at the start): puts the samples written so far into the
+  // header's sizes and goes back to the end, so that the file as it stands
+  // is a whole WAV file of them. False when a write fails.
+  bool MarkWritten();
+  std::uint64_t written() const { return written_; }
+
  private:
   std::FILE* file_;
   std::uint64_t samples_;

@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "signalview/report/report_text.h"
+#include "signalview/report/report_sections.h"
 #include "signalview/window/signal_painter.h"
+#include "signalview/window/verdict_painter.h"
 
 namespace {
 
-constexpr int kTitleHeight = 24;
 constexpr std::int64_t kStrongestStretch = 4800;  // 0.1 s
 
 // From the start of the first burst through the first frame that begins in
@@ -47,40 +47,72 @@ ViewRange ReportDetail(const RecordingAnalysis& analysis, const Diagnostics& dia
   return Pan(ViewRange{0, kStrongestStretch}, middle - kStrongestStretch / 2, analysis.sampleCount);
 }
 
-QImage RenderReport(ViewedRecording recording, const QString& title) {
+ReportRegions ReportLayout(int verdictHeight) {
+  constexpr int kTitleHeight = 24;
+  constexpr int kOverviewHeight = 120;
+  const int verdict = std::clamp(verdictHeight, 40, 150);
+  ReportRegions regions;
+  regions.title = QRect(0, 0, kReportWidth, kTitleHeight);
+  regions.verdict = QRect(0, kTitleHeight, kReportWidth, verdict);
+  regions.overview = QRect(0, regions.verdict.bottom() + 1, kReportWidth, kOverviewHeight);
+  const int top = regions.overview.bottom() + 1;
+  const int height = kReportHeight - kReportFiguresHeight - top;
+  regions.detail = QRect(0, top, kReportWidth - kReportEyeWidth, height);
+  regions.eye = QRect(kReportWidth - kReportEyeWidth, top, kReportEyeWidth, height);
+  regions.figures = QRect(0, kReportHeight - kReportFiguresHeight, kReportWidth, kReportFiguresHeight);
+  return regions;
+}
+
+namespace {
+
+// The report's text is drawn at 8 points.
+QFont ReportFont(QFont font) {
+  font.setPointSize(8);
+  return font;
+}
+
+}  // namespace
+
+ReportRegions ReportLayoutOf(const Diagnostics& diagnostics, const std::vector<Frame>& frames) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  painter.setFont(ReportFont(painter.font()));
+  return ReportLayout(VerdictHeight(painter, kReportWidth, VerdictLines(diagnostics, frames)));
+}
+
+ViewedRecording ReportViewed(ViewedRecording recording) {
   const RecordingAnalysis& analysis = *recording.analysis;
-  const Diagnostics& diagnostics = *recording.diagnostics;
+  recording.view = ReportDetail(analysis, *recording.diagnostics);
+  recording.chosenFrame = -1;
+  const auto first = std::lower_bound(
+      analysis.frames.begin(), analysis.frames.end(), recording.view.start,
+      [](const Frame& frame, std::int64_t sample) { return frame.startSample < sample; });
+  if (first != analysis.frames.end() && first->startSample < recording.view.end())
+    recording.chosenFrame = static_cast<int>(first - analysis.frames.begin());
+  return recording;
+}
+
+QImage RenderReport(const ViewedRecording& recording, const QString& title) {
+  const ViewedRecording shown = ReportViewed(recording);
+  const RecordingAnalysis& analysis = *shown.analysis;
+  const Diagnostics& diagnostics = *shown.diagnostics;
+  const std::vector<VerdictLine> verdict = VerdictLines(diagnostics, analysis.frames);
   QImage image(kReportWidth, kReportHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
+  const ReportRegions regions = ReportLayoutOf(diagnostics, analysis.frames);
   painter.setPen(Qt::black);
-  QFont font = painter.font();
+  const QFont base = painter.font();
+  QFont font = base;
   font.setPointSize(10);
   font.setBold(true);
   painter.setFont(font);
-  painter.drawText(QRect(8, 0, kReportWidth - 16, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   title);
-  recording.view = ReportDetail(analysis, diagnostics);
-  const QRect overview(0, kTitleHeight, kReportWidth, kReportOverviewHeight - kTitleHeight);
-  PaintOverview(painter, overview, recording);
-  const QRect detailArea(0, kReportOverviewHeight, kReportWidth, kReportDetailHeight);
-  PaintDetail(painter, detailArea, recording);
-  const int bottom = kReportOverviewHeight + kReportDetailHeight;
-  PaintEye(painter,
-           QRect(kReportWidth - kReportEyeWidth, bottom, kReportEyeWidth, kReportHeight - bottom),
-           recording);
-
-  font.setBold(false);
-  font.setPointSize(8);  // the figures and the hints fit beside the eye
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  QString text;
-  for (const std::string& line : FigureLines(diagnostics, analysis.frames.size())) {
-    text += QString::fromStdString(line) + u'\n';
-  }
-  for (const Hint& hint : diagnostics.hints) text += QString::fromStdString(hint.text) + u'\n';
-  const int top = kReportOverviewHeight + kReportDetailHeight + 6;
-  painter.drawText(QRect(8, top, kReportWidth - kReportEyeWidth - 16, kReportHeight - top - 8),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  painter.drawText(regions.title.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+  painter.setFont(ReportFont(base));
+  PaintVerdict(painter, regions.verdict, verdict);
+  PaintOverview(painter, regions.overview, shown);
+  PaintDetail(painter, regions.detail, shown);
+  PaintEye(painter, regions.eye, shown);
+  PaintFigures(painter, regions.figures, FigureSections(diagnostics, analysis.frames.size()));
   return image;
 }

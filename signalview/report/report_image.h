@@ -1,22 +1,35 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include "signalview/window/viewed_recording.h"
 
-// The --report picture: the overview on top, the first burst of steady
-// tones in detail (without one the first frame, without frames the stretch
-// with the strongest signal), the diagnostics and the eye diagram of that
-// stretch below.
+// The --report picture, in the window's regions: the title, the verdict,
+// the overview, the first burst of tones in detail (without one the first
+// frame, without frames the stretch with the strongest signal) with its
+// eye diagram beside it, and the figures in groups below.
 constexpr int kReportWidth = 1200;
 constexpr int kReportHeight = 900;
-constexpr int kReportOverviewHeight = 130;
-constexpr int kReportDetailHeight = 470;
-constexpr int kReportEyeWidth = 320;
 
-// The stretch that the picture shows in detail.
+// Where the picture puts each region: the verdict as tall as its lines
+// (within bounds), the detail and the eye take what it leaves.
+struct ReportRegions {
+  QRect title, verdict, overview, detail, eye, figures;
+};
+constexpr int kReportFiguresHeight = 256;
+constexpr int kReportEyeWidth = 320;
+ReportRegions ReportLayout(int verdictHeight);
+// The regions of the picture of a recording with these diagnostics.
+ReportRegions ReportLayoutOf(const Diagnostics& diagnostics, const std::vector<Frame>& frames);
+
+// The stretch that the picture shows in detail, which the window opens on.
 ViewRange ReportDetail(const RecordingAnalysis& analysis, const Diagnostics& diagnostics);
 
+// `recording` showing that stretch, with the first frame that begins in it
+// chosen (none when no frame does).
+ViewedRecording ReportViewed(ViewedRecording recording);
+
 // `recording` without its view: the picture chooses the stretch.
-QImage RenderReport(ViewedRecording recording, const QString& title);
+QImage RenderReport(const ViewedRecording& recording, const QString& title);

@@ -1,5 +1,6 @@
 #include "signalview/report/report_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,8 @@
 namespace {
 
 std::string Signed(double value) { return Format("%+.1f", value); }
+
+}  // namespace
 
 std::string JsonString(const std::string& text) {
   std::string quoted = "\"";
@@ -25,6 +28,8 @@ std::string JsonString(const std::string& text) {
   }
   return quoted + '"';
 }
+
+namespace {
 
 std::string Optional(const std::optional<double>& value, const char* format) {
   return value ? Format(format, *value) : std::string("null");
@@ -46,11 +51,19 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
   return hex;
 }
 
+std::string FrameFields(const Frame& frame) {
+  return "\"start_s\": " + FrameTime(frame) + ", \"length\": " + std::to_string(frame.bytes.size()) +
+         ", \"bytes\": \"" + HexBytes(frame.bytes) + "\", \"end\": \"" +
+         (frame.ended ? "END" : "CUT") + "\"";
+}
+
 std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCount) {
   std::vector<std::string> lines;
   lines.push_back("Duration: " + Format("%.3f s", d.durationS) + " (" + std::to_string(d.samples) +
                   " samples at 48000 a second)");
-  if (d.tonesHz.empty()) {
+  if (d.tonesHz.empty() && frameCount > 0) {
+    lines.push_back("Tones: not read apart from the noise (the frames were decoded)");
+  } else if (d.tonesHz.empty()) {
     lines.push_back("Tones: none found");
   } else if (d.tonesHz.size() == 1) {
     lines.push_back("Tones: one only, " + Format("%.1f Hz", d.tonesHz[0]) + " (" +
@@ -87,12 +100,17 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
       (d.marginMedian ? Format("median %.0f, 10th percentile %.0f", *d.marginMedian, *d.marginTenth)
                       : std::string("unknown (no tones)")));
   std::string bursts;
-  for (const Burst& b : d.bursts) {
+  // An hour may hold hundreds: the first ten say where they begin.
+  constexpr std::size_t kListedBursts = 10;
+  for (std::size_t k = 0; k < std::min(d.bursts.size(), kListedBursts); ++k) {
+    const Burst& b = d.bursts[k];
     bursts += (bursts.empty() ? "" : ", ") +
               Format("%.2f-%.2f s", static_cast<double>(b.startSample) / kSampleRate,
                      static_cast<double>(b.endSample) / kSampleRate) +
               (b.completeFrame ? " (frame)" : " (no frame)");
   }
+  if (d.bursts.size() > kListedBursts)
+    bursts += " and " + std::to_string(d.bursts.size() - kListedBursts) + " more";
   lines.push_back("Bursts of tones: " + (bursts.empty() ? std::string("none") : bursts));
   lines.push_back("Recording as labelled: " +
                   (d.label.rate > 0 ? Format("%.0f samples a second, %.0f channel(s), ",
@@ -178,10 +196,7 @@ std::string JsonText(const Diagnostics& d, const std::vector<Frame>& frames) {
   json += "]";
   json += ", \"frames\": [";
   for (std::size_t k = 0; k < frames.size(); ++k) {
-    const Frame& frame = frames[k];
-    json += std::string(k > 0 ? ", " : "") + "{\"start_s\": " + FrameTime(frame) +
-            ", \"length\": " + std::to_string(frame.bytes.size()) + ", \"bytes\": \"" +
-            HexBytes(frame.bytes) + "\", \"end\": \"" + (frame.ended ? "END" : "CUT") + "\"}";
+    json += std::string(k > 0 ? ", " : "") + "{" + FrameFields(frames[k]) + "}";
   }
   json += "], \"hints\": [";
   for (std::size_t k = 0; k < d.hints.size(); ++k) {

@@ -14,6 +14,9 @@ namespace host {
 // can be made.
 int MakeUnnamedFile();
 
+// Whether standard error is a terminal, where a progress line belongs.
+bool ErrorIsTerminal();
+
 // From the call on, SIGINT, SIGTERM and SIGHUP end the program at once, with
 // the exit status 128 + the signal's number, and end every SoX that a
 // SoxRun or SoxText is running first.

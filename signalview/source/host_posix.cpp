@@ -30,7 +30,8 @@ namespace {
 // the signal handler can end them; an atomic that needs no lock may be read
 // there.
 static_assert(std::atomic<pid_t>::is_always_lock_free);
-std::atomic<pid_t> runningSox[8];
+// An archive runs one SoX on each core.
+std::atomic<pid_t> runningSox[256];
 
 // The slot taken, or -1 when all are taken (that SoX then ends by itself,
 // at its next write after this program's end).
@@ -159,6 +160,8 @@ int MakeUnnamedFile() {
   if (named >= 0) unlink(pattern.c_str());
   return named;
 }
+
+bool ErrorIsTerminal() { return isatty(2) == 1; }
 
 void EndOnSignals() {
   for (const int signal : kEndingSignals) {

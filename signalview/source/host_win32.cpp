@@ -22,7 +22,8 @@ namespace {
 
 // The SoX processes that are running, each slot a process handle or null,
 // so that the console handler can end them.
-std::atomic<HANDLE> runningSox[8];
+// An archive runs one SoX on each core.
+std::atomic<HANDLE> runningSox[256];
 
 int NoteRunning(HANDLE process) {
   for (int slot = 0; slot < static_cast<int>(std::size(runningSox)); ++slot) {
@@ -237,6 +238,8 @@ int MakeUnnamedFile() {
   }
   return -1;
 }
+
+bool ErrorIsTerminal() { return _isatty(2) != 0; }
 
 void EndOnSignals() { SetConsoleCtrlHandler(EndAtOnce, TRUE); }
 

@@ -7,11 +7,29 @@ namespace {
 const char* const kLaneNames[kLaneCount] = {
     "samples", "spectrogram", "zero crossings", "stretched", "gate",
     "filter level", "slicer", "bit clock", "frames"};
+const char* const kLaneExplanations[kLaneCount] = {
+    "samples: the recording at 48000 a second, as a fraction of full scale",
+    "spectrogram: the level of each frequency over time, 0 to 4 kHz; dashed lines at the tones "
+    "1200 and 1800 Hz, the solid one at the 1440 Hz boundary between them",
+    "zero crossings: a mark at each sample where the signal changes sign; where they lie "
+    "closer than the pixels, a bar as high as their density",
+    "stretched: each crossing held for 15 samples, so that crossings at most 15 samples apart "
+    "(1800 Hz) merge into one unbroken 1",
+    "gate: 0 where the stretched marks are 1 now, 6 and 13 samples ago, else 1: mostly 0 "
+    "for 1800 Hz, 1 on three samples in four for 1200 Hz, 1 in silence",
+    "filter level: the low-pass filter's output; above the dashed slicing level 300 the slicer "
+    "decides 1, below it 0",
+    "slicer: the decision, 1 or 0, sample by sample",
+    "bit clock: a tick at each sampling instant with the bit taken there; where the ticks lie "
+    "closer than the pixels, a bar as high as the share of 1 bits taken there",
+    "frames: the sync words, every byte in hex, and END where six 1 bits end the frame"};
 const int kLaneWeights[kLaneCount] = {6, 5, 2, 2, 2, 6, 2, 3, 3};
 
 }  // namespace
 
 const char* LaneName(Lane lane) { return kLaneNames[static_cast<int>(lane)]; }
+
+const char* LaneExplanation(Lane lane) { return kLaneExplanations[static_cast<int>(lane)]; }
 
 QRect DetailPlotArea(const QRect& area) {
   return area.adjusted(kLaneLabelWidth, kTimeAxisHeight, -4, 0);

@@ -23,6 +23,8 @@ constexpr int kLaneLabelWidth = 110;
 constexpr int kTimeAxisHeight = 18;
 
 const char* LaneName(Lane lane);
+// What the lane shows, in a sentence that begins with its name.
+const char* LaneExplanation(Lane lane);
 
 // The part of the detail view's rectangle where samples are drawn.
 QRect DetailPlotArea(const QRect& area);

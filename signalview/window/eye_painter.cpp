@@ -9,12 +9,14 @@
 namespace {
 
 constexpr int kAxisWidth = 36;
-constexpr int kCaptionHeight = 34;
+constexpr int kCaptionHeight = 60;
 const QColor kBackground(0xFF, 0xFF, 0xFF);
 const QColor kPlotBackground(0x10, 0x14, 0x20);
 const QColor kSlicingColour(0xFF, 0x40, 0x40);
 const QColor kInstantColour(0xFF, 0xFF, 0xFF, 0x80);
 const QColor kText(0x40, 0x40, 0x40);
+const QString kOpeningMeaning = QStringLiteral(
+    "opening: the gap between the 1 and the 0 bits' levels at the instant; 100 % is a clean signal");
 
 double YOfLevel(const QRectF& plot, double level) {
   return plot.bottom() - (level - kEyeLowestLevel) * plot.height() /
@@ -34,8 +36,9 @@ void PaintEyeDiagram(QPainter& painter, const QRect& area, const EyeDiagram& eye
   painter.fillRect(area, kBackground);
   painter.setFont(QFont(painter.font().family(), 8));
   painter.setPen(kText);
-  painter.drawText(area.adjusted(4, 2, -4, 0), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("eye diagram, %1\n%2").arg(what, EyeCaption(eye)));
+  painter.drawText(area.adjusted(4, 2, -4, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("eye diagram, %1\n%2\n%3")
+                       .arg(what, EyeCaption(eye), kOpeningMeaning));
   QRect plot = area.adjusted(kAxisWidth, kCaptionHeight, -6, -18);
   if (plot.width() <= 0 || plot.height() <= 0) return;
   // No taller than wide: a tall eye says no more.

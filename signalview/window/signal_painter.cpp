@@ -3,10 +3,12 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "demodulator/stages/slicer.h"
 #include "signalview/analysis/eye_diagram.h"
+#include "signalview/report/report_sections.h"
 #include "signalview/report/report_text.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/eye_painter.h"
@@ -32,14 +34,22 @@ const QColor kLevelColour(0x00, 0x70, 0x30);
 const QColor kSlicingColour(0xD0, 0x20, 0x20);
 const QColor kDecisionColour(0xD0, 0x70, 0x00);
 const QColor kBitColour(0x20, 0x20, 0x20);
+const QColor kBitDensityColour(0x70, 0x70, 0x70);
 const QColor kByteFill(0xDD, 0xEE, 0xFF);
-const QColor kEndColour(0x00, 0x99, 0x33);
+// Marks and their words keep at least 4.5:1 against the white they sit on.
+const QColor kEndColour(0x00, 0x7A, 0x29);
+const QColor kDoubtfulColour(0x9A, 0x5B, 0x00);
 const QColor kCutColour(0xCC, 0x22, 0x22);
 const QColor kDcColour(0x90, 0x40, 0xC0);
-const QColor kDetailStretch(0xFF, 0xD0, 0x40, 0x70);
-const QColor kHintBand(0xFF, 0x80, 0x00, 0x50);
-const QColor kHintColour(0xE0, 0x60, 0x00);
+const QColor kHintBand(0xFF, 0xF1, 0xE0);
+const QColor kHintColour(0xA0, 0x40, 0x00);
 constexpr int kHintBarHeight = 4;
+// Where a pixel column holds more samples than this, flags are drawn as
+// their density: a tone's crossings are 13 to 20 samples apart.
+constexpr std::int64_t kDenseSamplesPerColumn = 8;
+// Below this many pixels per bit, the bit clock's ticks are drawn as their
+// density.
+constexpr double kDensePixelsPerBit = 3;
 
 // Per column of the plot, the samples it covers: at least one, so that a
 // deep zoom shows each sample as a step.
@@ -161,12 +171,6 @@ void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const dou
     const double y = YOfSample(lane, *dc, scale);
     painter.setPen(QPen(kDcColour, 1, Qt::DashLine));
     painter.drawLine(QPointF(lane.left(), y), QPointF(lane.right(), y));
-    // In the lane's corner, clear of the trace.
-    const QString text = QStringLiteral("DC %1").arg(*dc, 0, 'f', 4);
-    const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
-    const QRect corner(lane.right() - box.width(), lane.top(), box.width(), box.height());
-    painter.fillRect(corner, kBackground);
-    painter.drawText(corner, Qt::AlignCenter, text);
   }
   painter.setPen(kLabel);
   const QRect labels(lane.left() - 62, lane.top(), 58, lane.height());
@@ -175,6 +179,25 @@ void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const dou
   painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
   painter.drawText(labels, Qt::AlignRight | Qt::AlignBottom,
                    QStringLiteral("-%1").arg(scale, 0, 'g', 3));
+}
+
+// A figure on white at the right end of a lane's line, drawn over the
+// trace so that the trace never hides it, and inside the plot: `y` is the
+// line's, the box sits above it (or below where there is no room).
+void DrawLineFigure(QPainter& painter, const QRect& lane, int y, const QString& text,
+                    const QColor& colour) {
+  const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
+  int top = y - box.height();
+  if (top < lane.top()) top = y + 1;
+  const QRect at(lane.right() + 1 - box.width(), top, box.width(), box.height());
+  painter.fillRect(at, kBackground);
+  painter.setPen(colour);
+  painter.drawText(at, Qt::AlignCenter, text);
+}
+
+QColor FrameColour(const Frame& frame) {
+  if (!frame.ended) return kCutColour;
+  return frame.confident ? kEndColour : kDoubtfulColour;
 }
 
 // One mark per column at most, and numbers where they have room: an hour
@@ -192,7 +215,7 @@ void DrawFrameMarks(QPainter& painter, const QRect& lane, const QRect& plot, con
     const int column = static_cast<int>(x);
     if (column == lastColumn) continue;
     lastColumn = column;
-    painter.setPen(QPen(frame->ended ? kEndColour : kCutColour, 2));
+    painter.setPen(QPen(FrameColour(*frame), 2));
     painter.drawLine(QPointF(x, lane.top()), QPointF(x, lane.bottom()));
     if (numbered && x - lastLabel >= 40) {
       painter.drawText(QPointF(x + 3, lane.top() + 11),
@@ -202,39 +225,96 @@ void DrawFrameMarks(QPainter& painter, const QRect& lane, const QRect& plot, con
   }
 }
 
-// Bursts of steady tones that gave no complete frame, as red spans among
-// the frame ticks.
+// Bursts of tones that gave no complete frame, as red spans among the
+// frame ticks; a run of them with no frame between merges into one span
+// with their count, so that an hour of them stays readable.
 void DrawLostBursts(QPainter& painter, const QRect& strip, const QRect& plot,
-                    const ViewRange& view, const std::vector<Burst>& bursts) {
-  for (const Burst& burst : bursts) {
-    if (burst.completeFrame) continue;
-    const double left = XOf(plot, view, static_cast<double>(burst.startSample));
-    const double right = XOf(plot, view, static_cast<double>(burst.endSample));
-    painter.fillRect(QRectF(left, strip.top(), std::max(2.0, right - left), strip.height()),
-                     kCutColour);
+                    const ViewRange& view, const std::vector<Burst>& bursts,
+                    const std::vector<Frame>& frames) {
+  const auto frameBetween = [&](std::int64_t from, std::int64_t to) {
+    const auto next = std::lower_bound(
+        frames.begin(), frames.end(), from,
+        [](const Frame& frame, std::int64_t sample) { return frame.startSample < sample; });
+    return next != frames.end() && next->startSample < to;
+  };
+  QFont small = painter.font();
+  small.setPixelSize(std::max(6, strip.height() - 1));
+  const QFontMetrics metrics(small);
+  painter.save();
+  painter.setFont(small);
+  for (std::size_t b = 0; b < bursts.size();) {
+    if (bursts[b].completeFrame) {
+      ++b;
+      continue;
+    }
+    std::size_t last = b;
+    while (last + 1 < bursts.size() && !bursts[last + 1].completeFrame &&
+           !frameBetween(bursts[last].endSample, bursts[last + 1].startSample)) {
+      ++last;
+    }
+    const double left = XOf(plot, view, static_cast<double>(bursts[b].startSample));
+    const double right = XOf(plot, view, static_cast<double>(bursts[last].endSample));
+    const QRectF span(left, strip.top(), std::max(2.0, right - left), strip.height());
+    painter.fillRect(span, kCutColour);
+    const QString count = QStringLiteral("%1 bursts").arg(last - b + 1);
+    if (last > b && metrics.horizontalAdvance(count) + 4 <= span.width()) {
+      painter.setPen(Qt::white);
+      painter.drawText(span, Qt::AlignCenter, count);
+    }
+    b = last + 1;
+  }
+  painter.restore();
+}
+
+// The hints that name a time, each as a pale band behind `lane`'s trace.
+void DrawHintBands(QPainter& painter, const QRect& lane, const QRect& plot, const ViewRange& view,
+                   const std::vector<Hint>& hints) {
+  for (const Hint& hint : hints) {
+    if (hint.startS < 0) continue;
+    const double left = std::max<double>(plot.left(), XOf(plot, view, hint.startS * kSampleRate));
+    const double right = std::min<double>(
+        plot.right() + 1, XOf(plot, view, std::max(hint.startS, hint.endS) * kSampleRate));
+    if (right < plot.left() || left > plot.right()) continue;
+    painter.fillRect(QRectF(left, lane.top(), std::max(3.0, right - left), lane.height()),
+                     kHintBand);
   }
 }
 
-// Each hint that names a time, as a band over the envelope with a bar and
-// its code on top; hints about the whole recording have no place to mark.
-void DrawHintMarks(QPainter& painter, const QRect& envelope, const QRect& plot,
-                   const ViewRange& view, const std::vector<Hint>& hints) {
-  double labelsEnd = -1e9;
+// Over the trace, each band's bar on top (if `bars`: the detail keeps its
+// lane's edges for the full-scale lines) and the hint's short name in words
+// on white under it, in the first of three rows where it clears the names
+// before it; a name that clears none is left out.
+void DrawHintLabels(QPainter& painter, const QRect& lane, const QRect& plot, const ViewRange& view,
+                    const std::vector<Hint>& hints, bool bars) {
+  const QFontMetrics metrics(painter.font());
+  constexpr int kLabelRows = 3;
+  double rowEnds[kLabelRows] = {-1e9, -1e9, -1e9};
   for (const Hint& hint : hints) {
     if (hint.startS < 0) continue;
-    const double left = XOf(plot, view, hint.startS * kSampleRate);
-    const double right = XOf(plot, view, std::max(hint.startS, hint.endS) * kSampleRate);
-    const QRectF band(left, envelope.top(), std::max(3.0, right - left), envelope.height());
-    painter.fillRect(band, kHintBand);
-    painter.fillRect(QRectF(band.left(), band.top(), band.width(), kHintBarHeight), kHintColour);
-    const QString code = QString::fromStdString(hint.code);
-    const double width = QFontMetrics(painter.font()).horizontalAdvance(code);
-    if (left >= labelsEnd && left + width <= plot.right()) {
-      painter.setPen(kHintColour);
-      painter.drawText(QRectF(left + 2, band.top() + kHintBarHeight, width + 2, 14),
-                       Qt::AlignLeft | Qt::AlignTop, code);
-      labelsEnd = left + width + 8;
+    const double start = XOf(plot, view, hint.startS * kSampleRate);
+    const double left = std::max<double>(plot.left(), start);
+    const double right = std::min<double>(
+        plot.right() + 1, XOf(plot, view, std::max(hint.startS, hint.endS) * kSampleRate));
+    if (right < plot.left() || left > plot.right()) continue;
+    if (bars) {
+      painter.fillRect(QRectF(left, lane.top(), std::max(3.0, right - left), kHintBarHeight),
+                       kHintColour);
     }
+    const QString name = QString::fromStdString(HintName(hint));
+    const double width = metrics.horizontalAdvance(name) + 6;
+    const double at = std::min(left, plot.right() - width);
+    const int height = metrics.height() + 2;
+    int row = 0;
+    while (row < kLabelRows && at < rowEnds[row]) ++row;
+    if (row == kLabelRows || at < plot.left() ||
+        kHintBarHeight + (row + 1) * height > lane.height())
+      continue;
+    const QRectF box(at, lane.top() + kHintBarHeight + row * height, width, height);
+    painter.fillRect(box, kBackground);
+    painter.setPen(kHintColour);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box, Qt::AlignCenter, name);
+    rowEnds[row] = at + width + 6;
   }
 }
 
@@ -298,20 +378,85 @@ class TracedStretch {
   std::map<std::int64_t, std::int64_t> bitSamples_;
 };
 
+// Per pixel column, the share of a stretch's samples for which `set(s)`
+// holds, as a bar scaled to the dense columns (the tenth densest of those
+// with any, so that a burst's edge does not flatten the rest): where marks
+// lie closer than the pixels, how close.
+template <typename IsSet>
+void DrawDensity(QPainter& painter, const QRect& lane, const Columns& columns, std::int64_t limit,
+                 const QColor& colour, IsSet set) {
+  std::vector<double> shares(static_cast<std::size_t>(std::max(0, columns.plot.width())), 0.0);
+  for (int column = 0; column < columns.plot.width(); ++column) {
+    const std::int64_t first = columns.First(column);
+    const std::int64_t end = std::min(columns.End(column), limit);
+    if (first >= end) break;
+    std::int64_t count = 0;
+    for (std::int64_t s = first; s < end; ++s) count += set(s) ? 1 : 0;
+    shares[static_cast<std::size_t>(column)] = static_cast<double>(count) / static_cast<double>(end - first);
+  }
+  std::vector<double> any;
+  for (const double share : shares) {
+    if (share > 0) any.push_back(share);
+  }
+  if (any.empty()) return;
+  const auto tenth = any.begin() + static_cast<std::ptrdiff_t>(any.size() / 10);
+  std::nth_element(any.begin(), tenth, any.end(), std::greater<double>());
+  const double dense = *tenth;
+  for (int column = 0; column < columns.plot.width(); ++column) {
+    const double height =
+        std::min(1.0, shares[static_cast<std::size_t>(column)] / dense) * lane.height();
+    if (height <= 0) continue;
+    painter.fillRect(QRectF(columns.plot.left() + column, lane.bottom() + 1 - height, 1, height),
+                     colour);
+  }
+}
+
 void DrawFlagLane(QPainter& painter, const QRect& lane, const Columns& columns,
                   const TracedStretch& traced, std::vector<std::uint8_t> StageTrace::*flags,
                   const QColor& colour) {
-  DrawColumns(painter, lane.adjusted(0, 2, 0, -2), columns, traced.end(), colour,
-              [&](std::int64_t s) {
-                std::size_t offset = 0;
-                return static_cast<double>((traced.At(s, &offset).*flags)[offset]);
-              });
+  const auto flagAt = [&](std::int64_t s) {
+    std::size_t offset = 0;
+    return static_cast<double>((traced.At(s, &offset).*flags)[offset]);
+  };
+  const QRect inner = lane.adjusted(0, 2, 0, -2);
+  if (columns.view.span / std::max(1, columns.plot.width()) >= kDenseSamplesPerColumn) {
+    DrawDensity(painter, inner, columns, traced.end(), colour,
+                [&](std::int64_t s) { return flagAt(s) != 0; });
+  } else {
+    DrawColumns(painter, inner, columns, traced.end(), colour, flagAt);
+  }
 }
 
 void DrawBits(QPainter& painter, const QRect& bitLane, const QRect& plot, const ViewRange& view,
               const TracedStretch& traced) {
   const double pixelsPerBit =
       static_cast<double>(kSamplesPerBit) * plot.width() / static_cast<double>(view.span);
+  if (pixelsPerBit < kDensePixelsPerBit) {
+    // Per pixel column, the share of 1 bits among those taken there, above
+    // a baseline where any were: idle 1s, the preamble's half, the data's
+    // mix and the silence between frames tell apart.
+    std::vector<int> taken(static_cast<std::size_t>(std::max(0, plot.width())), 0);
+    std::vector<int> ones(taken.size(), 0);
+    for (const StageTrace* trace : traced.traces()) {
+      for (const TracedBit& bit : trace->bits) {
+        const int column =
+            static_cast<int>(XOf(plot, view, static_cast<double>(bit.sample))) - plot.left();
+        if (column < 0 || column >= plot.width()) continue;
+        ++taken[static_cast<std::size_t>(column)];
+        ones[static_cast<std::size_t>(column)] += bit.value;
+      }
+    }
+    const QRect bars = bitLane.adjusted(0, 2, 0, -2);
+    for (int column = 0; column < plot.width(); ++column) {
+      const int count = taken[static_cast<std::size_t>(column)];
+      if (count == 0) continue;
+      const double height =
+          std::max(1.0, ones[static_cast<std::size_t>(column)] * bars.height() / static_cast<double>(count));
+      painter.fillRect(QRectF(plot.left() + column, bars.bottom() + 1 - height, 1, height),
+                       kBitDensityColour);
+    }
+    return;
+  }
   for (const StageTrace* trace : traced.traces()) {
     for (const TracedBit& bit : trace->bits) {
       const double x = XOf(plot, view, static_cast<double>(bit.sample));
@@ -360,9 +505,16 @@ void DrawFrames(QPainter& painter, const QRect& frameLane, const QRect& plot,
       const std::int64_t first = traced.BitSample(sync);
       if (first < 0) continue;
       const double x = XOf(plot, view, static_cast<double>(first) - kSamplesPerBit / 2.0);
-      painter.setPen(QPen(kEndColour, 2));
+      // The frame that this sync word begins, if it ended: doubtful ones say so.
+      const auto frame = std::lower_bound(
+          analysis.frames.begin(), analysis.frames.end(), first,
+          [](const Frame& f, std::int64_t sample) { return f.startSample < sample; });
+      const bool doubtful = frame != analysis.frames.end() && frame->startSample == first &&
+                            frame->ended && !frame->confident;
+      painter.setPen(QPen(doubtful ? kDoubtfulColour : kEndColour, 2));
       painter.drawLine(QPointF(x, frameLane.top()), QPointF(x, frameLane.bottom()));
-      painter.drawText(QPointF(x + 3, frameLane.bottom() - 2), QStringLiteral("sync"));
+      painter.drawText(QPointF(x + 3, frameLane.bottom() - 2),
+                       doubtful ? QStringLiteral("sync, doubtful frame") : QStringLiteral("sync"));
     }
   }
   // A frame that the end of the input cut off.
@@ -400,27 +552,47 @@ void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& 
   PaintOverviewStretch(painter, area, viewed);
 }
 
+namespace {
+
+// The overview's rows: the envelope, the frames' strip, the waterfall.
+struct OverviewRows {
+  QRect envelope, frameStrip, waterfall;
+};
+
+OverviewRows OverviewRowsOf(const QRect& plot) {
+  const int waterfallHeight = std::clamp(plot.height() / 3, 10, 40);
+  OverviewRows rows;
+  rows.waterfall =
+      QRect(plot.left(), plot.bottom() + 1 - waterfallHeight, plot.width(), waterfallHeight);
+  rows.frameStrip = QRect(plot.left(), rows.waterfall.top() - 1 - kFrameStripHeight, plot.width(),
+                          kFrameStripHeight);
+  rows.envelope =
+      QRect(plot.left(), plot.top(), plot.width(), rows.frameStrip.top() - 1 - plot.top());
+  return rows;
+}
+
+}  // namespace
+
+// A frame with a bar along the envelope's foot: a tint over the marks and
+// their words would take their contrast.
 void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
   const QRect plot = OverviewPlotArea(area);
   const ViewRange whole = WholeRecording(viewed.analysis->sampleCount);
   const double left = XOf(plot, whole, static_cast<double>(viewed.view.start));
   const double right = XOf(plot, whole, static_cast<double>(viewed.view.end()));
+  const QRect envelope = OverviewRowsOf(plot).envelope;
   const QRectF stretch(left, plot.top(), std::max(2.0, right - left), plot.height());
-  painter.fillRect(stretch, kDetailStretch);
-  painter.setPen(kDecisionColour);
-  painter.drawRect(stretch);
+  painter.fillRect(QRectF(stretch.left(), envelope.bottom() - 3, stretch.width(), 4),
+                   kDecisionColour);
+  painter.setPen(QPen(kDecisionColour, 2));
+  painter.drawRect(stretch.adjusted(1, 1, -1, -1));
 }
 
 void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
   const RecordingAnalysis& analysis = *viewed.analysis;
   painter.fillRect(area, kLaneShade);
   const QRect plot = OverviewPlotArea(area);
-  const int waterfallHeight = std::clamp(plot.height() / 3, 10, 32);
-  const QRect waterfall(plot.left(), plot.bottom() + 1 - waterfallHeight, plot.width(),
-                        waterfallHeight);
-  const QRect frameStrip(plot.left(), waterfall.top() - 1 - kFrameStripHeight, plot.width(),
-                         kFrameStripHeight);
-  const QRect envelope(plot.left(), plot.top(), plot.width(), frameStrip.top() - 1 - plot.top());
+  const auto [envelope, frameStrip, waterfall] = OverviewRowsOf(plot);
   painter.setPen(kLabel);
   painter.setFont(QFont(painter.font().family(), 8));
   const auto label = [&](const QRect& rect, const QString& text) {
@@ -429,21 +601,25 @@ void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedR
   };
   label(envelope, QStringLiteral("whole recording"));
   label(frameStrip.adjusted(0, -2, 0, 2), QStringLiteral("frames"));
-  label(waterfall, QStringLiteral("0-4 kHz"));
+  label(waterfall, QStringLiteral("spectrum"));
   const ViewRange whole = WholeRecording(analysis.sampleCount);
   painter.fillRect(envelope, kBackground);
+  if (viewed.diagnostics != nullptr)
+    DrawHintBands(painter, envelope, plot, whole, viewed.diagnostics->hints);
   DrawEnvelope(painter, envelope, plot, whole, analysis, SamplesScale(analysis, whole));
   painter.fillRect(frameStrip, kBackground);
   DrawFrameMarks(painter, frameStrip, plot, whole, analysis, false);
   if (viewed.diagnostics != nullptr) {
-    DrawLostBursts(painter, frameStrip, plot, whole, viewed.diagnostics->bursts);
-    DrawHintMarks(painter, envelope, plot, whole, viewed.diagnostics->hints);
+    DrawLostBursts(painter, frameStrip, plot, whole, viewed.diagnostics->bursts, analysis.frames);
+    DrawHintLabels(painter, envelope, plot, whole, viewed.diagnostics->hints, true);
   }
   if (viewed.waterfall != nullptr && analysis.sampleCount > 0) {
     PaintSpectra(painter, waterfall, whole, *viewed.samples, *viewed.waterfall);
+    DrawWaterfallScale(painter, waterfall, QRect(area.left(), waterfall.top(),
+                                                 kLaneLabelWidth, waterfall.height()));
   }
   const QRect axis(plot.left(), plot.bottom() + 1, plot.width(), kTimeAxisHeight);
-  DrawTimeAxis(painter, axis, plot, QRect(), whole);
+  DrawTimeAxis(painter, axis, plot, QRect(), whole, analysis.sampleCount);
   painter.setPen(kLabel);
   painter.drawText(QRect(area.left() + 4, axis.top(), kLaneLabelWidth - 8, axis.height()),
                    Qt::AlignLeft | Qt::AlignVCenter,
@@ -456,16 +632,20 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
   const QRect plot = DetailPlotArea(area);
   DrawLaneFrames(painter, area, plot);
   DrawTimeAxis(painter, QRect(plot.left(), area.top(), plot.width(), kTimeAxisHeight), plot, plot,
-               view);
+               view, analysis.sampleCount);
   if (analysis.sampleCount == 0 || plot.width() <= 0) return;
   const Columns columns{plot, view};
   const double scale = SamplesScale(analysis, view);
   const QRect samples = LaneRect(plot, Lane::kSamples);
+  const std::vector<Hint> noHints;
+  const std::vector<Hint>& hints = viewed.diagnostics != nullptr ? viewed.diagnostics->hints : noHints;
+  DrawHintBands(painter, samples, plot, view, hints);
   PaintSpectrogramLane(painter, LaneRect(plot, Lane::kSpectrogram), view, *viewed.samples,
                        *viewed.waterfall);
   if (view.span > kWidestTracedSpan) {
     DrawLevelAxis(painter, samples, scale, nullptr);
     DrawEnvelope(painter, samples, plot, view, analysis, scale);
+    DrawHintLabels(painter, samples, plot, view, hints, false);
     DrawFrameMarks(painter, LaneRect(plot, Lane::kFrames), plot, view, analysis, true);
     painter.setPen(kLabel);
     const QRect stages = LaneRect(plot, Lane::kMarks).united(LaneRect(plot, Lane::kBits));
@@ -484,6 +664,9 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
   DrawLevelAxis(painter, samples, scale, &dc);
   DrawColumns(painter, samples, columns, limit, kSamplesColour,
               [&](std::int64_t s) { return 0.5 + sampleAt(s) / kFullScale / scale / 2; });
+  DrawHintLabels(painter, samples, plot, view, hints, false);
+  DrawLineFigure(painter, samples, samples.top() + kHintBarHeight + QFontMetrics(painter.font()).height(),
+                 QStringLiteral("DC %1").arg(dc, 0, 'f', 4), kDcColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kMarks), columns, traced, &StageTrace::marks,
                kMarksColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kHeld), columns, traced, &StageTrace::held,
@@ -498,34 +681,56 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
       level.bottom() - static_cast<int>(levelShare(kSlicingLevel) * level.height());
   painter.setPen(QPen(kSlicingColour, 1, Qt::DashLine));
   painter.drawLine(plot.left(), slicingY, plot.right(), slicingY);
-  painter.drawText(QPoint(plot.right() - 24, slicingY - 2), QStringLiteral("300"));
   DrawColumns(painter, level, columns, limit, kLevelColour, [&](std::int64_t s) {
     std::size_t offset = 0;
     return levelShare(traced.At(s, &offset).levels[offset]);
   });
+  DrawLineFigure(painter, level, slicingY, QStringLiteral("300"), kSlicingColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kDecisions), columns, traced, &StageTrace::decisions,
                kDecisionColour);
   DrawBits(painter, LaneRect(plot, Lane::kBits), plot, view, traced);
   DrawFrames(painter, LaneRect(plot, Lane::kFrames), plot, view, traced, analysis);
 }
 
-void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+ViewRange AfterSyncWord(const Frame& frame) {
+  // The sync word is the frame's first byte; its bits' instants lie half a
+  // bit after the start of each.
+  const std::int64_t bits = std::max<std::int64_t>(
+      static_cast<std::int64_t>(frame.bytes.size()) * 8, 9);
+  const std::int64_t start = frame.startSample + 8 * kSamplesPerBit - kSamplesPerBit / 2;
+  return ViewRange{start, (bits - 8) * kSamplesPerBit};
+}
+
+ShownEye EyeShown(const ViewedRecording& viewed) {
   const RecordingAnalysis& analysis = *viewed.analysis;
-  const bool chosen =
-      viewed.chosenFrame >= 0 && viewed.chosenFrame < static_cast<int>(analysis.frames.size());
-  const ViewRange frame =
-      chosen ? AroundFrame(analysis.frames[static_cast<std::size_t>(viewed.chosenFrame)],
-                           analysis.sampleCount)
-             : ViewRange{};
-  const bool showsFrame =
-      chosen && viewed.view.start == frame.start && viewed.view.span == frame.span;
-  if (viewed.view.span <= kWidestTracedSpan && !showsFrame) {
-    PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, viewed.view),
-                    QStringLiteral("shown stretch"));
-  } else if (chosen) {
-    PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, frame),
-                    QStringLiteral("frame %1").arg(viewed.chosenFrame + 1));
-  } else {
-    PaintPlaceholder(painter, area, QStringLiteral("Eye diagram: zoom in or choose a frame"));
+  const std::vector<Frame>& frames = analysis.frames;
+  const ViewRange& view = viewed.view;
+  const bool chosen = viewed.chosenFrame >= 0 && viewed.chosenFrame < static_cast<int>(frames.size());
+  const bool traceable = view.span <= kWidestTracedSpan;
+  if (chosen) {
+    const Frame& frame = frames[static_cast<std::size_t>(viewed.chosenFrame)];
+    const bool inView = frame.startSample >= view.start && frame.startSample < view.end();
+    if (inView || !traceable)
+      return {AfterSyncWord(frame), QStringLiteral("frame %1, after its sync word").arg(viewed.chosenFrame + 1),
+              true};
   }
+  if (!traceable) return {ViewRange{}, QString(), false};
+  const auto first = std::lower_bound(
+      frames.begin(), frames.end(), view.start,
+      [](const Frame& frame, std::int64_t sample) { return frame.startSample < sample; });
+  if (first != frames.end() && first->startSample < view.end()) {
+    const std::int64_t start = AfterSyncWord(*first).start;
+    return {ViewRange{start, std::max<std::int64_t>(1, view.end() - start)},
+            QStringLiteral("shown stretch, after its first sync word"), true};
+  }
+  return {view, QStringLiteral("shown stretch"), true};
+}
+
+void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
+  const ShownEye shown = EyeShown(viewed);
+  if (!shown.drawn) {
+    PaintPlaceholder(painter, area, QStringLiteral("Eye diagram: zoom in or choose a frame"));
+    return;
+  }
+  PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, shown.bits), shown.what);
 }

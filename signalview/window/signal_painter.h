@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QString>
 
 #include "signalview/window/viewed_recording.h"
 
@@ -26,8 +27,23 @@ void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedReco
 // Every stage over the view's stretch, one lane each.
 void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
-// The eye diagram of the frame chosen last while the detail shows it or is
-// too wide to trace, else of the shown stretch.
+// The bits of a frame after its sync word: the preamble's and the sync
+// word's regular pattern would open the eye's picture wider or narrower
+// than the data's bits.
+ViewRange AfterSyncWord(const Frame& frame);
+
+// What the eye diagram shows: the bits after the sync word of the frame
+// chosen last while it begins in the detail (or the detail is too wide to
+// trace), else of the shown stretch from its first sync word on (all of it
+// without one); `what` names it. Not drawn when the stretch is too wide
+// and no frame is chosen.
+struct ShownEye {
+  ViewRange bits;
+  QString what;
+  bool drawn = false;
+};
+ShownEye EyeShown(const ViewedRecording& viewed);
+
 void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
 
 // What an empty view shows.

@@ -10,19 +10,24 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
-#include "signalview/window/repair_dialog.h"
+#include "signalview/report/report_image.h"
+#include "signalview/report/report_sections.h"
 #include "signalview/report/report_text.h"
+#include "signalview/window/repair_dialog.h"
+#include "signalview/window/signal_painter.h"
+#include "signalview/window/verdict_band.h"
 
 struct SignalViewWindow::Loaded {
   std::unique_ptr<RecordingSource> source = std::make_unique<RecordingSource>();
@@ -32,34 +37,21 @@ struct SignalViewWindow::Loaded {
   std::string message;
 };
 
+namespace {
+
+constexpr int kRecentFiles = 8;
+constexpr double kPanStep = 0.1;  // of the shown span, per arrow key
+
+QSettings Settings() { return QSettings(QStringLiteral("beacon-decoder"), QStringLiteral("SignalView")); }
+
+}  // namespace
+
 SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   setWindowTitle(QStringLiteral("SignalView"));
   setAcceptDrops(true);
+  CreateMenus();
 
-  QMenu* const file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
-                  [this] { ChooseFile(false); });
-  file->addAction(QStringLiteral("Open &raw samples..."), this, [this] { ChooseFile(true); });
-  file->addSeparator();
-  file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
-  QMenu* const view = menuBar()->addMenu(QStringLiteral("&View"));
-  view->addAction(QStringLiteral("&Whole recording"), QKeySequence(Qt::Key_Home), this,
-                  [this] { ShowWholeRecording(); });
-  view->addAction(QStringLiteral("&Next frame"), QKeySequence(Qt::Key_PageDown), this,
-                  [this] { ShowNextFrame(); });
-  view->addAction(QStringLiteral("&Previous frame"), QKeySequence(Qt::Key_PageUp), this,
-                  [this] { ShowPreviousFrame(); });
-  view->addAction(QStringLiteral("Zoom &in"), QKeySequence(Qt::Key_Plus), this, [this] {
-    if (analysis_)
-      ShowRange(Zoom(viewed_.view, viewed_.view.start + viewed_.view.span / 2, 0.5,
-                     analysis_->sampleCount));
-  });
-  view->addAction(QStringLiteral("Zoom &out"), QKeySequence(Qt::Key_Minus), this, [this] {
-    if (analysis_)
-      ShowRange(Zoom(viewed_.view, viewed_.view.start + viewed_.view.span / 2, 2.0,
-                     analysis_->sampleCount));
-  });
-
+  verdict_ = new VerdictBand([this](int index) { ShowHint(index); });
   overview_ = new OverviewWidget(viewed_, [this](std::int64_t sample) {
     ShowRange(Pan(viewed_.view, sample - (viewed_.view.start + viewed_.view.span / 2),
                   analysis_->sampleCount));
@@ -74,13 +66,13 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   frameList_->setObjectName(QStringLiteral("frames"));
   frameList_->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Time (s)"),
                                QStringLiteral("Bytes"), QStringLiteral("End"),
-                               QStringLiteral("Content")});
+                               QStringLiteral("Trust"), QStringLiteral("Content")});
   frameList_->setRootIsDecorated(false);
   frameList_->setUniformRowHeights(true);
   connect(frameList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item != nullptr) ShowFrame(frameList_->indexOfTopLevelItem(item));
   });
-  diagnosticsBox_ = new QPlainTextEdit;
+  diagnosticsBox_ = new QTextEdit;
   diagnosticsBox_->setObjectName(QStringLiteral("diagnostics"));
   diagnosticsBox_->setReadOnly(true);
 
@@ -89,15 +81,15 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   repair_->setToolTip(QStringLiteral("Try corrections and save the one that gives the most frames"));
   repair_->setEnabled(false);
   connect(repair_, &QPushButton::clicked, this, [this] { Repair(); });
-  auto* const hints = new QWidget;
-  auto* const hintsLayout = new QVBoxLayout(hints);
-  hintsLayout->setContentsMargins(0, 0, 0, 0);
-  hintsLayout->addWidget(diagnosticsBox_, 1);
-  hintsLayout->addWidget(repair_, 0, Qt::AlignRight);
+  auto* const figures = new QWidget;
+  auto* const figuresLayout = new QVBoxLayout(figures);
+  figuresLayout->setContentsMargins(0, 0, 0, 0);
+  figuresLayout->addWidget(diagnosticsBox_, 1);
+  figuresLayout->addWidget(repair_, 0, Qt::AlignRight);
 
   auto* const lists = new QSplitter(Qt::Horizontal);
   lists->addWidget(frameList_);
-  lists->addWidget(hints);
+  lists->addWidget(figures);
   lists->setSizes({560, 640});
   auto* const detailAndEye = new QSplitter(Qt::Horizontal);
   detailAndEye->addWidget(detail_);
@@ -108,9 +100,15 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   views->addWidget(overview_);
   views->addWidget(detailAndEye);
   views->addWidget(lists);
-  views->setSizes({130, 480, 190});
+  views->setSizes({120, 440, 150});
   views->setChildrenCollapsible(false);
-  setCentralWidget(views);
+  auto* const central = new QWidget;
+  auto* const centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+  centralLayout->addWidget(verdict_, 0);
+  centralLayout->addWidget(views, 1);
+  setCentralWidget(central);
 
   status_ = new QLabel;
   progress_ = new QProgressBar;
@@ -120,6 +118,83 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   statusBar()->addWidget(readout_, 2);
   statusBar()->addPermanentWidget(progress_);
   resize(1200, 860);
+  restoreGeometry(Settings().value(QStringLiteral("geometry")).toByteArray());
+}
+
+void SignalViewWindow::CreateMenus() {
+  QMenu* const file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
+                  [this] { ChooseFile(false); });
+  file->addAction(QStringLiteral("Open &raw samples..."), this, [this] { ChooseFile(true); });
+  recent_ = file->addMenu(QStringLiteral("Open R&ecent"));
+  recent_->setObjectName(QStringLiteral("recent"));
+  FillRecentMenu();
+  file->addSeparator();
+  file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+
+  QMenu* const view = menuBar()->addMenu(QStringLiteral("&View"));
+  const auto add = [&](const QString& name, const QList<QKeySequence>& keys,
+                       std::function<void()> act) {
+    QAction* const action = view->addAction(name, this, [this, act] {
+      if (analysis_) act();
+    });
+    action->setShortcuts(keys);
+  };
+  add(QStringLiteral("&Whole recording"), {QKeySequence(Qt::CTRL | Qt::Key_F)},
+      [this] { ShowWholeRecording(); });
+  add(QStringLiteral("&Start of the recording"), {QKeySequence(Qt::Key_Home)},
+      [this] { ShowEnd(false); });
+  add(QStringLiteral("&End of the recording"), {QKeySequence(Qt::Key_End)},
+      [this] { ShowEnd(true); });
+  add(QStringLiteral("Pan &left"), {QKeySequence(Qt::Key_Left)}, [this] { PanBy(-kPanStep); });
+  add(QStringLiteral("Pan &right"), {QKeySequence(Qt::Key_Right)}, [this] { PanBy(kPanStep); });
+  add(QStringLiteral("Zoom &in"), {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
+      [this] { ZoomBy(0.5); });
+  add(QStringLiteral("Zoom &out"), {QKeySequence(Qt::Key_Minus)}, [this] { ZoomBy(2.0); });
+  view->addSeparator();
+  add(QStringLiteral("&Next frame"), {QKeySequence(Qt::Key_N), QKeySequence(Qt::Key_PageDown)},
+      [this] { ShowNextFrame(); });
+  add(QStringLiteral("&Previous frame"),
+      {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_PageUp)}, [this] { ShowPreviousFrame(); });
+  add(QStringLiteral("Next &hint"), {QKeySequence(Qt::Key_H)}, [this] { ShowNextHint(); });
+}
+
+void SignalViewWindow::FillRecentMenu() {
+  recent_->clear();
+  QSettings settings = Settings();
+  const int count = settings.beginReadArray(QStringLiteral("recent"));
+  for (int k = 0; k < count; ++k) {
+    settings.setArrayIndex(k);
+    const QString path = settings.value(QStringLiteral("path")).toString();
+    const bool raw = settings.value(QStringLiteral("raw")).toBool();
+    recent_->addAction(raw ? QStringLiteral("%1 (raw)").arg(path) : path, this,
+                       [this, path, raw] { OpenRecording(path, raw); });
+  }
+  settings.endArray();
+  recent_->setEnabled(count > 0);
+}
+
+// The recording goes to the top of Open Recent, once.
+void SignalViewWindow::Remember(const QString& path, bool raw) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QSettings settings = Settings();
+  QList<QPair<QString, bool>> entries{{absolute, raw}};
+  const int count = settings.beginReadArray(QStringLiteral("recent"));
+  for (int k = 0; k < count; ++k) {
+    settings.setArrayIndex(k);
+    const QString earlier = settings.value(QStringLiteral("path")).toString();
+    if (earlier != absolute && entries.size() < kRecentFiles)
+      entries.append({earlier, settings.value(QStringLiteral("raw")).toBool()});
+  }
+  settings.endArray();
+  settings.beginWriteArray(QStringLiteral("recent"), static_cast<int>(entries.size()));
+  for (int k = 0; k < entries.size(); ++k) {
+    settings.setArrayIndex(k);
+    settings.setValue(QStringLiteral("path"), entries[k].first);
+    settings.setValue(QStringLiteral("raw"), entries[k].second);
+  }
+  settings.endArray();
+  FillRecentMenu();
 }
 
 SignalViewWindow::~SignalViewWindow() { StopWorker(); }
@@ -222,11 +297,15 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
       QStringLiteral("%1: %2 frames").arg(recordingName_).arg(analysis_->frames.size()));
   overview_->NewRecording();
   repair_->setEnabled(true);
+  Remember(recordingPath_, source_->raw());
   FillLists();
-  if (!analysis_->frames.empty()) {
-    ShowFrame(0);
-  } else {
-    Refresh();
+  // The same first stretch as the --report picture's: the first burst.
+  const ViewedRecording first = ReportViewed(viewed_);
+  viewed_.chosenFrame = first.chosenFrame;
+  ShowRange(first.view);
+  if (first.chosenFrame >= 0) {
+    const QSignalBlocker blocker(frameList_);
+    frameList_->setCurrentItem(frameList_->topLevelItem(first.chosenFrame));
   }
 }
 
@@ -240,16 +319,21 @@ void SignalViewWindow::FillLists() {
     item->setText(1, QString::number(static_cast<double>(frame.startSample) / kSampleRate, 'f', 4));
     item->setText(2, QString::number(frame.bytes.size()));
     item->setText(3, frame.ended ? QStringLiteral("END") : QStringLiteral("CUT"));
-    item->setText(4, QString::fromStdString(HexBytes(frame.bytes)));
+    item->setText(4, frame.confident ? QStringLiteral("confident") : QStringLiteral("doubtful"));
+    if (!frame.confident) item->setForeground(4, QColor(0xA0, 0x40, 0x00));
+    item->setText(5, QString::fromStdString(HexBytes(frame.bytes)));
   }
   frameList_->header()->resizeSections(QHeaderView::ResizeToContents);
-  QString text;
-  for (const std::string& line : FigureLines(diagnostics_, analysis_->frames.size())) {
-    text += QString::fromStdString(line) + u'\n';
+  verdict_->SetLines(VerdictLines(diagnostics_, analysis_->frames));
+  QString html;
+  for (const FigureSection& section : FigureSections(diagnostics_, analysis_->frames.size())) {
+    html += QStringLiteral("<p style=\"margin:4px 0 0 0\"><b>%1</b></p>")
+                .arg(QString::fromStdString(section.heading));
+    for (const std::string& line : section.lines)
+      html += QStringLiteral("<p style=\"margin:0 0 0 10px\">%1</p>")
+                  .arg(QString::fromStdString(line).toHtmlEscaped());
   }
-  for (const Hint& hint : diagnostics_.hints)
-    text += u'\n' + QString::fromStdString(hint.text) + u'\n';
-  diagnosticsBox_->setPlainText(text);
+  diagnosticsBox_->setHtml(html);
 }
 
 void SignalViewWindow::Refresh() {
@@ -271,6 +355,32 @@ void SignalViewWindow::ShowFrame(int index) {
       AroundFrame(analysis_->frames[static_cast<std::size_t>(index)], analysis_->sampleCount));
   const QSignalBlocker blocker(frameList_);
   frameList_->setCurrentItem(frameList_->topLevelItem(index));
+}
+
+void SignalViewWindow::ShowHint(int index) {
+  if (!analysis_ || index < 0 || index >= static_cast<int>(diagnostics_.hints.size())) return;
+  const Hint& hint = diagnostics_.hints[static_cast<std::size_t>(index)];
+  if (hint.startS < 0) return;
+  ShowRange(HintStretch(hint, analysis_->sampleCount, kWidestTracedSpan));
+}
+
+void SignalViewWindow::ShowNextHint() {
+  if (analysis_) ShowHint(NextHint(diagnostics_.hints, viewed_.view));
+}
+
+void SignalViewWindow::PanBy(double spans) {
+  ShowRange(Pan(viewed_.view, static_cast<std::int64_t>(spans * static_cast<double>(viewed_.view.span)),
+                analysis_->sampleCount));
+}
+
+void SignalViewWindow::ZoomBy(double factor) {
+  ShowRange(Zoom(viewed_.view, viewed_.view.start + viewed_.view.span / 2, factor,
+                 analysis_->sampleCount));
+}
+
+void SignalViewWindow::ShowEnd(bool last) {
+  ShowRange(Pan(viewed_.view, (last ? analysis_->sampleCount : 0) - viewed_.view.start,
+                analysis_->sampleCount));
 }
 
 void SignalViewWindow::ShowWholeRecording() {
@@ -299,5 +409,6 @@ void SignalViewWindow::dropEvent(QDropEvent* event) {
 
 void SignalViewWindow::closeEvent(QCloseEvent* event) {
   StopWorker();
+  Settings().setValue(QStringLiteral("geometry"), saveGeometry());
   event->accept();
 }

@@ -10,14 +10,17 @@
 #include "signalview/window/views.h"
 
 class QLabel;
-class QPlainTextEdit;
+class QMenu;
+class QTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class RecordingSource;
+class VerdictBand;
 
-// The window: overview, detail view with the eye diagram beside it, frame
-// list and diagnostics of one recording. Opening one runs SoX, the pass and
+// The window: the verdict on top, then the overview, the detail view with
+// the eye diagram beside it, the frame list and the figures of one
+// recording. Opening one runs SoX, the pass and
 // SoX's description of the file on a worker thread while the window shows
 // the progress.
 class SignalViewWindow : public QMainWindow {
@@ -30,6 +33,7 @@ class SignalViewWindow : public QMainWindow {
 
   bool loading() const { return reading_ != nullptr; }
   const ViewRange& view() const { return viewed_.view; }
+  const ViewedRecording& viewed() const { return viewed_; }
   const RecordingAnalysis* analysis() const { return analysis_.get(); }
   DetailWidget& detail() { return *detail_; }
   const Diagnostics& diagnostics() const { return diagnostics_; }
@@ -39,6 +43,8 @@ class SignalViewWindow : public QMainWindow {
   void ShowWholeRecording();
   void ShowNextFrame();
   void ShowPreviousFrame();
+  void ShowNextHint();
+  void ShowHint(int index);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,6 +59,13 @@ class SignalViewWindow : public QMainWindow {
   void Refresh();
   void StopWorker();
   void Repair();
+  void CreateMenus();
+  void FillRecentMenu();
+  void Remember(const QString& path, bool raw);
+  // Moved or zoomed by the keys, keeping the stretch inside the recording.
+  void PanBy(double spans);
+  void ZoomBy(double factor);
+  void ShowEnd(bool last);
 
   bool raw_;
   std::shared_ptr<Loaded> reading_;  // what the worker reads, until Finish takes it
@@ -70,7 +83,9 @@ class SignalViewWindow : public QMainWindow {
   DetailWidget* detail_;
   EyeWidget* eye_;
   QTreeWidget* frameList_;
-  QPlainTextEdit* diagnosticsBox_;
+  VerdictBand* verdict_;
+  QTextEdit* diagnosticsBox_;
+  QMenu* recent_;
   QPushButton* repair_;
   QProgressBar* progress_;
   QLabel* status_;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kShownRangeDb = 70.0f;
 const QColor kToneLine(0xFF, 0xFF, 0xFF, 0xB0);
-const QColor kBoundaryLine(0xFF, 0x50, 0x50, 0xE0);
+const QColor kBoundaryLine(0xFF, 0xFF, 0xFF);
+const QColor kBoundaryHalo(0x00, 0x00, 0x00, 0xC0);
 const QColor kAxisText(0x40, 0x40, 0x40);
 
 // Dark blue through purple and orange to pale yellow, the look of a
@@ -66,14 +67,22 @@ double YOf(const QRect& lane, double hz) {
   return lane.bottom() + 1 - binHeight / 2 - hz / SpectrumBinHz(1) * binHeight;
 }
 
-void DrawFrequencyAxis(QPainter& painter, const QRect& lane) {
+// Both tones dashed; the decision's boundary solid, a light line inside a
+// dark one, so that it shows on dark and on bright spectra alike.
+void DrawToneLines(QPainter& painter, const QRect& lane) {
   painter.setPen(QPen(kToneLine, 1, Qt::DashLine));
   for (const double hz : {kOneToneHz, kZeroToneHz}) {
     painter.drawLine(QPointF(lane.left(), YOf(lane, hz)), QPointF(lane.right(), YOf(lane, hz)));
   }
-  painter.setPen(QPen(kBoundaryLine, 1, Qt::DotLine));
-  painter.drawLine(QPointF(lane.left(), YOf(lane, kBoundaryHz)),
-                   QPointF(lane.right(), YOf(lane, kBoundaryHz)));
+  const double boundary = YOf(lane, kBoundaryHz);
+  painter.setPen(QPen(kBoundaryHalo, 3));
+  painter.drawLine(QPointF(lane.left(), boundary), QPointF(lane.right(), boundary));
+  painter.setPen(QPen(kBoundaryLine, 1));
+  painter.drawLine(QPointF(lane.left(), boundary), QPointF(lane.right(), boundary));
+}
+
+void DrawFrequencyAxis(QPainter& painter, const QRect& lane) {
+  DrawToneLines(painter, lane);
   painter.setPen(kAxisText);
   const QFontMetrics metrics(painter.font());
   for (const double hz : {0.0, 1200.0, 1800.0, 3000.0}) {
@@ -138,4 +147,24 @@ void PaintSpectrogramLane(QPainter& painter, const QRect& lane, const ViewRange&
                           SampleFile& file, const Waterfall& waterfall) {
   PaintSpectra(painter, lane, view, file, waterfall);
   DrawFrequencyAxis(painter, lane);
+}
+
+void DrawWaterfallScale(QPainter& painter, const QRect& rect, const QRect& labels) {
+  DrawToneLines(painter, rect);
+  // Ticks at every kHz on the edge, and in the label column the scale's
+  // ends: too little room for every figure.
+  painter.setPen(kAxisText);
+  for (int khz = 0; khz <= 4; ++khz) {
+    const double y = std::clamp(YOf(rect, khz * 1000.0), static_cast<double>(rect.top()),
+                                static_cast<double>(rect.bottom()));
+    painter.drawLine(QPointF(rect.left() - 4, y), QPointF(rect.left() - 1, y));
+  }
+  QFont small = painter.font();
+  small.setPixelSize(std::clamp(rect.height() / 3, 7, 10));
+  painter.save();
+  painter.setFont(small);
+  const QRect column = labels.adjusted(0, 0, -6, 0);
+  painter.drawText(column, Qt::AlignRight | Qt::AlignTop, QStringLiteral("4 kHz"));
+  painter.drawText(column, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("0"));
+  painter.restore();
 }

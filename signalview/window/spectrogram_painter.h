@@ -25,3 +25,8 @@ void PaintSpectrogramLane(QPainter& painter, const QRect& lane, const ViewRange&
 
 // The frequency at y in a spectrogram lane.
 double FrequencyAtY(const QRect& lane, int y);
+
+// The overview's waterfall scale: the tone lines and the boundary across
+// `rect`, ticks at every kHz at its left edge and their figures in
+// `labels`, the label column beside it.
+void DrawWaterfallScale(QPainter& painter, const QRect& rect, const QRect& labels);

@@ -37,21 +37,16 @@ TimeTicks TimeTicksBetween(double firstS, double endS, int most) {
   return ticks;
 }
 
-QString TickText(double seconds, double step) {
-  if (step >= 60) {
-    const qlonglong whole = std::llround(seconds);
-    const QString minutesAndSeconds = QStringLiteral("%1:%2")
-                                          .arg(whole / 60 % 60, whole >= 3600 ? 2 : 1, 10, QLatin1Char('0'))
-                                          .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return whole >= 3600 ? QStringLiteral("%1:%2").arg(whole / 3600).arg(minutesAndSeconds)
-                         : minutesAndSeconds;
-  }
-  const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+QString TickText(double seconds, double step, bool clock) {
+  const int decimals =
+      step >= 1 ? 0 : std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  if (step >= 60 || clock) return QString::fromStdString(ClockText(seconds, decimals));
   return QString::number(seconds, 'f', decimals) + QStringLiteral(" s");
 }
 
 void DrawTimeAxis(QPainter& painter, const QRect& axis, const QRect& plot, const QRect& grid,
-                  const ViewRange& view) {
+                  const ViewRange& view, std::int64_t total) {
+  const bool clock = static_cast<double>(total) / kSampleRate >= kClockSeconds;
   const double firstS = static_cast<double>(view.start) / kSampleRate;
   const double endS = static_cast<double>(view.end()) / kSampleRate;
   const TimeTicks ticks =
@@ -66,7 +61,7 @@ void DrawTimeAxis(QPainter& painter, const QRect& axis, const QRect& plot, const
     }
     painter.setPen(kTickColour);
     painter.drawLine(QPointF(x, axis.bottom() - 3), QPointF(x, axis.bottom()));
-    const QString text = TickText(seconds, ticks.step);
+    const QString text = TickText(seconds, ticks.step, clock);
     const double width = metrics.horizontalAdvance(text);
     // Kept inside the axis at either end.
     const double left = std::clamp(x - width / 2, static_cast<double>(axis.left()),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "signalview/analysis/view_range.h"
+#include "signalview/report/report_sections.h"
 
 // Ticks at round times: steps of 1, 2 or 5 times a power of ten seconds,
 // or whole minutes, as many as fit `most`.
@@ -17,9 +18,11 @@ struct TimeTicks {
 TimeTicks TimeTicksBetween(double firstS, double endS, int most);
 
 // A tick's time with as many decimals as its step needs; minutes as m:ss.
-QString TickText(double seconds, double step);
+// With `clock`, on a clock at every step: m:ss.d, h:mm:ss.
+QString TickText(double seconds, double step, bool clock = false);
 
 // Ticks with their times along `axis` for the samples that `plot` shows, and
-// faint lines through `grid` at the same times.
+// faint lines through `grid` at the same times, on the clock of a recording
+// of `total` samples.
 void DrawTimeAxis(QPainter& painter, const QRect& axis, const QRect& plot, const QRect& grid,
-                  const ViewRange& view);
+                  const ViewRange& view, std::int64_t total);

@@ -1,6 +1,8 @@
 #include "signalview/window/views.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
@@ -60,6 +62,20 @@ DetailWidget::DetailWidget(const ViewedRecording& viewed,
   setMinimumHeight(300);
   setObjectName(QStringLiteral("detail"));
   setMouseTracking(true);
+}
+
+bool DetailWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+  Lane lane;
+  if (at.x() < kLaneLabelWidth && LaneAt(DetailPlotArea(rect()), at.y(), &lane)) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       QString::fromLatin1(LaneExplanation(lane)), this);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void DetailWidget::paintEvent(QPaintEvent*) {

@@ -28,13 +28,15 @@ class OverviewWidget : public QWidget {
 };
 
 // Every stage over the detail stretch; the wheel zooms about the pointer,
-// a drag pans, and what lies under the pointer goes to `readOut`.
+// a drag pans, and what lies under the pointer goes to `readOut`; a lane's
+// name explains the lane as its tooltip.
 class DetailWidget : public QWidget {
  public:
   DetailWidget(const ViewedRecording& viewed, std::function<void(const ViewRange&)> show,
                std::function<void(const QString&)> readOut);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

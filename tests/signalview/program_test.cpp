@@ -576,10 +576,17 @@ TEST(SignalViewProgram, BadArgumentsGiveTheReasonAndTheUsage) {
       {{"--bogus", "a.wav"}, "unknown option: --bogus"},
       {{"--raw", "a.wav", "-x"}, "unknown option: -x"},
       {{"--json", "--summary", "a.wav"},
-       "one of --summary, --json, --report and --repair at a time"},
+       "one of --summary, --json, --report, --repair and --listen at a time"},
       {{"a.wav", "b.wav"}, "one recording at a time"},
       {{"--report"}, "--report needs a file name"},
-      {{"--summary", "--", "a.wav", "b.wav"}, "-- takes one recording after it"},
+      {{"--repair", "out.wav", "--", "a.wav", "b.wav"}, "one recording at a time"},
+      {{"--listen"}, "--listen needs a source"},
+      {{"--listen", "-", "a.wav"}, "--listen takes no recording"},
+      {{"--listen", "udp:70000"}, "--listen: the port must be from 1 to 65535 in udp:70000"},
+      {{"--listen", "-", "--udp-format", "s16le"}, "--udp-format goes with a udp: source only"},
+      {{"--listen", "udp:7355", "--udp-format", "u8"},
+       "--udp-format: unknown encoding u8 (s16le, s16be, s32le or f32le)"},
+      {{"--folder", "x", "a.wav"}, "--udp-format and --folder go with --listen"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.reason);

@@ -1,13 +1,19 @@
-// The window on Qt's offscreen platform: zoom, pan, the frame list, the
-// frame keys and drops, giving up a conversion, staying responsive while
-// SoX describes the file, the spectrogram lane, the
-// overview's marks, the read-out under the pointer, the time ticks; and the
-// --report picture.
+// The window on Qt's offscreen platform: the verdict, zoom, pan, the frame
+// list, the keys and drops, Open Recent and the remembered size, giving up
+// a conversion, staying responsive while SoX describes the file, the
+// spectrogram lane, the overview's marks and their contrast, the lanes at
+// wide zoom, the eye diagram, the read-out under the pointer, the time
+// ticks; the figures' groups; and the --report picture.
 
 #include <signal.h>
 
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -23,7 +29,10 @@
 #include <fstream>
 #include <vector>
 
+#include "signalview/analysis/eye_diagram.h"
 #include "signalview/report/report_image.h"
+#include "signalview/report/report_sections.h"
+#include "signalview/report/report_text.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/signal_painter.h"
 #include "signalview/window/signal_view_window.h"
@@ -36,8 +45,7 @@ namespace {
 const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23,
                                           0x45, 0x67, 0x89, 0xAB, 0x7E};
 
-void WriteRaw(const QString& path, int repetitions) {
-  ToneSignalOptions options;
+void WriteRaw(const QString& path, int repetitions, ToneSignalOptions options = {}) {
   options.repetitions = repetitions;
   options.gapBits = 16;
   options.trailingSilence = 0.02;
@@ -45,6 +53,21 @@ void WriteRaw(const QString& path, int repetitions) {
   std::ofstream(path.toStdString(), std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The contrast of two colours as the web's accessibility rules measure it:
+// from 1 (the same) to 21 (black on white).
+double Contrast(QRgb a, QRgb b) {
+  const auto luminance = [](QRgb c) {
+    const auto channel = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Whether the picture's rectangle holds more than one colour.
@@ -94,6 +117,8 @@ class WindowTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(folder_.isValid());
+    // The window's settings (recent files, its size) stay in the test's folder.
+    qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
     longRecording_ = folder_.filePath(QStringLiteral("forty.raw"));
     shortRecording_ = folder_.filePath(QStringLiteral("three.raw"));
     WriteRaw(longRecording_, 40);
@@ -128,7 +153,8 @@ class WindowTest : public QObject {
             first.startSample + static_cast<std::int64_t>(first.bytes.size()) * 8 * 40);
     auto* const list = window_->findChild<QTreeWidget*>(QStringLiteral("frames"));
     QCOMPARE(list->topLevelItemCount(), 40);
-    QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("7EAA920123456789AB7E"));
+    QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("confident"));
+    QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("7EAA920123456789AB7E"));
   }
 
   void WheelZoomsAboutThePointer() {
@@ -162,6 +188,7 @@ class WindowTest : public QObject {
   void FrameListAndKeysMoveTheViews() {
     auto* const list = window_->findChild<QTreeWidget*>(QStringLiteral("frames"));
     const std::vector<Frame>& frames = window_->analysis()->frames;
+    const std::int64_t total = window_->analysis()->sampleCount;
     const auto showing = [&](std::size_t k) {
       const std::int64_t start = frames[k].startSample;
       return window_->view().start < start && start < window_->view().end() &&
@@ -169,14 +196,32 @@ class WindowTest : public QObject {
     };
     list->setCurrentItem(list->topLevelItem(5));
     QVERIFY(showing(5));
-    QTest::keyClick(window_.get(), Qt::Key_PageDown);
+    QTest::keyClick(window_.get(), Qt::Key_N);
     QVERIFY(showing(6));
     QCOMPARE(list->currentItem(), list->topLevelItem(6));
+    QTest::keyClick(window_.get(), Qt::Key_PageDown);
+    QVERIFY(showing(7));
+    QTest::keyClick(window_.get(), Qt::Key_P);
     QTest::keyClick(window_.get(), Qt::Key_PageUp);
-    QTest::keyClick(window_.get(), Qt::Key_PageUp);
-    QVERIFY(showing(4));
+    QVERIFY(showing(5));
+    const ViewRange before = window_->view();
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QCOMPARE(window_->view().start, before.start + before.span / 10);
+    QTest::keyClick(window_.get(), Qt::Key_Left);
+    QCOMPARE(window_->view().start, before.start);
+    QTest::keyClick(window_.get(), Qt::Key_Plus);
+    QVERIFY(window_->view().span < before.span);
+    QTest::keyClick(window_.get(), Qt::Key_Minus);
+    QTest::keyClick(window_.get(), Qt::Key_Minus);
+    QVERIFY(window_->view().span > before.span);
+    const std::int64_t span = window_->view().span;
+    QTest::keyClick(window_.get(), Qt::Key_End);
+    QCOMPARE(window_->view().end(), total);
+    QCOMPARE(window_->view().span, span);
     QTest::keyClick(window_.get(), Qt::Key_Home);
-    QCOMPARE(window_->view().span, window_->analysis()->sampleCount);
+    QCOMPARE(window_->view().start, std::int64_t{0});
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(window_->view().span, total);
   }
 
   void BothViewsPaintAtEveryWidth() {
@@ -210,13 +255,16 @@ class WindowTest : public QObject {
     }
   }
 
-  // A hint with a time is marked there over the envelope, a burst without
-  // a complete frame is red among the frame ticks; a hint about the whole
-  // recording and a burst that gave a frame mark nothing.
-  void OverviewMarksHintsAndLostBursts() {
-    const RecordingAnalysis& analysis = *window_->analysis();
+  // A hint with a time is marked there over the envelope with its name in
+  // words, a burst without a complete frame is red among the frame ticks,
+  // a doubtful frame's tick has a colour of its own; a hint about the whole
+  // recording and a burst that gave a frame mark nothing. Every mark keeps
+  // 4.5:1 against the white beside it.
+  void OverviewMarksHintsLostBurstsAndDoubtfulFrames() {
+    RecordingAnalysis analysis = *window_->analysis();
+    analysis.frames[20].confident = false;
     Diagnostics diagnostics;
-    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6}, {"low_snr", "Noise.", -1, -1}};
+    diagnostics.hints = {{"dropout", "A dropout.", 1.5, 1.6, "dropout"}, {"low_snr", "Noise.", -1, -1, "noise"}};
     diagnostics.bursts = {{48000 / 2, 48000 * 3 / 4, false}, {48000 * 2, 48000 * 5 / 2, true}};
     ViewedRecording viewed;
     viewed.analysis = &analysis;
@@ -227,19 +275,223 @@ class WindowTest : public QObject {
     PaintOverview(painter, image.rect(), viewed);
     painter.end();
     const QRect plot = OverviewPlotArea(image.rect());
-    const auto pixelsAt = [&](double seconds, QRgb colour) {
-      const int x = static_cast<int>(plot.left() + seconds * 48000 * plot.width() /
-                                                       static_cast<double>(analysis.sampleCount));
+    const auto xAt = [&](double sample) {
+      return static_cast<int>(plot.left() +
+                              sample * plot.width() / static_cast<double>(analysis.sampleCount));
+    };
+    const auto pixelsAt = [&](int x, QRgb colour) {
       int count = 0;
       for (int y = 0; y < image.height(); ++y) count += image.pixel(x, y) == colour;
       return count;
     };
-    const QRgb hint = qRgb(0xE0, 0x60, 0x00);
+    const QRgb hint = qRgb(0xA0, 0x40, 0x00);
     const QRgb lost = qRgb(0xCC, 0x22, 0x22);
-    QVERIFY(pixelsAt(1.55, hint) >= 3);
-    QCOMPARE(pixelsAt(1.0, hint), 0);
-    QVERIFY(pixelsAt(0.6, lost) >= 5);
-    QCOMPARE(pixelsAt(2.25, lost), 0);
+    const QRgb confident = qRgb(0x00, 0x7A, 0x29);
+    const QRgb doubtful = qRgb(0x9A, 0x5B, 0x00);
+    QVERIFY(pixelsAt(xAt(1.55 * 48000), hint) >= 3);
+    QCOMPARE(pixelsAt(xAt(1.0 * 48000), hint), 0);
+    QVERIFY(pixelsAt(xAt(0.6 * 48000), lost) >= 5);
+    QCOMPARE(pixelsAt(xAt(2.25 * 48000), lost), 0);
+    const auto tickAt = [&](std::size_t k, QRgb colour) {
+      const int x = xAt(static_cast<double>(analysis.frames[k].startSample));
+      return pixelsAt(x, colour) + pixelsAt(x + 1, colour);
+    };
+    QVERIFY(tickAt(20, doubtful) >= 5);
+    QCOMPARE(tickAt(20, confident), 0);
+    QVERIFY(tickAt(19, confident) >= 5);
+    // The name in words sits in a box of the hint's colour: text and frame
+    // of that colour on white, more than a bar alone gives.
+    const QString name = QString::fromStdString(HintName(diagnostics.hints[0]));
+    QVERIFY(!name.isEmpty());
+    const int left = xAt(1.5 * 48000);
+    int inBox = 0;
+    for (int x = left; x < left + 30; ++x) inBox += pixelsAt(x, hint);
+    QVERIFY2(inBox > 30 * 4 + 20, qPrintable(QString::number(inBox)));
+    for (const QRgb mark : {hint, lost, confident, doubtful})
+      QVERIFY2(Contrast(mark, qRgb(0xFF, 0xFF, 0xFF)) >= 4.5, qPrintable(QString::number(mark, 16)));
+    QVERIFY(Contrast(hint, qRgb(0xFF, 0xF1, 0xE0)) >= 4.5);  // on the hint's pale band
+  }
+
+  // The verdict leads: a hint's line holds its sentence and where, and its
+  // button moves the detail there; a recording without hints gets the calm
+  // line with its frame count.
+  void VerdictBandLeadsWithTheHints() {
+    const auto lines = [&] {
+      QStringList texts;
+      for (const QLabel* label : window_->findChildren<QLabel*>(QStringLiteral("verdictLine")))
+        texts << label->text();
+      return texts;
+    };
+    QCOMPARE(lines(), QStringList{QStringLiteral("<b>40 frames, all confident</b>")});
+    ToneSignalOptions noisy;
+    noisy.snrDb = 6;
+    noisy.leadingSilence = 1.0;
+    const QString path = folder_.filePath(QStringLiteral("noisy.raw"));
+    WriteRaw(path, 10, noisy);
+    window_->OpenRecording(path, true);
+    QTRY_VERIFY(!window_->loading());
+    const std::vector<Hint>& hints = window_->diagnostics().hints;
+    QVERIFY(!hints.empty());
+    const QStringList shown = lines();
+    QCOMPARE(shown.size(), static_cast<int>(hints.size()));
+    QVERIFY2(shown.front().contains(QString::fromStdString(hints.front().text).toHtmlEscaped()),
+             qPrintable(shown.front()));
+    int timed = 0;
+    for (const Hint& hint : hints) timed += hint.startS >= 0;
+    const QList<QPushButton*> buttons =
+        window_->findChildren<QPushButton*>(QStringLiteral("verdictShow"));
+    QCOMPARE(buttons.size(), timed);
+    const auto firstTimed = std::find_if(hints.begin(), hints.end(),
+                                         [](const Hint& hint) { return hint.startS >= 0; });
+    if (firstTimed != hints.end()) {
+      const auto middleS = [&] {
+        return (window_->view().start + window_->view().span / 2) / 48000.0;
+      };
+      window_->ShowWholeRecording();
+      buttons.front()->click();
+      QVERIFY(window_->view().span < window_->analysis()->sampleCount);
+      QVERIFY2(std::abs(middleS() - firstTimed->startS) < 1.5, qPrintable(QString::number(middleS())));
+      // H from the recording's start goes to the first hint.
+      window_->ShowRange(ViewRange{0, 64});
+      QTest::keyClick(window_.get(), Qt::Key_H);
+      QVERIFY2(std::abs(middleS() - firstTimed->startS) < 1.5, qPrintable(QString::number(middleS())));
+    }
+    // The figures follow in their groups.
+    const QString figures =
+        window_->findChild<QTextEdit*>(QStringLiteral("diagnostics"))->toPlainText();
+    int at = -1;
+    for (const char* heading : {"Signal", "Tones", "Timing", "Recording", "Frames"}) {
+      const int found = figures.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(heading),
+                                                           QRegularExpression::MultilineOption));
+      QVERIFY2(found > at, heading);
+      at = found;
+    }
+  }
+
+  // Each figure line in exactly one group, in the groups' order; the burst
+  // list cut to ten; no "none found" for tones beside decoded frames; the
+  // calm line counts doubtful frames; times on a clock in a long recording.
+  void FiguresAndVerdictLines() {
+    Diagnostics diagnostics;
+    diagnostics.durationS = 3600;
+    for (int k = 0; k < 12; ++k) diagnostics.bursts.push_back({k * 48000, k * 48000 + 4800, false});
+    const std::vector<FigureSection> sections = FigureSections(diagnostics, 3);
+    std::vector<std::string> grouped;
+    std::vector<std::string> headings;
+    for (const FigureSection& section : sections) {
+      headings.push_back(section.heading);
+      grouped.insert(grouped.end(), section.lines.begin(), section.lines.end());
+    }
+    QCOMPARE(headings, (std::vector<std::string>{"Signal", "Tones", "Timing", "Recording", "Frames"}));
+    std::vector<std::string> all = FigureLines(diagnostics, 3);
+    std::sort(all.begin(), all.end());
+    std::sort(grouped.begin(), grouped.end());
+    QCOMPARE(grouped, all);
+    for (const std::string& line : all) {
+      if (line.rfind("Bursts of tones:", 0) == 0) {
+        QVERIFY2(line.find("0.00-0.10 s") != std::string::npos, line.c_str());
+        QVERIFY2(line.find("9.00-9.10 s") != std::string::npos, line.c_str());
+        QVERIFY2(line.find("10.00-10.10 s") == std::string::npos, line.c_str());
+        QVERIFY2(line.size() > 10 && line.substr(line.size() - 10) == "and 2 more", line.c_str());
+      }
+      if (line.rfind("Tones:", 0) == 0) QVERIFY2(line.find("none found") == std::string::npos, line.c_str());
+    }
+    std::vector<Frame> frames(3, Frame{0, {0x7E}, true, true});
+    frames[1].confident = false;
+    QCOMPARE(VerdictLines(diagnostics, frames).front().text,
+             std::string("3 frames, 2 confident, 1 doubtful"));
+    diagnostics.hints = {{"dropout", "A dropout.", 1125.5, 1655.8, "silence"},
+                         {"wrong_format", "Raw.", -1, -1, "not raw samples"}};
+    const std::vector<VerdictLine> lines = VerdictLines(diagnostics, frames);
+    QCOMPARE(lines.size(), std::size_t{2});
+    QCOMPARE(lines[0].where, std::string("at 18:45.5-27:35.8"));
+    QCOMPARE(lines[1].where, std::string("whole recording"));
+    QCOMPARE(lines[0].text, std::string("A dropout."));
+    QCOMPARE(lines[0].name, std::string("silence"));  // the short name, not the code
+  }
+
+  // Over the widest traced stretch the crossings and the bit clock are drawn
+  // as their density (the bits as their share of 1s): bars of several
+  // heights, not one solid block.
+  void DenseLanesShowTheirDensity() {
+    window_->ShowRange(ViewRange{0, kWidestTracedSpan});
+    const QImage image = window_->detail().grab().toImage();
+    const QRect plot = DetailPlotArea(window_->detail().rect());
+    for (const Lane lane : {Lane::kMarks, Lane::kBits}) {
+      const QRect rect = LaneRect(plot, lane).adjusted(0, 2, 0, -2);
+      // Every second lane is shaded, beginning with the first.
+      const QRgb background =
+          static_cast<int>(lane) % 2 == 0 ? qRgb(0xF4, 0xF6, 0xF8) : qRgb(0xFF, 0xFF, 0xFF);
+      QSet<int> heights;
+      int painted = 0;
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        int height = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) height += image.pixel(x, y) != background;
+        heights.insert(height);
+        painted += height;
+      }
+      const double share = painted / static_cast<double>(rect.width() * rect.height());
+      QVERIFY2(heights.size() > 3, LaneName(lane));
+      QVERIFY2(share > 0.1 && share < 0.95, qPrintable(QString::number(share)));
+    }
+  }
+
+  // A lane's name explains it as a tooltip.
+  void LaneNamesExplainThemselves() {
+    DetailWidget& detail = window_->detail();
+    const QRect lane = LaneRect(DetailPlotArea(detail.rect()), Lane::kHeld);
+    const QPoint at(20, lane.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, detail.mapToGlobal(at));
+    QApplication::sendEvent(&detail, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("stretched: each crossing held")),
+             qPrintable(QToolTip::text()));
+  }
+
+  // The window opens on the same stretch as the report picture, and its eye
+  // diagram, over the bits after the frame's sync word, gives the same
+  // figure: a clean recording opens nearly fully.
+  void EyeIsTheSameInWindowAndReport() {
+    const ViewedRecording report = ReportViewed(window_->viewed());
+    QCOMPARE(window_->view().start, report.view.start);
+    QCOMPARE(window_->view().span, report.view.span);
+    QCOMPARE(window_->viewed().chosenFrame, report.chosenFrame);
+    const ShownEye inWindow = EyeShown(window_->viewed());
+    const ShownEye inReport = EyeShown(report);
+    QVERIFY(inWindow.drawn && inReport.drawn);
+    QCOMPARE(inWindow.bits.start, inReport.bits.start);
+    QCOMPARE(inWindow.bits.span, inReport.bits.span);
+    const Frame& first = window_->analysis()->frames.front();
+    QVERIFY(inWindow.bits.start > first.startSample + 7 * 40);  // the sync word left out
+    const EyeDiagram eye = EyeDiagramOf(*window_->viewed().cache, inWindow.bits);
+    QCOMPARE(eye.bits, static_cast<std::int64_t>(first.bytes.size() * 8 - 8));
+    QVERIFY2(eye.Opening() > 0.9, qPrintable(QString::number(eye.Opening())));
+  }
+
+  // Open Recent lists the recording opened last first; a new window takes
+  // the size the last one closed with.
+  void RemembersRecentFilesAndSize() {
+    window_->OpenRecording(shortRecording_, true);
+    QTRY_VERIFY(!window_->loading());
+    auto* const recent = window_->findChild<QMenu*>(QStringLiteral("recent"));
+    QVERIFY(recent != nullptr && recent->isEnabled());
+    const QList<QAction*> entries = recent->actions();
+    QVERIFY(entries.size() >= 2);
+    QCOMPARE(entries[0]->text(), QFileInfo(shortRecording_).absoluteFilePath() + " (raw)");
+    const auto forty = std::find_if(entries.begin(), entries.end(), [&](QAction* entry) {
+      return entry->text().startsWith(QFileInfo(longRecording_).absoluteFilePath());
+    });
+    QVERIFY(forty != entries.end());
+    (*forty)->trigger();
+    QTRY_VERIFY(!window_->loading());
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{40});
+    window_->resize(1000, 760);
+    QTRY_COMPARE(window_->size(), QSize(1000, 760));
+    window_->close();
+    SignalViewWindow another(true);
+    QCOMPARE(another.size(), QSize(1000, 760));
+    QSettings(QStringLiteral("beacon-decoder"), QStringLiteral("SignalView"))
+        .remove(QStringLiteral("geometry"));
   }
 
   // Time and sample under the pointer, and the value of the lane there.
@@ -332,25 +584,34 @@ class WindowTest : public QObject {
     QTest::addColumn<double>("first");
     QTest::addColumn<double>("end");
     QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("clock");
     QTest::addColumn<QString>("firstText");
-    QTest::newRow("a tenth of a second") << 0.0183 << 0.1178 << 0.02 << QStringLiteral("0.02 s");
-    QTest::newRow("a few samples") << 1.00001 << 1.00135 << 0.0002 << QStringLiteral("1.0002 s");
-    QTest::newRow("a minute") << 0.0 << 60.0 << 10.0 << QStringLiteral("0 s");
-    QTest::newRow("an hour") << 0.0 << 3600.0 << 600.0 << QStringLiteral("0:00");
-    QTest::newRow("two hours") << 3000.0 << 7200.0 << 600.0 << QStringLiteral("50:00");
+    QTest::newRow("a tenth of a second")
+        << 0.0183 << 0.1178 << 0.02 << false << QStringLiteral("0.02 s");
+    QTest::newRow("a few samples")
+        << 1.00001 << 1.00135 << 0.0002 << false << QStringLiteral("1.0002 s");
+    QTest::newRow("a minute") << 0.0 << 60.0 << 10.0 << false << QStringLiteral("0 s");
+    QTest::newRow("an hour") << 0.0 << 3600.0 << 600.0 << false << QStringLiteral("0:00");
+    QTest::newRow("two hours") << 3000.0 << 7200.0 << 600.0 << false << QStringLiteral("50:00");
+    // A long recording's clock at every zoom.
+    QTest::newRow("a tenth of a second at 6:40")
+        << 400.0183 << 400.1178 << 0.02 << true << QStringLiteral("6:40.02");
+    QTest::newRow("seconds after an hour")
+        << 3725.2 << 3733.0 << 1.0 << true << QStringLiteral("1:02:06");
   }
 
   void TimeTicksFallOnRoundTimes() {
     QFETCH(double, first);
     QFETCH(double, end);
     QFETCH(double, step);
+    QFETCH(bool, clock);
     QFETCH(QString, firstText);
     const TimeTicks ticks = TimeTicksBetween(first, end, 8);
     QCOMPARE(ticks.step, step);
     QVERIFY(!ticks.seconds.empty() && ticks.seconds.size() <= 8);
     QVERIFY(ticks.seconds.front() >= first && ticks.seconds.front() - step < first);
     QVERIFY(ticks.seconds.back() <= end && ticks.seconds.back() + step > end);
-    QCOMPARE(TickText(ticks.seconds.front(), ticks.step), firstText);
+    QCOMPARE(TickText(ticks.seconds.front(), ticks.step, clock), firstText);
   }
 
   void DropOpensTheFirstFile() {
@@ -445,6 +706,9 @@ class WindowTest : public QObject {
     QVERIFY2(longestGap < 1500, qPrintable(QStringLiteral("%1 ms without events").arg(longestGap)));
   }
 
+  // The picture in the window's regions: the verdict on top with its text,
+  // the overview, the detail with the spectrogram lane, the eye beside it,
+  // the figures below.
   void ReportIsAPictureOfTheStatedSize() {
     const QString png = folder_.filePath(QStringLiteral("report.png"));
     QProcess program;
@@ -454,23 +718,21 @@ class WindowTest : public QObject {
     QCOMPARE(program.exitCode(), 0);
     const QImage image(png);
     QCOMPARE(image.size(), QSize(kReportWidth, kReportHeight));
-    QVERIFY(Colours(image, QRect(120, 30, 1000, kReportOverviewHeight - 40)) > 2);
-    QVERIFY(Colours(image, QRect(120, kReportOverviewHeight + 20, 1000, kReportDetailHeight - 40)) >
-            5);
-    QVERIFY(Colours(image, QRect(0, kReportOverviewHeight + kReportDetailHeight + 4, 600, 60)) > 1);
-    // The spectrogram lane, the second, with the colours of its levels.
-    const QRect lane = LaneRect(DetailPlotArea(QRect(0, kReportOverviewHeight, kReportWidth,
-                                                     kReportDetailHeight)),
-                                Lane::kSpectrogram);
+    const ReportRegions regions =
+        ReportLayoutOf(window_->diagnostics(), window_->analysis()->frames);
+    QVERIFY(Colours(image, regions.verdict.adjusted(4, 4, -4, -4)) > 2);
+    QVERIFY(Colours(image, regions.overview.adjusted(120, 6, -80, -6)) > 2);
+    QVERIFY(Colours(image, regions.detail.adjusted(120, 20, -20, -20)) > 5);
+    QVERIFY(Colours(image, regions.figures.adjusted(4, 4, -4, -4)) > 1);
+    const QRect lane = LaneRect(DetailPlotArea(regions.detail), Lane::kSpectrogram);
     QVERIFY(Colours(image, lane.adjusted(2, 2, -2, -2)) > 30);
-    // The eye diagram at the bottom right: its dark plot, with traces.
-    const QRect eye(kReportWidth - kReportEyeWidth + 40, kReportOverviewHeight + kReportDetailHeight + 40,
-                    kReportEyeWidth - 50, kReportHeight - kReportOverviewHeight - kReportDetailHeight - 60);
+    // The eye diagram: its dark plot, with traces.
+    const QRect eye = regions.eye.adjusted(40, 70, -10, -20);
     int dark = 0;
     for (int y = eye.top(); y <= eye.bottom(); ++y) {
       for (int x = eye.left(); x <= eye.right(); ++x) dark += image.pixel(x, y) == qRgb(0x10, 0x14, 0x20);
     }
-    QVERIFY(dark > eye.width() * eye.height() / 3);
+    QVERIFY(dark > eye.width() * eye.height() / 4);
     QVERIFY(Colours(image, eye) > 10);
   }
 

@@ -87,6 +87,8 @@ TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
       {StepKind::kBandLimit},
       {StepKind::kZeroLift},
       {StepKind::kLevel, 2},
+      {StepKind::kReverse},
+      {StepKind::kClickRemoval},
   };
   for (const StepSettings& step : steps) {
     SCOPED_TRACE(DescribeStep(step));
@@ -113,6 +115,50 @@ TEST(RepairSteps, HumAndDcGoBeforeTheTones) {
   }
   EXPECT_LT(Frequency(in), 600);  // the tone's crossings are hidden
   EXPECT_NEAR(Frequency(Apply({StepKind::kHighPass, 600}, in)), 1200, 3);
+}
+
+TEST(RepairSteps, ReverseGivesTheRecordingBackwardsAtItsEnd) {
+  const std::vector<float> in = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  EXPECT_EQ(Apply({StepKind::kReverse}, in, 2), (std::vector<float>{0.5f, 0.4f, 0.3f, 0.2f, 0.1f}));
+}
+
+// Clicks of crackle on a tone, in noise or not, go, and with them the
+// crossings they add; the tone itself passes unchanged where there is none.
+TEST(RepairSteps, ClickRemovalTakesOutClicksAndLeavesTheTones) {
+  for (const double noise : {0.0, 0.05}) {
+    SCOPED_TRACE(noise);
+    std::vector<float> clean = Tone(1800, 48000);
+    std::uint32_t random = 12345;
+    const auto next = [&random] {
+      random = random * 1664525u + 1013904223u;
+      return static_cast<float>(random >> 8) / 8388608.0f - 1.0f;
+    };
+    for (float& x : clean) x += static_cast<float>(noise) * next();
+    std::vector<float> clicked = clean;
+    for (std::size_t at = 1000; at + 48 < clicked.size(); at += 2400) {
+      for (std::size_t k = 0; k < 12; ++k) clicked[at + k] += 0.9f * next();
+    }
+    const std::vector<float> out = Apply({StepKind::kClickRemoval}, clicked);
+    ASSERT_EQ(out.size(), clicked.size());
+    // The straight line over a click may miss a crossing of the tone, but
+    // the crossings of the crackle are gone.
+    const double clickedError = std::fabs(Frequency(clicked) - 1800);
+    EXPECT_GT(clickedError, 40);
+    EXPECT_LT(std::fabs(Frequency(out) - 1800), clickedError / 4) << Frequency(out);
+    if (noise == 0) {
+      // Away from the clicks the samples are those of the tone.
+      for (std::size_t k = 500; k < 990; ++k) ASSERT_EQ(out[k], clean[k]) << k;
+    }
+  }
+}
+
+// A burst of tones after exact silence departs from the silence as a click
+// would, but goes on: it is no click, and passes unchanged.
+TEST(RepairSteps, ClickRemovalLeavesTheStartOfABurst) {
+  std::vector<float> in(48000, 0.0f);
+  const std::vector<float> tone = Tone(1200, 24000);
+  std::copy(tone.begin(), tone.end(), in.begin() + 24000);
+  EXPECT_EQ(Apply({StepKind::kClickRemoval}, in), in);
 }
 
 TEST(RepairSteps, ZeroLiftTakesTheSignOfTheNextSample) {

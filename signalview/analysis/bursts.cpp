@@ -25,6 +25,13 @@ constexpr std::int64_t kBitsDecidedInGap = 4;
 constexpr std::int64_t kGapDrop = 4;
 constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);
 
+// A block belongs to a burst only where the tones' band carries the signal
+// well above the band's noise floor and above the level outside the band:
+// hiss spreads its power over the whole spectrum (white hiss puts a tenth
+// of it in the band), tones put theirs in the band.
+constexpr float kOverOutside = 1;
+constexpr float kOverFloor = 4;    // 6 dB
+
 std::int64_t BlockStart(std::size_t block) {
   return static_cast<std::int64_t>(block * kBlockSamples);
 }
@@ -40,21 +47,70 @@ std::int64_t LastBit(const Frame& frame) {
          (static_cast<std::int64_t>(frame.bytes.size()) * 8 - 1) * kSamplesPerBit;
 }
 
+// The band's noise floor: the median block's power in the band, or where
+// tones fill most of the recording, the noise that the envelope's moments
+// find in them.
+float BandFloor(const InBandNoiseState& band) {
+  std::vector<float> powers;
+  powers.reserve(band.blockPowers.size());
+  for (const BandPower& p : band.blockPowers) powers.push_back(p.band);
+  if (powers.empty()) return 0;
+  const auto middle = powers.begin() + static_cast<std::ptrdiff_t>(powers.size() / 2);
+  std::nth_element(powers.begin(), middle, powers.end());
+  float floor = *middle;
+  if (band.blocks > 0) {
+    // The moments' powers are |z|^2, a quarter of the band's figure.
+    floor = std::min(floor, static_cast<float>(4 * band.noise / static_cast<double>(band.blocks)));
+  }
+  return floor;
+}
+
 }  // namespace
+
+std::vector<bool> BandBlocks(const RecordingAnalysis& analysis) {
+  const std::vector<BandPower>& powers = analysis.inBand.blockPowers;
+  const float floor = BandFloor(analysis.inBand);
+  std::vector<bool> band(powers.size());
+  for (std::size_t b = 0; b < powers.size(); ++b) {
+    band[b] = powers[b].band >= kOverOutside * powers[b].outside &&
+              powers[b].band >= kOverFloor * floor && powers[b].band > 0;
+  }
+  return band;
+}
+
+std::vector<bool> BurstBlocks(const RecordingAnalysis& analysis) {
+  const std::vector<std::uint8_t>& blocks = analysis.toneBlocks;
+  std::vector<bool> burst = BandBlocks(analysis);
+  burst.resize(blocks.size());
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    burst[b] = burst[b] && (blocks[b] & kBlockTones) != 0;
+  }
+  return burst;
+}
+
+bool DataInBand(const RecordingAnalysis& analysis) {
+  const std::vector<bool> band = BandBlocks(analysis);
+  std::size_t run = 0;
+  for (std::size_t b = 0; b < band.size() && b < analysis.toneBlocks.size(); ++b) {
+    run = band[b] && (analysis.toneBlocks[b] & kBlockCarrier) == 0 ? run + 1 : 0;
+    if (run >= kShortestBurst) return true;
+  }
+  return false;
+}
 
 std::vector<Burst> FindBursts(const RecordingAnalysis& analysis) {
   std::vector<Burst> bursts;
-  const std::vector<std::uint8_t>& blocks = analysis.toneBlocks;
+  const std::vector<bool> blocks = BurstBlocks(analysis);
   std::size_t b = 0;
   while (b < blocks.size()) {
-    if ((blocks[b] & kBlockTones) == 0) {
+    if (!blocks[b]) {
       ++b;
       continue;
     }
     const std::size_t first = b;
     std::size_t last = b;
     for (std::size_t quiet = 0; b < blocks.size() && quiet <= kBridgedBlocks; ++b) {
-      if (blocks[b] & kBlockTones) {
+      if (blocks[b]) {
         last = b;
         quiet = 0;
       } else {

@@ -7,6 +7,7 @@
 
 extern const Cause kDamagedFile;
 extern const Cause kWrongFormat;
+extern const Cause kLossyCodec;
 extern const Cause kChannelsCancel;
 extern const Cause kWrongChannel;
 extern const Cause kNoTones;
@@ -30,7 +31,7 @@ extern const Cause kFramesLost;
 
 const std::vector<const Cause*>& CauseTable() {
   static const std::vector<const Cause*> kTable = {
-      &kDamagedFile,   &kWrongFormat,  &kChannelsCancel, &kWrongChannel, &kNoTones,
+      &kDamagedFile,   &kWrongFormat,  &kLossyCodec,     &kChannelsCancel, &kWrongChannel, &kNoTones,
       &kTonesSwapped,  &kReversed,     &kRateMismatch,   &kWrongBitRate, &kToneDrift,
       &kToneOffset,    &kDcOffset,     &kHum,            &kInterference, &kOverlap,
       &kDropout,       &kImpulseNoise, &kExactZeros,     &kClockError,   &kLowSnr,

@@ -188,7 +188,8 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
   }
   made.path = tones;
   if (!s.sox.empty()) {
-    Words arguments = {sox};
+    // Repeatable: SoX's dither is otherwise drawn anew on every run.
+    Words arguments = {sox, "-R"};
     for (const std::string& a : s.sox) {
       if (a == "IN") {
         arguments.push_back(tones);
@@ -220,9 +221,9 @@ std::string MakeHourWithBursts(const std::string& folder, const std::string& ton
                            "--trail", "0.5", "--snr", "30", "--format", "wav", "--bytes",
                            kPayloads[0], "-o", burst};
   // Ten minutes of hiss at the level of the burst's noise.
-  const Words makeHiss = {sox, "-n", "-r", "48000", "-b", "16", "-c", "1", hiss,
+  const Words makeHiss = {sox, "-R", "-n", "-r", "48000", "-b", "16", "-c", "1", hiss,
                           "synth", "600", "whitenoise", "vol", "0.011"};
-  Words concatenate = {sox};
+  Words concatenate = {sox, "-R"};
   for (int k = 0; k < 6; ++k) concatenate.insert(concatenate.end(), {hiss, burst});
   concatenate.push_back(hour);
   for (const Words& arguments : {makeBurst, makeHiss, concatenate}) {

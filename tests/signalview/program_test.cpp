@@ -129,7 +129,7 @@ const FaultCase kFaultCases[] = {
     {"a receiver's audio filter", {"--snr", "6", "--noise", "band"}, {}, {"low_snr"}},
     {"pink noise", {"--snr", "6", "--noise", "pink"}, {}, {"low_snr"}},
     {"GSM codec", {}, {"-D", "IN", "-r", "8000", "OUT.gsm"}, {"lossy_codec"}},
-    {"echo", {"--echo", "0.0004:0.9"}, {}, {"low_snr"}},
+    {"echo", {"--echo", "0.0004:0.9"}, {}, {"tone_imbalance"}},
     {"sender's clock 3 % fast", {"--clock-error", "3"}, {}, {"clock_error"}},
     {"sender's clock 3 % fast, in noise",
      {"--clock-error", "3", "--snr", "10"},

@@ -370,7 +370,12 @@ TEST(Repair, WithoutFurtherThreadsTheSameRepair) {
             0);
   // The limit counts the user's processes, which root is spared: the run is
   // then another user's, in a folder open to all.
-  std::vector<std::string> command = {"/usr/bin/prlimit", "--nproc=1"};
+  // A sanitized build's leak check at the end needs a thread of its own.
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> command = {
+      "/usr/bin/env",
+      std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0",
+      "/usr/bin/prlimit", "--nproc=1"};
   if (geteuid() == 0) {
     command.insert(command.end(),
                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});

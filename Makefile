@@ -123,7 +123,8 @@ test-windows: windows
 	cmake -S . -B $(WINDOWS_BUILD)/linux -DCMAKE_BUILD_TYPE=Release -DWERROR=ON \
 	  -DBUILD_SHELL=OFF -DBUILD_BENCHMARKS=OFF -DWINDOWS_BUILD_DIR=$(CURDIR)/$(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD)/linux -j$(JOBS) \
-	  --target demodulator_program_tests demodulator_windows_tests process_windows_tests
+	  --target demodulator_program_tests demodulator_windows_tests process_windows_tests \
+	  signalview_windows_tests
 	cd $(WINDOWS_BUILD)/linux && ctest -L windows --output-on-failure -j$(JOBS)
 
 # The fuzz targets build with clang alone, in a folder of their own.

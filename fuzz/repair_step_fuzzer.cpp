@@ -53,7 +53,8 @@ StepSettings ChooseStep(FuzzedDataProvider& input) {
   const StepKind kind =
       input.PickValueInArray({StepKind::kHighPass, StepKind::kFrequencyShift, StepKind::kToneFollow,
                               StepKind::kToneSwap, StepKind::kRealRate, StepKind::kClockCorrection,
-                              StepKind::kBandLimit, StepKind::kZeroLift, StepKind::kLevel});
+                              StepKind::kBandLimit, StepKind::kZeroLift, StepKind::kLevel,
+                              StepKind::kReverse, StepKind::kClickRemoval});
   switch (kind) {
     case StepKind::kHighPass:
       return {kind, input.ConsumeFloatingPointInRange(10.0, 600.0)};

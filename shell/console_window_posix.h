@@ -38,8 +38,13 @@ class ConsoleWindow {
   // it was when the window was closed under it); kNoWindow when the terminal
   // program ended without starting the program: it failed, or it ended well
   // and no helper has started in the time a handed-on window may take. The
-  // program has not run then, and from then on no helper runs it.
+  // program has not run then, and from then on no helper runs it. So too
+  // when the helper refused to run it outside Brannock's working folder,
+  // and when the terminal has not started the helper within its time.
   State Poll(std::int32_t* exitCode);
+
+  // Whether the terminal was given up for not starting the helper in time.
+  bool givenUp() const { return givenUp_; }
 
  private:
   ConsoleWindow(std::string folder, int fifo, pid_t terminal)
@@ -59,4 +64,7 @@ class ConsoleWindow {
   int terminalStatus_ = 0;
   std::chrono::steady_clock::time_point terminalEnded_;
   std::string report_;  // what the helper has written so far
+  int slot_ = -1;        // the folder's note for the signal handler
+  std::chrono::steady_clock::time_point started_;
+  bool givenUp_ = false;
 };

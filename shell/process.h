@@ -40,6 +40,16 @@ std::optional<Child> Start(const std::string& commandLine, std::int32_t windowSt
 // stays as it was when the code cannot be read.
 bool HasEnded(const Child& child, std::int32_t* exitCode);
 
+// Why a child that has ended (HasEnded said so, with `exitCode`) failed,
+// for the log: the signal that ended it ("File size limit exceeded"); for
+// an exit code other than 0 what it said last on its standard error, from
+// its last ": " on ("No space left on device"), or else "exit code N";
+// "" when it ended well. A program in a console window of its own is known
+// by its exit code alone; one meant for a console window whose terminal
+// did not start it in time, which then ran without one, says so first.
+// Called before Release.
+std::string Failure(const Child& child, std::int32_t exitCode);
+
 // Lets go of the child without stopping it.
 void Release(const Child& child);
 

@@ -2,11 +2,14 @@
 // split here. A program in dialogue with the user whose window is to be
 // shown runs in a terminal window of its own, its console
 // (console_window_posix.h). Any other program, and that one where there is
-// no terminal window to be had, is started with posix_spawn, inheriting the
-// standard streams: its messages reach Brannock's standard error, and the
-// demodulator talks to the terminal Brannock was started from, or sees the
-// end of its input when there is none.
+// no terminal window to be had, is started with posix_spawn, inheriting
+// standard input and output: the demodulator talks to the terminal Brannock
+// was started from, or sees the end of its input when there is none. Its
+// standard error comes through a pipe, passed on to Brannock's as it
+// arrives, so that the last thing it said tells why it failed.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -14,8 +17,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "common/command_line.h"
 #include "common/write_signals.h"
@@ -59,16 +65,72 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
 // focus, as the run asks.
 constexpr std::int32_t kShownWindow = 1;
 
+// What a program started here said on its standard error and how it
+// ended, by its process id.
+struct DirectChild {
+  int errors = -1;        // the pipe's end to read, -1 once at its end
+  std::string line;       // the line being said
+  std::string lastLine;   // the last line with any text
+  int status = 0;         // from waitpid, once it has ended
+  bool ended = false;
+};
+
+std::map<pid_t, DirectChild>& DirectChildren() {
+  static std::map<pid_t, DirectChild> children;
+  return children;
+}
+
+// Passes on what the child has said so far to this program's standard
+// error, noting its last line; at the pipe's end the pipe is closed.
+void ReadErrors(DirectChild& child) {
+  char buffer[4096];
+  while (child.errors >= 0) {
+    const ssize_t got = read(child.errors, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return;  // nothing more for now
+    if (got == 0) {
+      close(child.errors);
+      child.errors = -1;
+      if (!child.line.empty()) child.lastLine = child.line;
+      return;
+    }
+    [[maybe_unused]] const ssize_t passed = write(STDERR_FILENO, buffer, static_cast<std::size_t>(got));
+    for (ssize_t k = 0; k < got; ++k) {
+      if (buffer[k] != '\n' && buffer[k] != '\r') {
+        child.line += buffer[k];
+      } else if (!child.line.empty()) {
+        child.lastLine = std::move(child.line);
+        child.line.clear();
+      }
+    }
+  }
+}
+
 pid_t SpawnInheriting(const std::string& program, std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) return 0;
+  // The child's end blocks as a standard stream should.
+  fcntl(errors[1], F_SETFL, 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   posix_spawnattr_t attributes;
   InitChildSignalDefaults(&attributes);
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  const int failed =
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
-  return failed != 0 ? 0 : pid;
+  posix_spawn_file_actions_destroy(&actions);
+  close(errors[1]);
+  if (failed != 0) {
+    close(errors[0]);
+    return 0;
+  }
+  DirectChildren()[pid].errors = errors[0];
+  return pid;
 }
 
 // A program in a console window, by the child's handle (counted from 1).
@@ -79,6 +141,7 @@ struct WindowedChild {
   std::string program;
   std::vector<std::string> arguments;
   pid_t direct = 0;
+  bool givenUp = false;  // the terminal did not start the helper in time
 };
 
 std::map<std::intptr_t, WindowedChild>& WindowedChildren() {
@@ -87,6 +150,8 @@ std::map<std::intptr_t, WindowedChild>& WindowedChildren() {
 }
 
 bool HasEndedByPid(pid_t pid, std::int32_t* exitCode) {
+  const auto direct = DirectChildren().find(pid);
+  if (direct != DirectChildren().end()) ReadErrors(direct->second);
   int status = 0;
   pid_t result;
   do {
@@ -95,6 +160,12 @@ bool HasEndedByPid(pid_t pid, std::int32_t* exitCode) {
   if (result == 0) return false;
   // A child that cannot be waited for is gone already; its code is unknown.
   if (result < 0) return true;
+  if (direct != DirectChildren().end()) {
+    // What it said just before its end is in the pipe already.
+    ReadErrors(direct->second);
+    direct->second.status = status;
+    direct->second.ended = true;
+  }
   if (WIFEXITED(status)) {
     *exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
@@ -137,6 +208,7 @@ bool HasEnded(const Child& child, std::int32_t* exitCode) {
       case ConsoleWindow::State::kEnded:
         return true;
       case ConsoleWindow::State::kNoWindow:
+        started.givenUp = started.window->givenUp();
         started.window.reset();
         started.direct = SpawnInheriting(started.program, started.arguments);
         if (started.direct == 0) return true;  // its code stays unknown
@@ -146,10 +218,71 @@ bool HasEnded(const Child& child, std::int32_t* exitCode) {
   return started.direct == 0 || HasEndedByPid(started.direct, exitCode);
 }
 
+namespace {
+
+std::string ProgramFailure(const Child& child, std::int32_t exitCode) {
+  const auto windowed = WindowedChildren().find(child.handle);
+  const pid_t pid = child.handle == 0 || windowed == WindowedChildren().end()
+                        ? static_cast<pid_t>(child.id)
+                        : windowed->second.direct;
+  const auto direct = DirectChildren().find(pid);
+  if (pid != 0 && direct != DirectChildren().end() && direct->second.ended) {
+    const DirectChild& ended = direct->second;
+    if (WIFSIGNALED(ended.status)) return strsignal(WTERMSIG(ended.status));
+    if (WEXITSTATUS(ended.status) == 0) return {};
+    const std::size_t named = ended.lastLine.rfind(": ");
+    if (named != std::string::npos && named + 2 < ended.lastLine.size()) {
+      return ended.lastLine.substr(named + 2);
+    }
+    if (!ended.lastLine.empty()) return ended.lastLine;
+    return "exit code " + std::to_string(WEXITSTATUS(ended.status));
+  }
+  return exitCode == 0 ? std::string() : "exit code " + std::to_string(exitCode);
+}
+
+}  // namespace
+
+std::string Failure(const Child& child, std::int32_t exitCode) {
+  const std::string failure = ProgramFailure(child, exitCode);
+  const auto windowed = WindowedChildren().find(child.handle);
+  if (child.handle == 0 || windowed == WindowedChildren().end() || !windowed->second.givenUp) {
+    return failure;
+  }
+  return "no terminal window started it in time; it ran without one" +
+         (failure.empty() ? std::string() : "; " + failure);
+}
+
 void Release(const Child& child) {
   // A process id holds nothing open: the child runs on and ends on its own.
   // A console window's report goes; the program runs on in its window.
-  WindowedChildren().erase(child.handle);
+  const auto windowed = WindowedChildren().find(child.handle);
+  const pid_t pid = child.handle == 0 || windowed == WindowedChildren().end()
+                        ? static_cast<pid_t>(child.id)
+                        : windowed->second.direct;
+  if (windowed != WindowedChildren().end()) WindowedChildren().erase(windowed);
+  const auto direct = DirectChildren().find(pid);
+  if (pid == 0 || direct == DirectChildren().end()) return;
+  // One that runs on keeps its standard error: a thread of its own passes
+  // on what it says until it ends.
+  if (direct->second.errors >= 0) {
+    std::thread([errors = direct->second.errors] {
+      char buffer[4096];
+      ssize_t got;
+      while ((got = read(errors, buffer, sizeof buffer)) != 0) {
+        if (got > 0) {
+          [[maybe_unused]] const ssize_t passed =
+              write(STDERR_FILENO, buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR && errno != EAGAIN) {
+          break;
+        } else if (errno == EAGAIN) {
+          pollfd watched{errors, POLLIN, 0};
+          poll(&watched, 1, -1);
+        }
+      }
+      close(errors);
+    }).detach();
+  }
+  DirectChildren().erase(direct);
 }
 
 }  // namespace process

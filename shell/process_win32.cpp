@@ -79,6 +79,11 @@ bool HasEnded(const Child& child, std::int32_t* exitCode) {
   return true;
 }
 
+// A Windows program's messages are in its own console window.
+std::string Failure(const Child& /*child*/, std::int32_t exitCode) {
+  return exitCode == 0 ? std::string() : "exit code " + std::to_string(exitCode);
+}
+
 void Release(const Child& child) {
   if (HandleOf(child) != nullptr) CloseHandle(HandleOf(child));
 }

@@ -107,6 +107,13 @@ int Analyse(const SignalViewOptions& options, AnalysedRecording* recording) {
   return 0;
 }
 
+int WithoutWindow(const SignalViewOptions&, int, char**) {
+  std::fputs("SignalView: this SignalView has no window and no --report; "
+             "--summary, --json and --repair it has\n",
+             stderr);
+  return kCannotRead;
+}
+
 int Run(int argc, char** argv, WindowPart windowPart) {
   FailWritesInsteadOfSignals();
   // Ending at once leaves nothing behind: the converted samples have no

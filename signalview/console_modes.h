@@ -28,6 +28,9 @@ int Analyse(const SignalViewOptions& options, AnalysedRecording* recording);
 // window and --report.
 using WindowPart = int (*)(const SignalViewOptions& options, int argc, char** argv);
 
+// The window part of a program built without a window: it says so, exit 2.
+int WithoutWindow(const SignalViewOptions& options, int argc, char** argv);
+
 // The whole program after its standard streams are open: the command line,
 // then --help, --version, --summary, --json, --repair and --listen --json
 // here, the window, the live window and --report by `windowPart`. Returns the exit status.

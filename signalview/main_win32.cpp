@@ -1,24 +1,11 @@
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/standard_streams.h"
 #include "common/utf16_win32.h"
 #include "signalview/console_modes.h"
-
-namespace {
-
-// The Windows program has the console modes only, so far.
-int NoWindow(const SignalViewOptions&, int, char**) {
-  std::fputs("SignalView: the window and --report are not in the Windows program yet; "
-             "--summary, --json and --repair are\n",
-             stderr);
-  return signalview::kCannotRead;
-}
-
-}  // namespace
 
 // Names arrive as UTF-16 and go on as UTF-8, which every Windows call of the
 // program turns back into UTF-16.
@@ -33,7 +20,7 @@ int wmain(int argc, wchar_t** argv) {
   // page back at the end.
   const UINT consolePage = GetConsoleOutputCP();
   if (consolePage != 0) SetConsoleOutputCP(CP_UTF8);
-  const int status = signalview::Run(argc, pointers.data(), NoWindow);
+  const int status = signalview::Run(argc, pointers.data(), signalview::WithoutWindow);
   const bool closed = CloseStandardOutput("SignalView");
   if (consolePage != 0) SetConsoleOutputCP(consolePage);
   // Output that was lost outweighs every other outcome.

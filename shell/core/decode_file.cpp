@@ -31,17 +31,23 @@ std::u16string SoxCommandLine(const std::u16string& recording) {
   return Utf16(line);
 }
 
-// One program of the chain, announced and followed by "ready ...". False
-// when the window closed during the wait: the run must stop there.
-bool RunProgram(Form1Context& form, const std::u16string& announcement,
-                const std::u16string& commandLine, process::ConsoleUse console) {
+// One program of the chain, announced and followed by "ready ...", and by
+// one red line with the step's name and the reason where the program
+// failed (ended by a signal, or with an error exit of its own): a failed
+// step must not look like a recording without frames. False when the
+// window closed during the wait: the run must stop there.
+bool RunProgram(Form1Context& form, const std::u16string& step,
+                const std::u16string& announcement, const std::u16string& commandLine,
+                process::ConsoleUse console) {
   Log(form, announcement, kBlue);
+  std::string failure;
   const std::optional<std::int32_t> exitCode =
       ShellX(commandLine, kNormalFocus, console, true, form.window, form.programFolders,
-             form.windowClosed);
+             form.windowClosed, &failure);
   if (form.windowClosed) return false;
   if (!exitCode) LogStepFailure(form);
   Log(form, u"ready ...", kBlue);
+  if (!failure.empty()) Log(form, step + u": " + Utf16(failure), kRed);
   return true;
 }
 
@@ -92,11 +98,11 @@ void RunChain(Form1Context& form) {
   }
   // Only the demodulator waits for the user, for Enter on its console.
   using process::ConsoleUse;
-  if (!RunProgram(form, u"sox is processing ... please wait", SoxCommandLine(form.selectedFile),
-                  ConsoleUse::kMessages) ||
-      !RunProgram(form, u"demodulator is processing ...",
+  if (!RunProgram(form, u"sox", u"sox is processing ... please wait",
+                  SoxCommandLine(form.selectedFile), ConsoleUse::kMessages) ||
+      !RunProgram(form, u"demodulator", u"demodulator is processing ...",
                   u"Demodulator.exe temp.wav raw_beacon_data.bin", ConsoleUse::kDialogue) ||
-      !RunProgram(form, u"decoder_demo is processing ...", u"decoder_demo.exe",
+      !RunProgram(form, u"decoder_demo", u"decoder_demo is processing ...", u"decoder_demo.exe",
                   ConsoleUse::kMessages)) {
     return;
   }

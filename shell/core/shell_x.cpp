@@ -18,9 +18,10 @@ constexpr std::chrono::milliseconds kPause(10);
 std::optional<std::int32_t> ShellX(const std::u16string& pathName, std::int32_t windowStyle,
                                    process::ConsoleUse console, bool events, WindowPort& window,
                                    const std::vector<std::string>& searchFolders,
-                                   const bool& windowClosed) {
+                                   const bool& windowClosed, std::string* failure) {
   const std::optional<process::Child> child =
       process::Start(Utf8(pathName), windowStyle, console, searchFolders);
+  failure->clear();
   if (!child) return std::nullopt;
   std::int32_t exitCode = 0;
   for (;;) {
@@ -29,7 +30,11 @@ std::optional<std::int32_t> ShellX(const std::u16string& pathName, std::int32_t 
     } else {
       std::this_thread::sleep_for(kPause);
     }
-    if (windowClosed || process::HasEnded(*child, &exitCode)) break;
+    if (windowClosed) break;
+    if (process::HasEnded(*child, &exitCode)) {
+      *failure = process::Failure(*child, exitCode);
+      break;
+    }
   }
   process::Release(*child);
   return exitCode;

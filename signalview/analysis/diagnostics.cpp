@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "signalview/analysis/bursts.h"
+#include "signalview/analysis/diagnosis/bit_rate.h"
 #include "signalview/analysis/diagnosis/causes.h"
 #include "signalview/analysis/diagnosis/common_rates.h"
 #include "signalview/analysis/tone_finder.h"
@@ -331,12 +332,23 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   // In stronger noise most changes of decision are the noise's own.
   if (!d.snrDb || *d.snrDb >= kBitRateReadableSnrDb) {
     d.bitRate = BitRate(analysis.decisions, d.snrDb && *d.snrDb < kNeededSnrDb);
+    // Bits far from 1200 bit/s show only over the whole range of rates (at
+    // 600 bit/s every second change falls where 1200 bit/s would put one).
+    // Decisions that waver (a fault that garbles the tones) give spacings
+    // of no sender's bits: only clear ones count.
+    const std::optional<double> anyRate = MeasureBitRate(analysis.decisions);
+    const std::optional<double> tenth = Percentile(analysis.decisions.margins, 0.1);
+    if (anyRate && std::fabs(*anyRate / kBitRate - 1) > kOtherBitRate && tenth &&
+        *tenth >= kClearDecisions) {
+      d.bitRate = anyRate;
+    }
   }
   d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
   d.marginTenth = Percentile(analysis.decisions.margins, 0.1);
   d.tonesOverTime = FewerReadings(analysis.toneReadings);
   d.toneSwingHz = ToneSwing(analysis.toneReadings);
   d.bursts = FindBursts(analysis);
+  d.frameTally = TallyFrames(analysis.frames);
   d.label = facts.label;
   d.soxWarnings = facts.soxWarnings;
   if (facts.raw) d.rawLayout = LikelyRawLayout(analysis.rawLayouts);

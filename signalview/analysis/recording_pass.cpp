@@ -80,6 +80,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       analysis.toneBlocks.push_back(
           static_cast<std::uint8_t>((tones ? kBlockTones : 0) | (carrier ? kBlockCarrier : 0)));
       MeasureNoise(analysis.noise, samples, count);
+      CountClicks(analysis.clicks, samples, count);
       CountSampleShares(analysis.shares, samples, count, first, tones);
       MeasureInBandNoise(analysis.inBand, samples, count, tones);
       if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
@@ -91,6 +92,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       tracker.Process(state, analysis.frames);
       for (std::uint32_t age = tracker.newBits(); age-- > 0;) {
         SearchInvertedSync(analysis.invertedSync, BitAt(state.bitRing, age));
+        SearchReversedSync(analysis.reversedSync, BitAt(state.bitRing, age));
       }
       analysis.bits = tracker.bits();
     }

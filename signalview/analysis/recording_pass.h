@@ -8,6 +8,8 @@
 #include "demodulator/stages/block.h"
 #include "signalview/analysis/crossing_spacing.h"
 #include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/diagnosis/click_count.h"
+#include "signalview/analysis/diagnosis/reversed_sync.h"
 #include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/in_band_noise.h"
 #include "signalview/analysis/inverted_sync.h"
@@ -60,6 +62,8 @@ struct RecordingAnalysis {
   NoiseMeterState noise;
   SampleSharesState shares;
   InvertedSyncState invertedSync;
+  ReversedSyncState reversedSync;
+  ClickCountState clicks;
   std::int64_t bits = 0;
   std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
   InBandNoiseState inBand;               // its stretches are the checkpoints'

@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "signalview/repair/band_limit_step.h"
+#include "signalview/repair/click_remover_step.h"
 #include "signalview/repair/frequency_shift_step.h"
 #include "signalview/repair/high_pass_step.h"
 #include "signalview/repair/level_step.h"
 #include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/repair/resample_step.h"
+#include "signalview/repair/reverse_step.h"
 #include "signalview/repair/tone_follow_step.h"
 #include "signalview/repair/tone_swap_step.h"
 #include "signalview/repair/zero_lift_step.h"
@@ -43,6 +45,10 @@ std::string DescribeStep(const StepSettings& step) {
       return "lift exact zeros";
     case StepKind::kLevel:
       return Format("level x%.3g", step.value);
+    case StepKind::kReverse:
+      return "play backwards";
+    case StepKind::kClickRemoval:
+      return "remove clicks";
   }
   return {};
 }
@@ -67,6 +73,10 @@ std::unique_ptr<RepairStep> MakeStep(const StepSettings& step) {
       return std::make_unique<ZeroLiftStep>();
     case StepKind::kLevel:
       return std::make_unique<LevelStep>(step.value);
+    case StepKind::kReverse:
+      return std::make_unique<ReverseStep>();
+    case StepKind::kClickRemoval:
+      return std::make_unique<ClickRemoverStep>();
   }
   return nullptr;
 }

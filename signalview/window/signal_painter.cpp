@@ -41,7 +41,6 @@ const QColor kEndColour(0x00, 0x7A, 0x29);
 const QColor kDoubtfulColour(0x9A, 0x5B, 0x00);
 const QColor kCutColour(0xCC, 0x22, 0x22);
 const QColor kDcColour(0x90, 0x40, 0xC0);
-const QColor kDetailStretch(0xFF, 0xD0, 0x40, 0x70);
 const QColor kHintBand(0xFF, 0xF1, 0xE0);
 const QColor kHintColour(0xA0, 0x40, 0x00);
 constexpr int kHintBarHeight = 4;
@@ -172,14 +171,6 @@ void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const dou
     const double y = YOfSample(lane, *dc, scale);
     painter.setPen(QPen(kDcColour, 1, Qt::DashLine));
     painter.drawLine(QPointF(lane.left(), y), QPointF(lane.right(), y));
-    // In the lane's corner, clear of the trace.
-    const QString text = QStringLiteral("DC %1").arg(*dc, 0, 'f', 4);
-    const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
-    // Below a hint's bar, if one is drawn.
-    const QRect corner(lane.right() - box.width(), lane.top() + kHintBarHeight + 1, box.width(),
-                       box.height());
-    painter.fillRect(corner, kBackground);
-    painter.drawText(corner, Qt::AlignCenter, text);
   }
   painter.setPen(kLabel);
   const QRect labels(lane.left() - 62, lane.top(), 58, lane.height());
@@ -188,6 +179,20 @@ void DrawLevelAxis(QPainter& painter, const QRect& lane, double scale, const dou
   painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
   painter.drawText(labels, Qt::AlignRight | Qt::AlignBottom,
                    QStringLiteral("-%1").arg(scale, 0, 'g', 3));
+}
+
+// A figure on white at the right end of a lane's line, drawn over the
+// trace so that the trace never hides it, and inside the plot: `y` is the
+// line's, the box sits above it (or below where there is no room).
+void DrawLineFigure(QPainter& painter, const QRect& lane, int y, const QString& text,
+                    const QColor& colour) {
+  const QRect box = QFontMetrics(painter.font()).boundingRect(text).adjusted(-3, -1, 3, 1);
+  int top = y - box.height();
+  if (top < lane.top()) top = y + 1;
+  const QRect at(lane.right() + 1 - box.width(), top, box.width(), box.height());
+  painter.fillRect(at, kBackground);
+  painter.setPen(colour);
+  painter.drawText(at, Qt::AlignCenter, text);
 }
 
 QColor FrameColour(const Frame& frame) {
@@ -277,11 +282,13 @@ void DrawHintBands(QPainter& painter, const QRect& lane, const QRect& plot, cons
 
 // Over the trace, each band's bar on top (if `bars`: the detail keeps its
 // lane's edges for the full-scale lines) and the hint's short name in words
-// on white under it; names that would overlap an earlier one are left out.
+// on white under it, in the first of three rows where it clears the names
+// before it; a name that clears none is left out.
 void DrawHintLabels(QPainter& painter, const QRect& lane, const QRect& plot, const ViewRange& view,
                     const std::vector<Hint>& hints, bool bars) {
   const QFontMetrics metrics(painter.font());
-  double labelsEnd = -1e9;
+  constexpr int kLabelRows = 3;
+  double rowEnds[kLabelRows] = {-1e9, -1e9, -1e9};
   for (const Hint& hint : hints) {
     if (hint.startS < 0) continue;
     const double start = XOf(plot, view, hint.startS * kSampleRate);
@@ -296,13 +303,18 @@ void DrawHintLabels(QPainter& painter, const QRect& lane, const QRect& plot, con
     const QString name = QString::fromStdString(HintName(hint));
     const double width = metrics.horizontalAdvance(name) + 6;
     const double at = std::min(left, plot.right() - width);
-    if (at < labelsEnd || at < plot.left()) continue;
-    const QRectF box(at, lane.top() + kHintBarHeight, width, metrics.height() + 2);
+    const int height = metrics.height() + 2;
+    int row = 0;
+    while (row < kLabelRows && at < rowEnds[row]) ++row;
+    if (row == kLabelRows || at < plot.left() ||
+        kHintBarHeight + (row + 1) * height > lane.height())
+      continue;
+    const QRectF box(at, lane.top() + kHintBarHeight + row * height, width, height);
     painter.fillRect(box, kBackground);
     painter.setPen(kHintColour);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.drawText(box, Qt::AlignCenter, name);
-    labelsEnd = at + width + 6;
+    rowEnds[row] = at + width + 6;
   }
 }
 
@@ -493,9 +505,16 @@ void DrawFrames(QPainter& painter, const QRect& frameLane, const QRect& plot,
       const std::int64_t first = traced.BitSample(sync);
       if (first < 0) continue;
       const double x = XOf(plot, view, static_cast<double>(first) - kSamplesPerBit / 2.0);
-      painter.setPen(QPen(kEndColour, 2));
+      // The frame that this sync word begins, if it ended: doubtful ones say so.
+      const auto frame = std::lower_bound(
+          analysis.frames.begin(), analysis.frames.end(), first,
+          [](const Frame& f, std::int64_t sample) { return f.startSample < sample; });
+      const bool doubtful = frame != analysis.frames.end() && frame->startSample == first &&
+                            frame->ended && !frame->confident;
+      painter.setPen(QPen(doubtful ? kDoubtfulColour : kEndColour, 2));
       painter.drawLine(QPointF(x, frameLane.top()), QPointF(x, frameLane.bottom()));
-      painter.drawText(QPointF(x + 3, frameLane.bottom() - 2), QStringLiteral("sync"));
+      painter.drawText(QPointF(x + 3, frameLane.bottom() - 2),
+                       doubtful ? QStringLiteral("sync, doubtful frame") : QStringLiteral("sync"));
     }
   }
   // A frame that the end of the input cut off.
@@ -554,7 +573,8 @@ OverviewRows OverviewRowsOf(const QRect& plot) {
 
 }  // namespace
 
-// Tinted over the envelope only, so that the marks below keep their colours.
+// A frame with a bar along the envelope's foot: a tint over the marks and
+// their words would take their contrast.
 void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
   const QRect plot = OverviewPlotArea(area);
   const ViewRange whole = WholeRecording(viewed.analysis->sampleCount);
@@ -562,10 +582,10 @@ void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedReco
   const double right = XOf(plot, whole, static_cast<double>(viewed.view.end()));
   const QRect envelope = OverviewRowsOf(plot).envelope;
   const QRectF stretch(left, plot.top(), std::max(2.0, right - left), plot.height());
-  painter.fillRect(QRectF(stretch.left(), envelope.top(), stretch.width(), envelope.height()),
-                   kDetailStretch);
-  painter.setPen(kDecisionColour);
-  painter.drawRect(stretch);
+  painter.fillRect(QRectF(stretch.left(), envelope.bottom() - 3, stretch.width(), 4),
+                   kDecisionColour);
+  painter.setPen(QPen(kDecisionColour, 2));
+  painter.drawRect(stretch.adjusted(1, 1, -1, -1));
 }
 
 void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
@@ -645,6 +665,8 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
   DrawColumns(painter, samples, columns, limit, kSamplesColour,
               [&](std::int64_t s) { return 0.5 + sampleAt(s) / kFullScale / scale / 2; });
   DrawHintLabels(painter, samples, plot, view, hints, false);
+  DrawLineFigure(painter, samples, samples.top() + kHintBarHeight + QFontMetrics(painter.font()).height(),
+                 QStringLiteral("DC %1").arg(dc, 0, 'f', 4), kDcColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kMarks), columns, traced, &StageTrace::marks,
                kMarksColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kHeld), columns, traced, &StageTrace::held,
@@ -659,11 +681,11 @@ void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& vi
       level.bottom() - static_cast<int>(levelShare(kSlicingLevel) * level.height());
   painter.setPen(QPen(kSlicingColour, 1, Qt::DashLine));
   painter.drawLine(plot.left(), slicingY, plot.right(), slicingY);
-  painter.drawText(QPoint(plot.right() - 24, slicingY - 2), QStringLiteral("300"));
   DrawColumns(painter, level, columns, limit, kLevelColour, [&](std::int64_t s) {
     std::size_t offset = 0;
     return levelShare(traced.At(s, &offset).levels[offset]);
   });
+  DrawLineFigure(painter, level, slicingY, QStringLiteral("300"), kSlicingColour);
   DrawFlagLane(painter, LaneRect(plot, Lane::kDecisions), columns, traced, &StageTrace::decisions,
                kDecisionColour);
   DrawBits(painter, LaneRect(plot, Lane::kBits), plot, view, traced);

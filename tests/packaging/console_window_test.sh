@@ -15,7 +15,13 @@
 # the report of the program's start (a sandboxed terminal with a /tmp of
 # its own): that one shows the window but runs nothing in it. While the
 # Demodulator runs in its window, the private folder of the report of its
-# start is gone already, so nothing is left whatever ends Brannock.
+# start is gone already, so nothing is left whatever ends Brannock. A
+# terminal that starts its command in another folder (the home folder, as
+# some do) still runs the Demodulator in Brannock's working folder: the
+# other folder's files stay as they were. A terminal that stays open
+# without running anything is given up after its time, the log saying so,
+# and the Demodulator runs without a window; SIGTERM while Brannock waits
+# for it leaves no report folder behind.
 #   console_window_test.sh BRANNOCK TONEGEN SCRATCH
 # Brannock is driven by the driver plugin named in the environment.
 set -eu
@@ -50,12 +56,19 @@ for argument; do
 done >>"$scratch/terminal-programs"
 exec xterm "\$@"
 EOF
+mkdir -p elsewhere
+printf 'stale' >elsewhere/temp.wav
+printf 'kept' >elsewhere/raw_beacon_data.bin
+printf '#!/bin/sh\ncd "%s/elsewhere" && exec xterm "$@"\n' "$scratch" >elsewhere-terminal
+# Open, but it never runs its command; it ends by itself after a while.
+printf '#!/bin/sh\nexec sleep 40\n' >stuck-terminal
 chmod +x handing-on-terminal failing-terminal vanishing-terminal sandboxed-terminal \
-  recording-terminal
+  recording-terminal elsewhere-terminal stuck-terminal
 
 for case in "$scratch/recording-terminal:Enter" "$scratch/handing-on-terminal:Enter" xterm:close \
   "$scratch/failing-terminal:nothing" "$scratch/vanishing-terminal:nothing" \
-  "$scratch/sandboxed-terminal:nothing"; do
+  "$scratch/sandboxed-terminal:nothing" "$scratch/elsewhere-terminal:Enter" \
+  "$scratch/stuck-terminal:nothing"; do
   terminal=${case%:*}
   user=${case##*:}
   echo "terminal: $terminal, the user: $user"
@@ -84,7 +97,21 @@ for case in "$scratch/recording-terminal:Enter" "$scratch/handing-on-terminal:En
   grep -q "error open file" report.txt && fail "$terminal: a step of the run failed"
   [ "$(grep -c "^0000000[1-5] | END" report.txt)" -eq 5 ] ||
     fail "$terminal: the result box does not show five frames"
+  if [ "$terminal" = "$scratch/stuck-terminal" ]; then
+    grep -q "demodulator: no terminal window started it in time; it ran without one" report.txt ||
+      fail "$terminal: the log does not say that the terminal was given up"
+  fi
 done
+[ "$(cat elsewhere/temp.wav)$(cat elsewhere/raw_beacon_data.bin)" = stalekept ] ||
+  fail "the Demodulator ran in the terminal's folder, not in Brannock's"
+TERMINAL=$scratch/stuck-terminal BRANNOCK_DRIVER_AWAIT_RUN=1 "$brannock" sample.wav </dev/null \
+  >/dev/null &
+brannock_pid=$!
+timeout 30 sh -c 'until ls "$TMPDIR" | grep -q "^brannock-console-"; do sleep 0.1; done' ||
+  fail "no report folder while Brannock waits for the terminal"
+kill -TERM "$brannock_pid"
+wait "$brannock_pid" || true
+ls "$TMPDIR" | grep -q '^brannock-console-' && fail "SIGTERM left the report folder behind"
 [ "$(cat terminal-programs)" = Demodulator ] ||
   fail "terminal windows for: $(cat terminal-programs | tr '\n' ' '), not the Demodulator's alone"
 echo "each run waited for its Demodulator, the only program of the run in a terminal window"

@@ -98,6 +98,34 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--bytes", "7E AB 92 5A C3 10 3C 66 7E"})));
     f.push_back(F("clipped", "clipping", S({"--amplitude", "3"}),
                   S({}, {"IN", "OUT.wav", "gain", "60"})));
+    Family oneChannel = F("signal in one channel, noise in the other", "wrong_channel",
+                          S({}, {"-M", "IN2", "IN", "OUT.wav"}), S({}, {"-M", "IN", "IN2", "OUT.wav"}));
+    oneChannel.other = {"--amplitude", "0.001", "--snr", "-50"};
+    f.push_back(oneChannel);
+    f.push_back(F("reversed", "reversed", S({"--snr", "40"}, {"IN", "OUT.wav", "reverse"}),
+                  S({"--snr", "25"}, {"IN", "OUT.wav", "reverse"})));
+    f.push_back(F("pilot tone", "interference", S({"--hum", "19000", "--hum-level", "0.4"}),
+                  S({"--hum", "15000", "--hum-level", "0.3", "--snr", "30"})));
+    f.push_back(F("sub-audible tone", "interference", S({"--hum", "88.5", "--hum-level", "0.45"}),
+                  S({"--hum", "123", "--hum-level", "0.45"})));
+    f.push_back(F("clicks", "impulse_noise", S({"--clicks", "20", "--click-level", "0.9"}),
+                  S({"--clicks", "40", "--click-level", "0.7", "--snr", "25"})));
+    f.push_back(Open(F("unequal tones", "tone_imbalance", S({"--zero-level", "0.1", "--snr", "20"}),
+                  S({"--zero-level", "0.05", "--snr", "25"})),
+                     "not measured yet"));
+    f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
+                  S({"--bit-rate", "300", "--snr", "20"})));
+    f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
+                       S({"--bit-rate", "2400", "--snr", "25"})),
+                     "the decisions cannot follow 2400 bit/s, so its bits are not read"));
+    f.push_back(Open(F("fading", "fading", S({"--snr", "20"}, {"IN", "OUT.wav", "tremolo", "0.7", "100"}),
+                       S({"--snr", "25"}, {"IN", "OUT.wav", "tremolo", "1.5", "100"})),
+                     "not measured yet"));
+    f.push_back(Open(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
+                       S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})),
+                     "not measured yet"));
+    f.push_back(Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),
+                     "not measured yet"));
     // Recordings that decode in full.
     f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
     f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),

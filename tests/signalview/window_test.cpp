@@ -196,7 +196,8 @@ class WindowTest : public QObject {
     };
     list->setCurrentItem(list->topLevelItem(5));
     QVERIFY(showing(5));
-    QTest::keyClick(window_.get(), Qt::Key_N);
+    list->setFocus();  // the keys act on the views wherever the focus is
+    QTest::keyClick(list, Qt::Key_N);
     QVERIFY(showing(6));
     QCOMPARE(list->currentItem(), list->topLevelItem(6));
     QTest::keyClick(window_.get(), Qt::Key_PageDown);
@@ -205,7 +206,7 @@ class WindowTest : public QObject {
     QTest::keyClick(window_.get(), Qt::Key_PageUp);
     QVERIFY(showing(5));
     const ViewRange before = window_->view();
-    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QTest::keyClick(list, Qt::Key_Right);
     QCOMPARE(window_->view().start, before.start + before.span / 10);
     QTest::keyClick(window_.get(), Qt::Key_Left);
     QCOMPARE(window_->view().start, before.start);

@@ -19,6 +19,8 @@ enum class StepKind {
   kBandLimit,
   kZeroLift,
   kLevel,  // value: gain
+  kReverse,
+  kClickRemoval,
 };
 
 struct StepSettings {

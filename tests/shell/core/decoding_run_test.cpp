@@ -122,6 +122,26 @@ TEST_F(DecodingRun, SoxMissing) {
   EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
 }
 
+// A program that fails, by a signal or with an error exit of its own, gets
+// one red line after its step's own: the step and the reason, from what it
+// said last on its standard error, or its signal, or its exit code.
+TEST_F(DecodingRun, FailedStepsSayWhy) {
+  AddProgram("sox", kSox +
+                        "echo 'In:50%' >&2\n"
+                        "echo \"sox FAIL sox: \\`temp.wav': No space left on device\" >&2\n"
+                        "exit 2\n");
+  AddProgram("Demodulator", kDemodulator + "kill -XFSZ $$\n");
+  AddProgram("decoder_demo", DecoderWriting(BeaconLine("00000001")) + "exit 3\n");
+  const std::string recording = work_.File("a.wav");
+  RichTextBox1_OLEDragDrop(form_, {U16(recording)});
+  std::vector<std::string> log = CleanLog(recording);
+  log.insert(log.begin() + 3, "red: sox: No space left on device");
+  log.insert(log.begin() + 6, "red: demodulator: File size limit exceeded");
+  log.insert(log.begin() + 9, "red: decoder_demo: exit code 3");
+  EXPECT_THAT(window_.log.Lines(), ElementsAreArray(log));
+  EXPECT_THAT(window_.results.Lines(), ElementsAre(DisplayLine("00000001"), ""));
+}
+
 // An old beacon.txt is removed before the run, so the missing decoder's
 // step leaves nothing to show.
 TEST_F(DecodingRun, DecoderMissingShowsNoOldResults) {

@@ -127,7 +127,7 @@ class DecodingRunTest : public QObject {
   }
 
   // SoX cannot read the second recording: the first one's frames do not
-  // show as its result.
+  // show as its result, and each step that failed says why, in red.
   void FailedStepAfterAGoodRunShowsNothing() {
     WorkFolder work;
     WriteAll(work.Path("good.wav"), ThreeFrames());
@@ -139,6 +139,9 @@ class DecodingRunTest : public QObject {
     QCOMPARE(ResultLines(window.results), kThreeFrameResults);
     DropFile(*window.log.viewport(), work.Path("corrupt.wav"));
     QStringList log = CleanLog(work.Path("corrupt.wav"));
+    log.insert(3, "red: sox: RIFF header not found");
+    log.insert(6, "red: demodulator: exit code 255");
+    log.insert(9, "red: decoder_demo: cannot read raw_beacon_data.bin");
     log.insert(log.size() - 1, "red: error open file...");
     QCOMPARE(LogLines(window.log), log);
     QCOMPARE(window.results.toPlainText(), QString());

@@ -193,7 +193,7 @@ TEST(Repair, NothingBetterGivesExit3AndWritesNothing) {
     const ProgramResult result =
         RunProgram({SIGNALVIEW_PATH, "--repair", folder.File("out.wav"), folder.File(name)});
     EXPECT_EQ(result.exitCode, 3) << result.output;
-    EXPECT_NE(result.output.find("more END frames is\nthe measure"), std::string::npos);
+    EXPECT_NE(result.output.find("Confident frames are the measure"), std::string::npos);
     EXPECT_FALSE(FileExists(folder.File("out.wav")));
   }
 }

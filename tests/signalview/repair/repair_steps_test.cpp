@@ -87,6 +87,8 @@ TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
       {StepKind::kBandLimit},
       {StepKind::kZeroLift},
       {StepKind::kLevel, 2},
+      {StepKind::kReverse},
+      {StepKind::kClickRemoval},
   };
   for (const StepSettings& step : steps) {
     SCOPED_TRACE(DescribeStep(step));
@@ -113,6 +115,50 @@ TEST(RepairSteps, HumAndDcGoBeforeTheTones) {
   }
   EXPECT_LT(Frequency(in), 600);  // the tone's crossings are hidden
   EXPECT_NEAR(Frequency(Apply({StepKind::kHighPass, 600}, in)), 1200, 3);
+}
+
+TEST(RepairSteps, ReverseGivesTheRecordingBackwardsAtItsEnd) {
+  const std::vector<float> in = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  EXPECT_EQ(Apply({StepKind::kReverse}, in, 2), (std::vector<float>{0.5f, 0.4f, 0.3f, 0.2f, 0.1f}));
+}
+
+// Clicks of crackle on a tone, in noise or not, go, and with them the
+// crossings they add; the tone itself passes unchanged where there is none.
+TEST(RepairSteps, ClickRemovalTakesOutClicksAndLeavesTheTones) {
+  for (const double noise : {0.0, 0.05}) {
+    SCOPED_TRACE(noise);
+    std::vector<float> clean = Tone(1800, 48000);
+    std::uint32_t random = 12345;
+    const auto next = [&random] {
+      random = random * 1664525u + 1013904223u;
+      return static_cast<float>(random >> 8) / 8388608.0f - 1.0f;
+    };
+    for (float& x : clean) x += static_cast<float>(noise) * next();
+    std::vector<float> clicked = clean;
+    for (std::size_t at = 1000; at + 48 < clicked.size(); at += 2400) {
+      for (std::size_t k = 0; k < 12; ++k) clicked[at + k] += 0.9f * next();
+    }
+    const std::vector<float> out = Apply({StepKind::kClickRemoval}, clicked);
+    ASSERT_EQ(out.size(), clicked.size());
+    // The straight line over a click may miss a crossing of the tone, but
+    // the crossings of the crackle are gone.
+    const double clickedError = std::fabs(Frequency(clicked) - 1800);
+    EXPECT_GT(clickedError, 40);
+    EXPECT_LT(std::fabs(Frequency(out) - 1800), clickedError / 4) << Frequency(out);
+    if (noise == 0) {
+      // Away from the clicks the samples are those of the tone.
+      for (std::size_t k = 500; k < 990; ++k) ASSERT_EQ(out[k], clean[k]) << k;
+    }
+  }
+}
+
+// A burst of tones after exact silence departs from the silence as a click
+// would, but goes on: it is no click, and passes unchanged.
+TEST(RepairSteps, ClickRemovalLeavesTheStartOfABurst) {
+  std::vector<float> in(48000, 0.0f);
+  const std::vector<float> tone = Tone(1200, 24000);
+  std::copy(tone.begin(), tone.end(), in.begin() + 24000);
+  EXPECT_EQ(Apply({StepKind::kClickRemoval}, in), in);
 }
 
 TEST(RepairSteps, ZeroLiftTakesTheSignOfTheNextSample) {
@@ -145,16 +191,40 @@ TEST(RepairChoice, MostEndFramesAmongFairEyesThenFewestSteps) {
       {"one step", 0, {{StepKind::kBandLimit}}},
       {"other reading", 1, {}},
   };
-  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0, 200}, {5, 1, 200}, {4, 0, 200}}, 0), 1u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 0), 1u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {18, 0, 262}, {3, 0, 300}}, 0), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0, 200}, {5, 1, 200}, {4, 0, 200}}, {0}), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, {0}), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {18, 0, 262}, {3, 0, 300}}, {0}), 1u);
   // An eye not much narrower leaves the most frames their place.
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 280}, {19, 0, 300}, {3, 0, 300}}, 0), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 280}, {19, 0, 300}, {3, 0, 300}}, {0}), 0u);
   // Fewer frames than a close call allows never win, whatever their eye.
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {17, 0, 262}, {3, 0, 300}}, 0), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {17, 0, 262}, {3, 0, 300}}, {0}), 0u);
   // Nor do the frames of the recording as it is.
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 19), 0u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2, 300}, {3, 0, 300}, {3, 0, 300}}, 3), std::nullopt);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, {19}), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2, 300}, {3, 0, 300}, {3, 0, 300}}, {3}), std::nullopt);
+}
+
+// Confident frames count before END frames, and a candidate never loses
+// confident frames that the recording as it is has: 8 END frames, 6 of
+// them confident, as it is.
+TEST(RepairChoice, ConfidentFramesFirstAndNeverFewer) {
+  const std::vector<RepairCandidate> candidates = {
+      {"two steps", 0, {{StepKind::kHighPass, 600}, {StepKind::kBandLimit}}},
+      {"one step", 0, {{StepKind::kBandLimit}}},
+      {"other reading", 1, {}},
+  };
+  const FrameCounts asItIs{8, 0, 200, 0, 6};
+  // More END frames, fewer confident ones: not chosen.
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 200, 0, 5}, {8, 0, 200, 0, 6}, {3, 0, 200, 0, 3}},
+                            asItIs),
+            std::nullopt);
+  // The same END frames as it is, more of them confident: a repair.
+  EXPECT_EQ(ChooseCandidate(candidates, {{8, 0, 200, 0, 8}, {8, 0, 200, 0, 7}, {3, 0, 200, 0, 3}},
+                            asItIs),
+            0u);
+  // The most confident frames win over the most END frames.
+  EXPECT_EQ(ChooseCandidate(candidates,
+                            {{20, 0, 200, 0, 10}, {12, 0, 200, 0, 12}, {3, 0, 200, 0, 3}}, asItIs),
+            1u);
 }
 
 // The table names what it measures; before the run its candidates show
@@ -166,19 +236,21 @@ TEST(RepairTable, PlanThenFindings) {
   findings.candidates = {{"swapped tones", 0, {{StepKind::kToneSwap}}},
                          {"noise", 0, {{StepKind::kBandLimit}}}};
   const std::string plan = RepairTable(findings, noReadings);
-  EXPECT_NE(plan.find("swapped tones                           ...  ...  ..."), std::string::npos)
+  EXPECT_NE(plan.find("swapped tones                           ...  ...  ...  ..."),
+            std::string::npos)
       << plan;
   EXPECT_NE(plan.find("Running 2 candidates"), std::string::npos);
-  findings.frames = {{7, 1}, {0, 0}};
+  findings.frames = {{7, 1, 0, 0, 6}, {0, 0}};
   findings.chosen = 0;
   const std::string table = RepairTable(findings, noReadings);
-  EXPECT_NE(table.find("more END frames is\nthe measure, and nothing more is claimed"),
-            std::string::npos);
-  EXPECT_NE(table.find(" =>  swapped tones                             7    1    0  swap tones"),
+  EXPECT_NE(table.find("Confident frames are the measure, then END frames"), std::string::npos);
+  EXPECT_NE(table.find(" =>  swapped tones                             7    6    1    0  swap tones"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT) against 1 as it is."),
-            std::string::npos);
+  EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT), 6 confident, against 1 (0 "
+                       "confident) as it is."),
+            std::string::npos)
+      << table;
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "signalview/analysis/diagnosis/cause.h"
+#include "signalview/analysis/number_text.h"
+
+namespace {
+
+// A recording of several channels whose mix loses frames: the signal may be
+// in one of them alone, with noise or another signal in the others.
+std::optional<Hint> Find(const Scene& scene, const Named&) {
+  const int channels = scene.facts.label.channels;
+  if (channels < 2 || !scene.lost) return std::nullopt;
+  return Hint{"",
+              Format("The recording has %.0f channels and their mix loses frames, so the signal "
+                     "may be in one of them with noise or another signal in the other; take "
+                     "that channel (sox FILE out.wav remix 1, or remix 2) or use --repair.",
+                     static_cast<double>(channels)),
+              -1, -1, "one channel"};
+}
+
+// Each channel alone, as the repair reads them.
+void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
+  for (const CorrectionBasis::Alternative& alternative : basis.alternatives) {
+    if (alternative.channel) basis.AddReading(alternative, candidates);
+  }
+}
+
+}  // namespace
+
+extern const Cause kWrongChannel;
+const Cause kWrongChannel{"wrong_channel", Find, Correct, false, true, true};

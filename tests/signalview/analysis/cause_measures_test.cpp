@@ -1,0 +1,135 @@
+// What the pass measures for the causes of lost frames, on generated
+// signals: each measurement sees its fault and stays quiet without it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "signalview/analysis/diagnosis/bit_rate.h"
+#include "signalview/analysis/diagnosis/interference.h"
+#include "signalview/analysis/recording_pass.h"
+#include "tests/support/temp_folder.h"
+#include "tools/signal_generator/tone_signal.h"
+
+namespace {
+
+const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E};
+
+ToneSignalOptions Frames() {
+  ToneSignalOptions options;
+  options.repetitions = 20;
+  options.gapBits = 16;
+  options.leadingSilence = 0.2;
+  options.trailingSilence = 0.2;
+  return options;
+}
+
+RecordingAnalysis Pass(const std::vector<double>& signal) {
+  TempFolder folder;
+  WriteFile(folder.File("in.raw"), EncodeRawS32(signal));
+  SampleFile file;
+  EXPECT_TRUE(file.Open(folder.File("in.raw")));
+  return AnalyseRecording(file);
+}
+
+// Clicks are counted one by one, in noise too, and neither noise, nor the
+// start of a burst after silence, nor its tones count as one.
+TEST(CauseMeasures, ClicksAreCountedWhereThereAreClicks) {
+  struct Case {
+    double clicksPerSecond;
+    double snrDb;
+    std::uint32_t seed;
+  };
+  for (const Case c : {Case{0, 1e9, 1}, Case{0, 12, 1}, Case{0, 20, 2}, Case{20, 1e9, 1},
+                       Case{20, 20, 2}, Case{40, 14, 3}}) {
+    SCOPED_TRACE(std::to_string(c.clicksPerSecond) + " a second at " + std::to_string(c.snrDb) +
+                 " dB");
+    ToneSignalOptions options = Frames();
+    options.clicksPerSecond = c.clicksPerSecond;
+    options.clickLevel = 0.9;
+    options.snrDb = c.snrDb;
+    options.seed = c.seed;
+    const std::vector<double> signal = GenerateToneSignal(kFrame, options);
+    const double seconds = static_cast<double>(signal.size()) / 48000;
+    const RecordingAnalysis analysis = Pass(signal);
+    EXPECT_NEAR(static_cast<double>(analysis.clicks.clicks), c.clicksPerSecond * seconds,
+                c.clicksPerSecond * seconds * 0.5 + 1);
+  }
+}
+
+// The sync word read backwards is found in a recording played in reverse,
+// and never in one played forwards.
+TEST(CauseMeasures, SyncWordsReadBackwardsOnlyInAReversedRecording) {
+  for (const double snrDb : {1e9, 25.0}) {
+    ToneSignalOptions options = Frames();
+    options.snrDb = snrDb;
+    std::vector<double> signal = GenerateToneSignal(kFrame, options);
+    EXPECT_EQ(Pass(signal).reversedSync.found, 0u);
+    std::reverse(signal.begin(), signal.end());
+    const RecordingAnalysis reversed = Pass(signal);
+    EXPECT_GE(reversed.reversedSync.found, 15u) << snrDb;
+    EXPECT_TRUE(reversed.frames.empty());
+  }
+}
+
+// A pilot or a sub-audible tone is found at its frequency; noise of every
+// colour, the tones themselves and mains hum are no interference.
+TEST(CauseMeasures, InterferenceIsALineOutsideTheTonesBand) {
+  struct Case {
+    const char* kind;
+    double lineHz;
+    double level;
+    NoiseColour colour;
+    double snrDb;
+    double foundHz;  // 0: none
+  };
+  const Case cases[] = {
+      {"clean", 0, 0, NoiseColour::kWhite, 1e9, 0},
+      {"white noise", 0, 0, NoiseColour::kWhite, 6, 0},
+      {"pink noise", 0, 0, NoiseColour::kPink, 6, 0},
+      {"noise through a receiver's filter", 0, 0, NoiseColour::kBand, 6, 0},
+      {"mains hum", 50, 0.4, NoiseColour::kWhite, 30, 0},
+      {"weak pilot", 19000, 0.05, NoiseColour::kWhite, 30, 0},
+      {"pilot", 19000, 0.4, NoiseColour::kWhite, 30, 19000},
+      {"pilot in noise", 15000, 0.4, NoiseColour::kPink, 15, 15000},
+      {"sub-audible tone", 88.5, 0.45, NoiseColour::kWhite, 1e9, 88.5},
+      {"sub-audible tone in noise", 123, 0.3, NoiseColour::kBand, 20, 123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ToneSignalOptions options = Frames();
+    options.humFrequency = c.lineHz;
+    options.humLevel = c.level;
+    options.noiseColour = c.colour;
+    options.snrDb = c.snrDb;
+    const std::optional<InterferenceLine> line =
+        FindInterferenceLine(Pass(GenerateToneSignal(kFrame, options)).longSpectrum);
+    if (c.foundHz == 0) {
+      EXPECT_FALSE(line) << line->hz << " Hz, " << line->db << " dB";
+    } else {
+      ASSERT_TRUE(line);
+      EXPECT_NEAR(line->hz, c.foundHz, 6);
+    }
+  }
+}
+
+// The bit rate is read over every rate the decisions follow, in noise too,
+// and not as a half or a multiple of itself.
+TEST(CauseMeasures, BitRateIsReadAtAnyRate) {
+  for (const double bitRate : {300.0, 600.0, 1200.0, 1236.0, 2400.0}) {
+    for (const double snrDb : {1e9, 20.0}) {
+      SCOPED_TRACE(std::to_string(bitRate) + " bit/s at " + std::to_string(snrDb) + " dB");
+      ToneSignalOptions options = Frames();
+      options.bitRate = bitRate;
+      options.snrDb = snrDb;
+      const std::optional<double> measured =
+          MeasureBitRate(Pass(GenerateToneSignal(kFrame, options)).decisions);
+      ASSERT_TRUE(measured);
+      EXPECT_NEAR(*measured, bitRate, bitRate * 0.01);
+    }
+  }
+}
+
+}  // namespace

@@ -349,6 +349,7 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   d.tonesOverTime = FewerReadings(analysis.toneReadings);
   d.toneSwingHz = ToneSwing(analysis.toneReadings);
   d.bursts = FindBursts(analysis);
+  d.frameTally = TallyFrames(analysis.frames);
   d.label = facts.label;
   d.soxWarnings = facts.soxWarnings;
   if (facts.raw) d.rawLayout = LikelyRawLayout(analysis.rawLayouts);

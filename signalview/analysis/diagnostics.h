@@ -81,6 +81,7 @@ struct Diagnostics {
   std::optional<double> recordedRate;  // the rate that makes the tones 1200 and 1800 Hz
   RawLayout rawLayout = RawLayout::kSigned32Little;
   std::vector<Burst> bursts;
+  FrameTally frameTally;
   RecordingLabel label;
   std::vector<std::string> soxWarnings;
   std::vector<Hint> hints;

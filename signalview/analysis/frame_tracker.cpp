@@ -1,6 +1,10 @@
 #include "signalview/analysis/frame_tracker.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "demodulator/stages/slicer.h"
 
 FrameTracker::FrameTracker() : recent_(kRecentBlocks) {}
 
@@ -14,21 +18,24 @@ const TraceStart& FrameTracker::Keep(const DemodulatorState& state, const std::i
   return slot.start;
 }
 
-// The sampling instant of bit `bitIndex`, which the block kept last or one
-// of the blocks before it took: that block alone is traced again.
-std::int64_t FrameTracker::BitInstant(std::int64_t bitIndex) const {
-  const std::size_t available = std::min(kept_, kRecentBlocks);
-  std::size_t back = 0;
-  while (back + 1 < available &&
-         recent_[(blockNumber_ - back) % kRecentBlocks].start.bitsBefore > bitIndex) {
-    ++back;
+FrameTally TallyFrames(const std::vector<Frame>& frames) {
+  FrameTally tally;
+  for (const Frame& frame : frames) {
+    ++(!frame.ended ? tally.cut : frame.confident ? tally.confident : tally.doubtful);
   }
+  return tally;
+}
+
+void FrameTracker::TraceBack(std::size_t back, std::int64_t from, std::int64_t to) {
   const RecentBlock& block = recent_[(blockNumber_ - back) % kRecentBlocks];
-  const StageTrace trace = TraceStretch(block.start, block.samples, block.count);
-  for (const TracedBit& bit : trace.bits) {
-    if (bit.index == bitIndex) return bit.sample;
+  trace_ = TraceStretch(block.start, block.samples, block.count);
+  traced_ = true;
+  for (const TracedBit& bit : trace_.bits) {
+    if (bit.index < from || bit.index >= to) continue;
+    const std::int32_t level =
+        trace_.levels[static_cast<std::size_t>(bit.sample - trace_.firstSample)];
+    least_ = std::min(least_, std::abs(level - kSlicingLevel));
   }
-  return trace.firstSample;  // not reached: the block took the bit
 }
 
 void FrameTracker::Process(DemodulatorState& state, std::vector<Frame>& frames) {
@@ -41,18 +48,46 @@ void FrameTracker::Process(DemodulatorState& state, std::vector<Frame>& frames) 
   bits_ += newBits_;
 
   frameEnded_ = false;
+  traced_ = false;
+  constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
   if (frameOpen_) {
     std::vector<std::uint8_t>& bytes = frames.back().bytes;
     bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
   }
   const bool inFrame = state.frameSynchronizer.inFrame != 0;
   if (wasInFrame && !inFrame) {
-    frames.back().ended = true;
+    Frame& frame = frames.back();
+    // The frame's bits end with its last byte's; later ones in the block
+    // are the gap's.
+    TraceBack(0, firstBit_, firstBit_ + 8 * static_cast<std::int64_t>(frame.bytes.size()));
+    frame.ended = true;
+    frame.leastMargin = least_;
+    frame.confident = least_ >= kConfidentMargin;
     frameOpen_ = false;
     frameEnded_ = true;
-  } else if (!wasInFrame && inFrame) {
-    const std::int64_t firstBit = bits_ - 1 - state.frameSynchronizer.pendingAge;
-    frames.push_back(Frame{BitInstant(firstBit), {}, false});
+  } else if (wasInFrame) {
+    TraceBack(0, firstBit_, kAll);
+    if (frameOpen_) frames.back().leastMargin = least_;
+  } else if (inFrame) {
+    // The sync word's bits came in this block and maybe the ones before.
+    firstBit_ = bits_ - 1 - state.frameSynchronizer.pendingAge;
+    least_ = std::numeric_limits<std::int32_t>::max();
+    const std::size_t available = std::min(kept_, kRecentBlocks);
+    std::size_t back = 0;
+    while (back + 1 < available &&
+           recent_[(blockNumber_ - back) % kRecentBlocks].start.bitsBefore > firstBit_) {
+      ++back;
+    }
+    std::int64_t firstBitSample = 0;
+    for (std::size_t b = back + 1; b-- > 0;) {
+      TraceBack(b, firstBit_, kAll);
+      if (b != back) continue;
+      firstBitSample = trace_.firstSample;
+      for (const TracedBit& bit : trace_.bits) {
+        if (bit.index == firstBit_) firstBitSample = bit.sample;
+      }
+    }
+    frames.push_back(Frame{firstBitSample, {}, false, false, least_});
     frameOpen_ = true;
   }
 }

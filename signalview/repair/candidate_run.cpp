@@ -4,20 +4,23 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "demodulator/stages/block.h"
 #include "demodulator/stages/stage_chain.h"
 #include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/stage_trace.h"
 #include "signalview/repair/sample_conversion.h"
 #include "signalview/repair/sample_reader.h"
+#include "signalview/source/thread_or_here.h"
 
 namespace {
 
 constexpr std::size_t kReadSamples = 16 * kBlockSamples;
-// The eye is measured on every so many blocks inside frames: the stages
-// sample by sample cost several times the Demodulator's own.
+// The eye is measured on every so many blocks inside frames, enough for
+// its figure.
 constexpr std::size_t kEyeEvery = 4;
 
 constexpr double kEyeShare = 0.1;
@@ -41,11 +44,6 @@ std::size_t CloseCallFrames(std::size_t mostEnded) {
 
 std::size_t NarrowestFairEye(std::size_t widestEye) { return widestEye - widestEye / 10; }
 
-class NoBytes : public ByteSink {
- public:
-  void Put(std::uint8_t) override {}
-};
-
 }  // namespace
 
 bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairReading>& readings,
@@ -57,7 +55,8 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
   for (const StepSettings& step : candidate.steps) steps.push_back(MakeStep(step));
 
   auto state = std::make_unique<DemodulatorState>();
-  NoBytes bytes;
+  FrameTracker tracker;
+  std::vector<Frame> found;
   *frames = {};
   std::vector<float> block;
   std::vector<std::int32_t> samples;
@@ -80,12 +79,17 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
     for (; samples.size() - at >= kBlockSamples || (last && at < samples.size());) {
       const std::size_t count = std::min(kBlockSamples, samples.size() - at);
       const bool wasInFrame = state->frameSynchronizer.inFrame != 0;
-      if (wasInFrame && frameBlocks++ % kEyeEvery == 0) {
-        MeasureDecisions(decisions,
-                         TraceStretch({*state, position, 0}, samples.data() + at, count));
+      tracker.Keep(*state, samples.data() + at, count, position);
+      tracker.Process(*state, found);
+      if (wasInFrame && tracker.trace() && frameBlocks++ % kEyeEvery == 0) {
+        MeasureDecisions(decisions, *tracker.trace());
       }
-      ProcessBlock(*state, samples.data() + at, count, bytes);
-      if (wasInFrame && state->frameSynchronizer.inFrame == 0) ++frames->ended;
+      if (tracker.frameEnded()) {
+        ++frames->ended;
+        frames->confident += found.back().confident;
+      }
+      // Only the frame under way is needed.
+      if (!tracker.frameOpen()) found.clear();
       at += count;
       position += static_cast<std::int64_t>(count);
     }
@@ -113,14 +117,27 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                       std::max<std::size_t>(candidates.size(), 1));
   std::vector<std::thread> workers;
-  running = threads;
-  for (std::size_t t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
+  // Memory that runs out on a worker stops them all, and is told on the
+  // calling thread.
+  std::atomic<bool> outOfMemory{false};
+  const auto work = [&] {
+    try {
       for (std::size_t k = next++; k < candidates.size(); k = next++) {
         RunCandidate(candidates[k], readings, done, stop, {}, &frames[k]);
       }
-      --running;
-    });
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+      stop = true;
+    }
+    --running;
+  };
+  // Fewer threads where the system gives no more: the last try runs the
+  // rest of the candidates here.
+  for (std::size_t t = 0; t < threads; ++t) {
+    ++running;
+    std::thread worker;
+    if (!StartOrRunHere(&worker, work)) break;
+    workers.push_back(std::move(worker));
   }
   while (running > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -130,26 +147,45 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
     }
   }
   for (std::thread& worker : workers) worker.join();
+  if (outOfMemory) throw std::bad_alloc();
   if (stop) return {};
   return frames;
 }
 
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
-                                           std::size_t asItIs) {
-  std::size_t most = 0;
-  for (const FrameCounts& counts : frames) most = std::max(most, counts.ended);
-  if (most <= asItIs) return std::nullopt;
-  const std::size_t fewest = std::max(asItIs + 1, most - std::min(most, CloseCallFrames(most)));
+                                           const FrameCounts& asItIs) {
+  const auto key = [](const FrameCounts& counts) {
+    return std::pair(counts.confident, counts.ended);
+  };
+  const auto better = [&](const FrameCounts& counts) {
+    return counts.confident >= asItIs.confident && key(counts) > key(asItIs);
+  };
+  std::optional<std::size_t> best;
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    if (better(frames[k]) && (!best || key(frames[k]) > key(frames[*best]))) best = k;
+  }
+  if (!best) return std::nullopt;
+  // A close call counts the frames that decide: confident ones where
+  // there are any.
+  const bool byConfident = frames[*best].confident > 0;
+  const auto counted = [byConfident](const FrameCounts& counts) {
+    return byConfident ? counts.confident : counts.ended;
+  };
+  const std::size_t most = counted(frames[*best]);
+  const std::size_t fewest = most - std::min(most, CloseCallFrames(most));
+  const auto close = [&](const FrameCounts& counts) {
+    return better(counts) && counted(counts) >= fewest;
+  };
   std::size_t widest = 0;
   for (const FrameCounts& counts : frames) {
-    if (counts.ended >= fewest) widest = std::max(widest, counts.eye);
+    if (close(counts)) widest = std::max(widest, counts.eye);
   }
   std::optional<std::size_t> chosen;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
-    if (frames[k].ended < fewest || frames[k].eye < NarrowestFairEye(widest)) continue;
-    if (!chosen || frames[k].ended > frames[*chosen].ended ||
-        (frames[k].ended == frames[*chosen].ended &&
+    if (!close(frames[k]) || frames[k].eye < NarrowestFairEye(widest)) continue;
+    if (!chosen || key(frames[k]) > key(frames[*chosen]) ||
+        (key(frames[k]) == key(frames[*chosen]) &&
          StepCount(candidates[k]) < StepCount(candidates[*chosen]))) {
       chosen = k;
     }

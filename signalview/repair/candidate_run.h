@@ -18,6 +18,9 @@ struct FrameCounts {
   std::size_t eye = 0;
   // The samples the candidate gives: what its WAV file holds.
   std::uint64_t samples = 0;
+  // Of the frames that end in END, those whose every bit was decided well
+  // clear of the slicing level (kConfidentMargin).
+  std::size_t confident = 0;
 };
 
 // Where the samples of a candidate go besides the Demodulator's stages.
@@ -41,11 +44,13 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
                                        const std::vector<RepairReading>& readings,
                                        const RepairProgress& progress);
 
-// Among the candidates with more frames ending in END than `asItIs` and
-// within a close call of the most (a tenth of them, at least one frame),
-// those whose eye is not narrower than the widest by more than a tenth (a
-// correction that made garbage which happens to end in END): the one with the most END frames, then
-// fewer steps, then the one listed first. None when no candidate beats `asItIs`.
+// The candidate to choose: confident frames count first, then frames that
+// end in END. Among the candidates that do better than `asItIs` and have
+// no fewer confident frames, and within a close call of the best (a tenth
+// of its frames, at least one), those whose eye is not narrower than the
+// widest by more than a tenth (a correction that made garbage which
+// happens to end in END): the best, then the one with fewer steps, then
+// the one listed first. None when no candidate does better.
 std::optional<std::size_t> ChooseCandidate(const std::vector<RepairCandidate>& candidates,
                                            const std::vector<FrameCounts>& frames,
-                                           std::size_t asItIs);
+                                           const FrameCounts& asItIs);

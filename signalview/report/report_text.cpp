@@ -120,7 +120,11 @@ std::vector<std::string> FigureLines(const Diagnostics& d, std::size_t frameCoun
   std::string warnings;
   for (const std::string& w : d.soxWarnings) warnings += (warnings.empty() ? "" : "; ") + w;
   lines.push_back("SoX's warnings: " + (warnings.empty() ? std::string("none") : warnings));
-  lines.push_back("Frames: " + std::to_string(frameCount));
+  const FrameTally& tally = d.frameTally;
+  lines.push_back("Frames: " + std::to_string(frameCount) + " (" +
+                  std::to_string(tally.confident) + " confident, " +
+                  std::to_string(tally.doubtful) + " doubtful, " + std::to_string(tally.cut) +
+                  " cut off)");
   return lines;
 }
 
@@ -130,7 +134,8 @@ std::string SummaryText(const Diagnostics& d, const std::vector<Frame>& frames) 
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const Frame& frame = frames[k];
     text += "  " + std::to_string(k + 1) + ". " + FrameTime(frame) + " s, " +
-            std::to_string(frame.bytes.size()) + " bytes, " + (frame.ended ? "END" : "CUT") + ": " +
+            std::to_string(frame.bytes.size()) + " bytes, " +
+            (!frame.ended ? "CUT" : frame.confident ? "END" : "END (doubtful)") + ": " +
             HexBytes(frame.bytes) + "\n";
   }
   if (d.hints.empty()) {
@@ -196,13 +201,18 @@ std::string JsonText(const Diagnostics& d, const std::vector<Frame>& frames) {
   json += "]";
   json += ", \"frames\": [";
   for (std::size_t k = 0; k < frames.size(); ++k) {
-    json += std::string(k > 0 ? ", " : "") + "{" + FrameFields(frames[k]) + "}";
+    json += std::string(k > 0 ? ", " : "") + "{" + FrameFields(frames[k]) +
+            ", \"confident\": " + (frames[k].confident ? "true" : "false") +
+            ", \"least_margin\": " + std::to_string(frames[k].leastMargin) + "}";
   }
-  json += "], \"hints\": [";
+  json += "], \"confident_frames\": " + std::to_string(d.frameTally.confident);
+  json += ", \"doubtful_frames\": " + std::to_string(d.frameTally.doubtful);
+  json += ", \"hints\": [";
   for (std::size_t k = 0; k < d.hints.size(); ++k) {
     json += std::string(k > 0 ? ", " : "") + "{\"code\": " + JsonString(d.hints[k].code) +
             ", \"text\": " + JsonString(d.hints[k].text) +
-            Format(", \"start_s\": %.3f, \"end_s\": %.3f}", d.hints[k].startS, d.hints[k].endS);
+            Format(", \"start_s\": %.3f, \"end_s\": %.3f", d.hints[k].startS, d.hints[k].endS) +
+            ", \"label\": " + JsonString(d.hints[k].label) + "}";
   }
   json += "]}\n";
   return json;

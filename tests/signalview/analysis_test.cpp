@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/report/report_text.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -303,6 +305,51 @@ TEST(Figures, BurstsAndWhetherAFrameCameFromEach) {
   const Hint& hint = a.diagnostics.hints.front();
   EXPECT_NEAR(hint.startS, static_cast<double>(a.diagnostics.bursts[1].startSample) / kSampleRate,
               0.01);
+}
+
+// Frames clean or in mild noise are all confident; those that strong noise
+// corrupts are doubtful, and the summary and the JSON say so.
+TEST(ConfidentFrames, CorruptedOnesAreDoubtful) {
+  for (const double snr : {std::numeric_limits<double>::infinity(), 40.0, 20.0}) {
+    SCOPED_TRACE(snr);
+    ToneSignalOptions options = Frames(20);
+    options.snrDb = snr;
+    const Analysed a = Analyse(options);
+    ASSERT_EQ(a.analysis.frames.size(), 20u);
+    for (const Frame& frame : a.analysis.frames) EXPECT_TRUE(frame.confident);
+    EXPECT_EQ(a.diagnostics.frameTally.confident, 20u);
+  }
+  std::size_t corrupted = 0;
+  for (const double snr : {10.0, 11.0}) {
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(testing::Message() << snr << " dB, seed " << seed);
+      ToneSignalOptions options = Frames(20);
+      options.snrDb = snr;
+      options.seed = seed;
+      const Analysed a = Analyse(options);
+      std::size_t doubtful = 0;
+      for (const Frame& frame : a.analysis.frames) {
+        if (!frame.ended) continue;
+        doubtful += !frame.confident;
+        if (frame.bytes != kFrame) {
+          ++corrupted;
+          EXPECT_FALSE(frame.confident) << frame.leastMargin;
+        }
+      }
+      EXPECT_EQ(a.diagnostics.frameTally.doubtful, doubtful);
+      const std::string summary = SummaryText(a.diagnostics, a.analysis.frames);
+      std::size_t shown = 0;
+      for (std::size_t at = summary.find("END (doubtful)"); at != std::string::npos;
+           at = summary.find("END (doubtful)", at + 1)) {
+        ++shown;
+      }
+      EXPECT_EQ(shown, doubtful);
+      EXPECT_NE(JsonText(a.diagnostics, a.analysis.frames)
+                    .find("\"doubtful_frames\": " + std::to_string(doubtful)),
+                std::string::npos);
+    }
+  }
+  EXPECT_GT(corrupted, 10u);
 }
 
 // Every stretch traced from its checkpoint gives the pass's bytes and bits,

@@ -210,16 +210,40 @@ TEST(RepairChoice, MostEndFramesAmongFairEyesThenFewestSteps) {
       {"one step", 0, {{StepKind::kBandLimit}}},
       {"other reading", 1, {}},
   };
-  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0, 200}, {5, 1, 200}, {4, 0, 200}}, 0), 1u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 0), 1u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {18, 0, 262}, {3, 0, 300}}, 0), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{5, 0, 200}, {5, 1, 200}, {4, 0, 200}}, {0}), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, {0}), 1u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {18, 0, 262}, {3, 0, 300}}, {0}), 1u);
   // An eye not much narrower leaves the most frames their place.
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 280}, {19, 0, 300}, {3, 0, 300}}, 0), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 280}, {19, 0, 300}, {3, 0, 300}}, {0}), 0u);
   // Fewer frames than a close call allows never win, whatever their eye.
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {17, 0, 262}, {3, 0, 300}}, 0), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {17, 0, 262}, {3, 0, 300}}, {0}), 0u);
   // Nor do the frames of the recording as it is.
-  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, 19), 0u);
-  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2, 300}, {3, 0, 300}, {3, 0, 300}}, 3), std::nullopt);
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 115}, {19, 0, 262}, {3, 0, 300}}, {19}), 0u);
+  EXPECT_EQ(ChooseCandidate(candidates, {{3, 2, 300}, {3, 0, 300}, {3, 0, 300}}, {3}), std::nullopt);
+}
+
+// Confident frames count before END frames, and a candidate never loses
+// confident frames that the recording as it is has: 8 END frames, 6 of
+// them confident, as it is.
+TEST(RepairChoice, ConfidentFramesFirstAndNeverFewer) {
+  const std::vector<RepairCandidate> candidates = {
+      {"two steps", 0, {{StepKind::kHighPass, 600}, {StepKind::kBandLimit}}},
+      {"one step", 0, {{StepKind::kBandLimit}}},
+      {"other reading", 1, {}},
+  };
+  const FrameCounts asItIs{8, 0, 200, 0, 6};
+  // More END frames, fewer confident ones: not chosen.
+  EXPECT_EQ(ChooseCandidate(candidates, {{20, 0, 200, 0, 5}, {8, 0, 200, 0, 6}, {3, 0, 200, 0, 3}},
+                            asItIs),
+            std::nullopt);
+  // The same END frames as it is, more of them confident: a repair.
+  EXPECT_EQ(ChooseCandidate(candidates, {{8, 0, 200, 0, 8}, {8, 0, 200, 0, 7}, {3, 0, 200, 0, 3}},
+                            asItIs),
+            0u);
+  // The most confident frames win over the most END frames.
+  EXPECT_EQ(ChooseCandidate(candidates,
+                            {{20, 0, 200, 0, 10}, {12, 0, 200, 0, 12}, {3, 0, 200, 0, 3}}, asItIs),
+            1u);
 }
 
 // The table names what it measures; before the run its candidates show
@@ -231,19 +255,21 @@ TEST(RepairTable, PlanThenFindings) {
   findings.candidates = {{"swapped tones", 0, {{StepKind::kToneSwap}}},
                          {"noise", 0, {{StepKind::kBandLimit}}}};
   const std::string plan = RepairTable(findings, noReadings);
-  EXPECT_NE(plan.find("swapped tones                           ...  ...  ..."), std::string::npos)
+  EXPECT_NE(plan.find("swapped tones                           ...  ...  ...  ..."),
+            std::string::npos)
       << plan;
   EXPECT_NE(plan.find("Running 2 candidates"), std::string::npos);
-  findings.frames = {{7, 1}, {0, 0}};
+  findings.frames = {{7, 1, 0, 0, 6}, {0, 0}};
   findings.chosen = 0;
   const std::string table = RepairTable(findings, noReadings);
-  EXPECT_NE(table.find("more END frames is\nthe measure, and nothing more is claimed"),
-            std::string::npos);
-  EXPECT_NE(table.find(" =>  swapped tones                             7    1    0  swap tones"),
+  EXPECT_NE(table.find("Confident frames are the measure, then END frames"), std::string::npos);
+  EXPECT_NE(table.find(" =>  swapped tones                             7    6    1    0  swap tones"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT) against 1 as it is."),
-            std::string::npos);
+  EXPECT_NE(table.find("Chosen: swapped tones, 7 END frames (and 1 CUT), 6 confident, against 1 (0 "
+                       "confident) as it is."),
+            std::string::npos)
+      << table;
 }
 
 }  // namespace

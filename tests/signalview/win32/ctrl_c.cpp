@@ -3,8 +3,7 @@
 //
 //   ctrl_c COMMAND-LINE
 //
-// starts COMMAND-LINE in this program's console (one of its own, made when
-// there is none), waits until the program has made its temporary file
+// starts COMMAND-LINE in a new console that the two share, waits until the program has made its temporary file
 // (signalview-*.tmp in the folder for temporary files), sends Ctrl+C to the
 // console, and waits for the program's end. It prints the program's exit
 // code and how many of its temporary files are left, as
@@ -22,6 +21,11 @@ std::wstring TemporaryFiles() {
   folder.resize(GetTempPathW(MAX_PATH + 1, folder.data()));
   return folder + L"signalview-*.tmp";
 }
+
+// Ctrl+C is for the program only. A handler of its own, not ignoring it:
+// the program would inherit the ignoring, and its own handler would never
+// hear of Ctrl+C.
+BOOL WINAPI Unmoved(DWORD) { return TRUE; }
 
 int CountTemporaryFiles() {
   WIN32_FIND_DATAW found;
@@ -41,9 +45,11 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: ctrl_c COMMAND-LINE\n", stderr);
     return 2;
   }
-  if (GetConsoleWindow() == nullptr && !AttachConsole(ATTACH_PARENT_PROCESS)) AllocConsole();
-  // The Ctrl+C is for the program only.
-  SetConsoleCtrlHandler(nullptr, TRUE);
+  // A console of its own: under Wine the console of a program started from
+  // a Unix shell passes on no Ctrl+C.
+  FreeConsole();
+  AllocConsole();
+  SetConsoleCtrlHandler(Unmoved, TRUE);
   if (CountTemporaryFiles() != 0) {
     std::fputs("ctrl_c: temporary files are there already\n", stderr);
     return 2;

@@ -181,7 +181,7 @@ TEST(SignalViewWindows, CtrlCDuringSummaryLeavesNoFileBehind) {
   const auto before = std::distance(fs::directory_iterator(programs.work()), fs::directory_iterator());
   const std::string line = "\"" + programs.WindowsFolder() + "/SignalView.exe\" --summary long.wav";
   const ProgramResult pressed = RunProgram({WINE_PATH, CTRL_C_PATH, line}, programs.work());
-  EXPECT_EQ(WithoutCarriageReturns(pressed.output), "exit 130, left 0\n");
+  EXPECT_EQ(WithoutCarriageReturns(pressed.output), "exit 130, left 0, sox 0\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(programs.work()), fs::directory_iterator()), before);
 }
 

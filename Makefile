@@ -79,6 +79,8 @@ bench: deps
 	$(BUILD)/bin/signalview_repaint_bench
 	bench/signalview_open.sh $(BUILD)/bin
 	bench/signalview_repair.sh $(BUILD)/bin
+	$(BUILD)/bin/listen_bench $(BUILD)/bin/SignalView
+	bench/signalview_archive.sh $(BUILD)/bin
 
 package: build
 	tools/install-deps.sh dpkg-dev file

@@ -357,6 +357,19 @@ class WindowTest : public QObject {
       QTest::keyClick(window_.get(), Qt::Key_H);
       QVERIFY2(std::abs(middleS() - firstTimed->startS) < 1.5, qPrintable(QString::number(middleS())));
     }
+    // At the default size the first view holds the verdict, the overview
+    // under it and the detail, whole, under that.
+    window_->resize(1200, 860);
+    QTRY_COMPARE(window_->size(), QSize(1200, 860));
+    const auto top = [&](const char* name) {
+      const QWidget* widget = window_->findChild<QWidget*>(QString::fromLatin1(name));
+      return widget->mapTo(window_.get(), QPoint(0, 0)).y();
+    };
+    const QWidget* band = window_->findChild<QWidget*>(QStringLiteral("verdict"));
+    QVERIFY(top("verdict") + band->height() <= top("overview"));
+    QVERIFY(top("overview") < top("detail"));
+    QVERIFY(top("detail") + window_->detail().height() < 860);
+    QVERIFY(window_->detail().height() >= 300);
     // The figures follow in their groups.
     const QString figures =
         window_->findChild<QTextEdit*>(QStringLiteral("diagnostics"))->toPlainText();

@@ -171,4 +171,18 @@ TEST(SignalViewWindows, ZipRunsFromAFolderWithABlankAndLettersBeyondAscii) {
   EXPECT_EQ(programs.Windows({"--version"}).output, "SignalView " BEACON_DECODER_VERSION "\n");
 }
 
+TEST(SignalViewWindows, CtrlCDuringSummaryLeavesNoFileBehind) {
+  TwoPrograms programs;
+  programs.MakeRecording("long.wav", {"--format", "wav", "--repeat", "200"});
+  ASSERT_EQ(programs.Linux({"--summary", "long.wav"}).exitCode, 0);
+  // From here the replayed SoX writes half the samples and then works on
+  // until it is ended.
+  WriteText(programs.WindowsFolder() + "/sox-replies/hold", "");
+  const auto before = std::distance(fs::directory_iterator(programs.work()), fs::directory_iterator());
+  const std::string line = "\"" + programs.WindowsFolder() + "/SignalView.exe\" --summary long.wav";
+  const ProgramResult pressed = RunProgram({WINE_PATH, CTRL_C_PATH, line}, programs.work());
+  EXPECT_EQ(WithoutCarriageReturns(pressed.output), "exit 130, left 0, sox 0\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(programs.work()), fs::directory_iterator()), before);
+}
+
 }  // namespace

@@ -28,8 +28,9 @@ constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSampl
 // A block belongs to a burst only where the tones' band carries the signal
 // well above the band's noise floor and above the level outside the band:
 // hiss spreads its power over the whole spectrum (white hiss puts a tenth
-// of it in the band), tones put theirs in the band.
-constexpr float kOverOutside = 1;
+// of it in the band, the hiss of a recording at 8000 a second three
+// fifths), tones put theirs in the band.
+constexpr float kOverOutside = 2;  // 3 dB
 constexpr float kOverFloor = 4;    // 6 dB
 
 std::int64_t BlockStart(std::size_t block) {
@@ -47,22 +48,30 @@ std::int64_t LastBit(const Frame& frame) {
          (static_cast<std::int64_t>(frame.bytes.size()) * 8 - 1) * kSamplesPerBit;
 }
 
-// The band's noise floor: the median block's power in the band, or where
-// tones fill most of the recording, the noise that the envelope's moments
-// find in them.
+float Median(std::vector<float>& values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The band's noise floor: the power in the band that a tenth of the blocks
+// stay below, where that lies well below the median block's (the
+// recording has quiet stretches to measure it in). Else the recording is
+// alike all through: tones, where its median block carries more in the
+// band than outside it (no floor then), or hiss (its median is the floor).
 float BandFloor(const InBandNoiseState& band) {
-  std::vector<float> powers;
-  powers.reserve(band.blockPowers.size());
-  for (const BandPower& p : band.blockPowers) powers.push_back(p.band);
-  if (powers.empty()) return 0;
-  const auto middle = powers.begin() + static_cast<std::ptrdiff_t>(powers.size() / 2);
-  std::nth_element(powers.begin(), middle, powers.end());
-  float floor = *middle;
-  if (band.blocks > 0) {
-    // The moments' powers are |z|^2, a quarter of the band's figure.
-    floor = std::min(floor, static_cast<float>(4 * band.noise / static_cast<double>(band.blocks)));
+  std::vector<float> inside;
+  std::vector<float> outside;
+  for (const BandPower& p : band.blockPowers) {
+    inside.push_back(p.band);
+    outside.push_back(p.outside);
   }
-  return floor;
+  if (inside.empty()) return 0;
+  const float median = Median(inside);
+  const auto tenth = inside.begin() + static_cast<std::ptrdiff_t>(inside.size() / 10);
+  std::nth_element(inside.begin(), tenth, inside.end());
+  if (kOverFloor * *tenth <= median) return *tenth;
+  return median >= kOverOutside * Median(outside) ? 0 : median;
 }
 
 }  // namespace

@@ -61,8 +61,11 @@ RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis
   });
 }
 
+// Its SoX runs end at once and the search stops at its next look, so the
+// window hardly waits for the worker.
 RepairDialog::~RepairDialog() {
   stop_ = true;
+  readings_.Stop();
   if (worker_.joinable()) worker_.join();
 }
 

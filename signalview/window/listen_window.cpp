@@ -27,6 +27,7 @@ constexpr std::int64_t kSecondsShown = 10;
 // The lanes are drawn again five times a second.
 constexpr int kTicksPerPicture = 5;
 constexpr double kMeterFloorDb = -60.0;
+constexpr std::chrono::seconds kHintsEvery(3);
 
 // A widget that paints itself with a function: the live window's lanes are
 // the normal window's painters over a snapshot of the ring.
@@ -218,7 +219,9 @@ void ListenWindow::Tick() {
     minutes_->update();
     seconds_->update();
   }
-  // The hints of the last minute, at most once a second, one pass at a time.
+  // The hints of the last minute, one pass at a time: a pass over a minute
+  // takes 70 to 130 ms, so every few seconds keeps the window's share of a
+  // core within a few per cent.
   const auto now = std::chrono::steady_clock::now();
   if (hints_.valid() && hints_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     QStringList lines;
@@ -230,7 +233,7 @@ void ListenWindow::Tick() {
                                        : QStringLiteral("Hints of the last minute:\n") +
                                              lines.join('\n'));
   }
-  if (!hints_.valid() && now - hintsAsked_ >= std::chrono::seconds(1) && !ended_) {
+  if (!hints_.valid() && now - hintsAsked_ >= kHintsEvery && !ended_) {
     hintsAsked_ = now;
     const std::int64_t total = view_.samplesSoFar();
     std::vector<std::int32_t> minute = view_.LastMinute();

@@ -1,8 +1,11 @@
 #include "signalview/console_modes.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "common/bad_arguments.h"
@@ -10,6 +13,7 @@
 #include "common/write_signals.h"
 #include "signalview/listen/listen_console.h"
 #include "signalview/repair/repair.h"
+#include "signalview/repair/wav_writer.h"
 #include "signalview/report/archive_run.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
@@ -45,6 +49,17 @@ std::function<void(const std::string&)> RepairTextOutput(const std::string& targ
   return [](const std::string& text) { std::fputs(text.c_str(), stderr); };
 }
 
+// Whether the repaired recording, as long as the recording at 48 kHz, fits
+// a WAV file; told before the work, which would otherwise be done in vain.
+bool RepairFits(std::int64_t samples) {
+  if (WavWriter::Fits(static_cast<std::uint64_t>(std::max<std::int64_t>(samples, 0)))) return true;
+  std::fprintf(stderr,
+               "SignalView: the repaired recording would take %" PRId64
+               " bytes; at most 4294967295 (4 GiB) can be written\n",
+               44 + 4 * samples);
+  return false;
+}
+
 int Repair(const SignalViewOptions& options, const AnalysedRecording& recording) {
   const auto say = RepairTextOutput(options.repairPath);
   RepairReadings readings;
@@ -53,6 +68,7 @@ int Repair(const SignalViewOptions& options, const AnalysedRecording& recording)
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
+  if (!RepairFits(readings.readings()[0].sampleCount)) return kCannotWrite;
   RepairFindings findings =
       PlanRepair(BasisOf(recording.analysis), recording.diagnostics, readings);
   {
@@ -100,6 +116,11 @@ int Analyse(const SignalViewOptions& options, AnalysedRecording* recording) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotWrite;
   }
+  // A raw file's length is known before the pass over it.
+  if (options.mode == SignalViewOptions::Mode::kRepair && options.raw &&
+      !RepairFits(source.samples().sampleCount())) {
+    return kCannotWrite;
+  }
   if (!DiagnoseRecording(source, &recording->analysis, &recording->diagnostics, &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
@@ -132,7 +153,14 @@ int Run(int argc, char** argv, WindowPart windowPart) {
     case SignalViewOptions::Mode::kSummary:
     case SignalViewOptions::Mode::kJson:
     case SignalViewOptions::Mode::kRepair:
-      return RunConsoleMode(*options);
+      // Under a memory limit (ulimit -v) the work ends with a message, not
+      // with an abort.
+      try {
+        return RunConsoleMode(*options);
+      } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "SignalView: not enough memory for %s\n", options->recording.c_str());
+        return kCannotRead;
+      }
     case SignalViewOptions::Mode::kListen:
       if (options->listenJson) return ListenToConsole(ListenSettingsOf(*options));
       break;

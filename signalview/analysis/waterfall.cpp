@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -72,7 +73,17 @@ AnalysedRecording AnalyseWithWaterfall(SampleFile& file, const PassProgress& pro
                                        const std::atomic<bool>& stop) {
   AnalysedRecording result;
   std::atomic<bool> passDone{false};
-  std::thread waterfall([&] { result.waterfall = WaterfallAlongside(file, passDone, stop); });
+  const auto follow = [&] { result.waterfall = WaterfallAlongside(file, passDone, stop); };
+  std::thread waterfall;
+  try {
+    waterfall = std::thread(follow);
+  } catch (const std::system_error&) {
+    // No thread to be had: the spectrum follows the pass instead.
+    result.analysis = AnalyseRecording(file, progress, available);
+    passDone = true;
+    follow();
+    return result;
+  }
   result.analysis = AnalyseRecording(file, progress, available);
   passDone = true;
   waterfall.join();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "demodulator/stages/block.h"
@@ -13,6 +14,7 @@
 #include "signalview/analysis/stage_trace.h"
 #include "signalview/repair/sample_conversion.h"
 #include "signalview/repair/sample_reader.h"
+#include "signalview/source/thread_or_here.h"
 
 namespace {
 
@@ -115,14 +117,27 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                       std::max<std::size_t>(candidates.size(), 1));
   std::vector<std::thread> workers;
-  running = threads;
-  for (std::size_t t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
+  // Memory that runs out on a worker stops them all, and is told on the
+  // calling thread.
+  std::atomic<bool> outOfMemory{false};
+  const auto work = [&] {
+    try {
       for (std::size_t k = next++; k < candidates.size(); k = next++) {
         RunCandidate(candidates[k], readings, done, stop, {}, &frames[k]);
       }
-      --running;
-    });
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+      stop = true;
+    }
+    --running;
+  };
+  // Fewer threads where the system gives no more: the last try runs the
+  // rest of the candidates here.
+  for (std::size_t t = 0; t < threads; ++t) {
+    ++running;
+    std::thread worker;
+    if (!StartOrRunHere(&worker, work)) break;
+    workers.push_back(std::move(worker));
   }
   while (running > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -132,6 +147,7 @@ std::vector<FrameCounts> RunCandidates(const std::vector<RepairCandidate>& candi
     }
   }
   for (std::thread& worker : workers) worker.join();
+  if (outOfMemory) throw std::bad_alloc();
   if (stop) return {};
   return frames;
 }

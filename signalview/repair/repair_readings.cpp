@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <thread>
 #include <tuple>
 
 #include "common/sox_arguments.h"
 #include "signalview/analysis/diagnosis/common_rates.h"
 #include "signalview/analysis/diagnosis/correction.h"
+#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/file_access.h"
 #include "signalview/source/host.h"
 #include "signalview/source/recording_source.h"
+#include "signalview/source/thread_or_here.h"
 
 namespace {
 
@@ -61,14 +64,20 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     std::string message;
   };
   const std::string input = AsFileArgument(recording);
-  std::vector<Conversion> conversions(4);
+  // The channels the file states, so that only a recording with a second
+  // channel gets the readings of one channel each.
+  std::string description;
+  const bool described =
+      host::SoxText({"--no-glob", "-V3", input, "-n", "trim", "0", "0"}, &description);
+  const bool channels = described && ParseSoxInfo(description).channels >= 2;
+  std::vector<Conversion> conversions(channels ? 4 : 2);
   conversions[0].arguments = SoxArguments(input, "-");
   conversions[1].fault = "wrong rate";
   conversions[1].description = "SoX without its rate change";
   conversions[1].arguments = SoxArguments(input, "-");
   auto& stated = conversions[1].arguments;
   stated.erase(std::remove(stated.begin(), stated.end(), "-r48000"), stated.end());
-  for (int channel = 1; channel <= 2; ++channel) {
+  for (int channel = 1; channels && channel <= 2; ++channel) {
     Conversion& c = conversions[static_cast<std::size_t>(1 + channel)];
     c.fault = "channels cancel";
     c.description = channel == 1 ? "take the left channel (SoX remix 1, no rate change)"
@@ -89,17 +98,28 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   }
   std::vector<std::thread> runs;
   for (Conversion& c : conversions) {
-    runs.emplace_back([&c] {
-      host::SoxRun sox;
-      std::vector<std::string> warnings;
-      c.made = sox.Run(c.arguments, c.descriptor, {}, &warnings, &c.message);
-    });
+    const auto convert = [&c] {
+      try {
+        host::SoxRun sox;
+        std::vector<std::string> warnings;
+        c.made = sox.Run(c.arguments, c.descriptor, {}, &warnings, &c.message);
+      } catch (const std::bad_alloc&) {
+        c.message = "not enough memory";
+      }
+    };
+    std::thread run;
+    if (StartOrRunHere(&run, convert)) runs.push_back(std::move(run));
   }
   for (std::thread& run : runs) run.join();
   for (const Conversion& c : conversions) descriptors_.push_back(c.descriptor);
-  if (!conversions[0].made) {
+  // A reading that could not be made (no room for it, SoX ended by a
+  // signal) is no candidate that found nothing: the search would answer
+  // without it.
+  for (const Conversion& c : conversions) {
+    if (c.made) continue;
     *message = "cannot read " + recording + " with SoX" +
-               (conversions[0].message.empty() ? std::string() : ": " + conversions[0].message);
+               (c.description.empty() ? std::string() : " (" + c.description + ")") +
+               (c.message.empty() ? std::string() : ": " + c.message);
     return false;
   }
   auto add = [this](const Conversion& c) {
@@ -108,12 +128,9 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     return readings_.size() - 1;
   };
   add(conversions[0]);
-  if (conversions[1].made) {
-    native_ = add(conversions[1]);
-    statedRate_ = StatedRate(readings_[*native_].sampleCount, readings_[0].sampleCount);
-  }
-  // Only a recording with a second channel has channels to choose from.
-  if (conversions[3].made) {
+  native_ = add(conversions[1]);
+  statedRate_ = StatedRate(readings_[*native_].sampleCount, readings_[0].sampleCount);
+  if (channels) {
     alternatives_.push_back(add(conversions[2]));
     alternatives_.push_back(add(conversions[3]));
   }

@@ -331,6 +331,10 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
     return false;
   }
   *message = text.Message();
+  if (WIFSIGNALED(status)) {
+    *message = "SoX was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

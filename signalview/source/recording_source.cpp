@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
 #include "common/sox_arguments.h"
 #include "signalview/source/host.h"
+#include "signalview/source/thread_or_here.h"
 
 // SoX reads a name that begins with "-" as an option, one that begins with
 // "|" as a shell command and one that begins with a URL scheme as an address
@@ -51,10 +53,16 @@ bool RecordingSource::Open(const std::string& recording, bool raw,
     return false;
   }
   const std::vector<std::string> arguments = SoxArguments(AsFileArgument(recording), "-");
-  soxThread_ = std::thread([this, arguments, converted, progress] {
-    soxSucceeded_ = sox_.Run(arguments, converted, progress, &soxWarnings_, &soxMessage_);
+  const auto convert = [this, arguments, converted, progress] {
+    try {
+      soxSucceeded_ = sox_.Run(arguments, converted, progress, &soxWarnings_, &soxMessage_);
+    } catch (const std::bad_alloc&) {
+      soxMessage_ = "not enough memory";
+    }
     soxEnded_ = true;
-  });
+  };
+  // Without a thread the whole conversion comes first.
+  StartOrRunHere(&soxThread_, convert);
   // SoX writes its first samples once it has read the recording's header.
   while (!soxEnded_ && samples_.sampleCount() == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/system_refusals.h"
 #include "tests/support/temp_folder.h"
+#include "tools/signal_generator/sample_encoding.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
@@ -297,6 +299,91 @@ TEST(Repair, OutputsThatAreNoPlainFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"fifo", "got.wav", "new-link.wav", "old-link.wav",
                                              "plain.wav", "rec.wav", "redirected.wav", "stdout",
                                              "sub", "sub/new.wav", "sub/old.wav", "table.txt"}));
+}
+
+// A reading that cannot be made ends the run with exit 2 and the reason,
+// never as a candidate that found nothing: SoX ended by a signal (named),
+// and, on a folder for temporary files with no room for the readings, the
+// system's reason. A repaired recording too large for a WAV file is told
+// before the work, with exit 1.
+TEST(Repair, ReadingsThatCannotBeMadeEndTheRun) {
+  TempFolder folder;
+  const std::string recording = folder.File("stereo.wav");
+  MakeRecording({"stereo, channels cancel", {"--channels", "2", "--cancel"}}, folder, recording);
+  // SoX that crashes when it is to take one channel.
+  std::filesystem::create_directory(folder.File("crashing"));
+  WriteText(folder.File("crashing/sox"),
+            "#!/bin/sh\nfor a; do [ \"$a\" = remix ] && kill -SEGV $$; done\nexec " SOX_PATH
+            " \"$@\"\n");
+  chmod(folder.File("crashing/sox").c_str(), 0700);
+  const std::string run = "\"$0\" --repair out.wav stereo.wav 2>&1; echo \"exit $?\"";
+  const ProgramResult crashed = RunProgram(
+      {"/bin/sh", "-c", "PATH=" + folder.File("crashing") + ":$PATH " + run, SIGNALVIEW_PATH}, folder.path());
+  EXPECT_NE(crashed.output.find("SoX was ended by signal 11 (Segmentation fault)\nexit 2\n"),
+            std::string::npos)
+      << crashed.output;
+
+  // Sparse: 4.4 GB of samples that take no room.
+  {
+    std::FILE* big = std::fopen(folder.File("big.raw").c_str(), "wb");
+    ASSERT_NE(big, nullptr);
+    ASSERT_EQ(ftruncate(fileno(big), 4'400'000'000), 0);
+    std::fclose(big);
+  }
+  const ProgramResult large =
+      RunProgram({"/bin/sh", "-c", "\"$0\" --raw --repair out.wav big.raw 2>&1; echo \"exit $?\"",
+                  SIGNALVIEW_PATH},
+                 folder.path());
+  EXPECT_EQ(large.output,
+            "SignalView: the repaired recording would take 4400000044 bytes; at most 4294967295 "
+            "(4 GiB) can be written\nexit 1\n");
+  EXPECT_FALSE(FileExists(folder.File("out.wav")));
+
+  SKIP_WITHOUT_PRIVATE_MOUNT();
+  // Room for the conversion that the analysis reads, not for the readings
+  // too: 16-bit stereo at 48 kHz takes as many bytes as its conversion.
+  const std::uintmax_t room = std::filesystem::file_size(recording) * 3 / 2 + 8192;
+  std::filesystem::create_directory(folder.File("small"));
+  std::vector<std::string> command = PrivateMountCommand();
+  command.insert(command.end(), {"/bin/sh", "-c",
+                                 "mount -t tmpfs -o size=" + std::to_string(room) +
+                                     " none small && TMPDIR=small " + run,
+                                 SIGNALVIEW_PATH});
+  const ProgramResult full = RunProgram(command, folder.path());
+  EXPECT_NE(full.output.find("No space left on device\nexit 2\n"), std::string::npos)
+      << full.output;
+  EXPECT_FALSE(FileExists(folder.File("out.wav")));
+}
+
+// Where the system gives no thread beyond the first (a limit on processes,
+// as a memory limit also brings), the candidates run on the one thread
+// there is: the same repair, never an abort.
+TEST(Repair, WithoutFurtherThreadsTheSameRepair) {
+  TempFolder folder;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  ToneSignalOptions swapped = Frames();
+  std::swap(swapped.oneFrequency, swapped.zeroFrequency);
+  WriteFile(folder.File("rec.raw"), EncodeRawS32(GenerateToneSignal(kFrame, swapped)));
+  ASSERT_EQ(RunProgram({SIGNALVIEW_PATH, "--raw", "--repair", "threads.wav", "rec.raw"},
+                       folder.path())
+                .exitCode,
+            0);
+  // The limit counts the user's processes, which root is spared: the run is
+  // then another user's, in a folder open to all.
+  // A sanitized build's leak check at the end needs a thread of its own.
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> command = {
+      "/usr/bin/env",
+      std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0",
+      "/usr/bin/prlimit", "--nproc=1"};
+  if (geteuid() == 0) {
+    command.insert(command.end(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  command.insert(command.end(), {SIGNALVIEW_PATH, "--raw", "--repair", "one.wav", "rec.raw"});
+  const ProgramResult one = RunProgram(command, folder.path());
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_TRUE(ReadFile(folder.File("one.wav")) == ReadFile(folder.File("threads.wav")));
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::size_t kLargestRead = 1 << 16;
 
+std::atomic<bool> stopAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 // Waits for `fd` to be readable: kData when it is.
 LiveInput::Got WaitFor(int fd, int waitMs, std::string* message) {
   pollfd watched{fd, POLLIN, 0};
@@ -104,7 +107,8 @@ class SoxInput final : public LiveInput {
     const Got got = ReadStream(readEnd_, waitMs, bytes, message);
     if (got != Got::kEnded) return got;
     if (thread_.joinable()) thread_.join();
-    if (succeeded_) return Got::kEnded;
+    // Ctrl+C in a terminal reaches SoX too, which then ends as it likes.
+    if (succeeded_ || stopAsked) return Got::kEnded;
     *message = soxMessage_.empty() ? "SoX failed" : soxMessage_;
     return Got::kFailed;
   }
@@ -118,9 +122,6 @@ class SoxInput final : public LiveInput {
   bool succeeded_ = false;
   std::string soxMessage_;
 };
-
-std::atomic<bool> stopAsked{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void AskToStop(int signal) {
   if (stopAsked.exchange(true)) _exit(128 + signal);

@@ -18,6 +18,8 @@ namespace {
 
 constexpr DWORD kLargestRead = 1 << 16;
 
+std::atomic<bool> stopAsked{false};
+
 std::string SystemMessage(const char* what, DWORD error) {
   return std::string(what) + " (error " + std::to_string(error) + ")";
 }
@@ -134,7 +136,8 @@ class SoxInput final : public LiveInput {
         ReadHandle(reinterpret_cast<HANDLE>(_get_osfhandle(readEnd_)), waitMs, bytes, message);
     if (got != Got::kEnded) return got;
     if (thread_.joinable()) thread_.join();
-    if (succeeded_) return Got::kEnded;
+    // Ctrl+C in a console reaches SoX too, which then ends as it likes.
+    if (succeeded_ || stopAsked) return Got::kEnded;
     *message = soxMessage_.empty() ? "SoX failed" : soxMessage_;
     return Got::kFailed;
   }
@@ -148,8 +151,6 @@ class SoxInput final : public LiveInput {
   bool succeeded_ = false;
   std::string soxMessage_;
 };
-
-std::atomic<bool> stopAsked{false};
 
 BOOL WINAPI AskToStop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {

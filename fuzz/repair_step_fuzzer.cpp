@@ -54,7 +54,7 @@ StepSettings ChooseStep(FuzzedDataProvider& input) {
       input.PickValueInArray({StepKind::kHighPass, StepKind::kFrequencyShift, StepKind::kToneFollow,
                               StepKind::kToneSwap, StepKind::kRealRate, StepKind::kClockCorrection,
                               StepKind::kBandLimit, StepKind::kZeroLift, StepKind::kLevel,
-                              StepKind::kReverse, StepKind::kClickRemoval});
+                              StepKind::kReverse, StepKind::kClickRemoval, StepKind::kEqualise});
   switch (kind) {
     case StepKind::kHighPass:
       return {kind, input.ConsumeFloatingPointInRange(10.0, 600.0)};
@@ -70,6 +70,10 @@ StepSettings ChooseStep(FuzzedDataProvider& input) {
       return {kind, input.ConsumeFloatingPointInRange(-5.0, 5.0)};
     case StepKind::kLevel:
       return {kind, input.ConsumeFloatingPointInRange(0.0, 1.0)};
+    case StepKind::kEqualise: {
+      const double tone = input.ConsumeFloatingPointInRange(900.0, 2200.0);
+      return {kind, tone, input.ConsumeFloatingPointInRange(1.0, 10.0)};
+    }
     default:
       return {kind};
   }

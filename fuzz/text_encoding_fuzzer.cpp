@@ -1,9 +1,11 @@
 // Paths between UTF-16 and UTF-8. The input is read both ways: as UTF-8
 // bytes, and as UTF-16 code units (little-endian pairs, an odd last byte
-// left out). Well-formed text must round-trip exactly; in UTF-8, each byte
-// that is no part of a well-formed sequence must become one U+FFFD and the
-// sequences around it must decode unchanged; in UTF-16, each unpaired
-// surrogate must become U+FFFD and the UTF-8 made must be well-formed.
+// left out). Any bytes must round-trip exactly; in UTF-8, each byte that is
+// no part of a well-formed sequence must become the one surrogate U+DC00
+// plus the byte that carries it, and the sequences around it must decode
+// unchanged; in UTF-16, each unpaired surrogate but those carrying a byte
+// must become U+FFFD, the bytes made must round-trip, and without carried
+// bytes they must be well-formed UTF-8.
 // Reads past the input's end are caught by the library's bounds checks and
 // the sanitizers.
 
@@ -13,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 
@@ -72,12 +74,10 @@ bool IsOneCodePoint(const std::u16string& units) {
 
 void CheckAsUtf8(const std::string& bytes) {
   std::u16string expected;
-  bool wellFormed = true;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t length = WellFormedLength(bytes, at);
     if (length == 0) {
-      expected += kReplacement;
-      wellFormed = false;
+      expected += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[at]));
       ++at;
       continue;
     }
@@ -89,22 +89,29 @@ void CheckAsUtf8(const std::string& bytes) {
     at += length;
   }
   const std::u16string decoded = Utf16(bytes);
-  Require(decoded == expected, "each byte outside a well-formed sequence becomes one U+FFFD");
-  if (wellFormed) Require(Utf8(decoded) == bytes, "well-formed UTF-8, decoded and encoded again");
+  Require(decoded == expected, "each byte outside a well-formed sequence is carried alone");
+  Require(Utf8(decoded) == bytes, "any bytes, decoded and encoded again");
 }
+
+bool IsCarriedByte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
 
 void CheckAsUtf16(const std::u16string& units) {
   std::u16string expected = units;
+  bool carries = false;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (IsHighSurrogate(expected[i]) && i + 1 < expected.size() &&
         IsLowSurrogate(expected[i + 1])) {
       ++i;
+    } else if (IsCarriedByte(expected[i])) {
+      carries = true;
     } else if (IsHighSurrogate(expected[i]) || IsLowSurrogate(expected[i])) {
       expected[i] = kReplacement;
     }
   }
   const std::string encoded = Utf8(units);
-  Require(IsWellFormedUtf8(encoded), "any UTF-16 encodes to well-formed UTF-8");
+  Require(Utf8(Utf16(encoded)) == encoded, "the bytes made, decoded and encoded again");
+  if (carries) return;
+  Require(IsWellFormedUtf8(encoded), "UTF-16 that carries no byte encodes to well-formed UTF-8");
   Require(Utf16(encoded) == expected,
           "UTF-16 encoded and decoded again, each unpaired surrogate as U+FFFD");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/standard_streams.h"
+#include "common/text_encoding.h"
 #include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
 #include "signalview/report/report_image.h"
@@ -63,7 +64,7 @@ int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
   SignalViewWindow window(options.raw);
   window.show();
   if (!options.recording.empty()) {
-    window.OpenRecording(QString::fromStdString(options.recording), options.raw);
+    window.OpenRecording(QString::fromStdU16String(Utf16(options.recording)), options.raw);
   }
   return application.exec();
 }

@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "demodulator/program/platform.h"
 
@@ -133,18 +137,35 @@ void PaceConsole(FileHandle source) {
 
 // Standard output is a text stream: each LF goes out as CR LF, so the
 // program's own CR LF line ends arrive as CR CR LF when redirected. A text
-// that names a file goes through the C runtime's stream, which turns the
-// name's UTF-16 into the console's characters; every other text is ASCII
-// and joins the piece.
+// that names a file is made in UTF-16 and turned into the characters of
+// the C runtime's stream, one character at a time, as the stream turns
+// them; a character that it cannot carry becomes "?" (the stream would stop
+// the whole text there). Every other text is ASCII. Both join the piece.
 void Print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   if (std::strstr(format, "%s") != nullptr) {
     wchar_t wideFormat[kWideFormatSize];
     WidenFormat(format, wideFormat);
-    FlushPiece();
-    std::vfwprintf(stdout, wideFormat, arguments);
-    std::fflush(stdout);
+    // Room for the format and two names of the longest that CreateFileW takes.
+    static wchar_t wide[kWideFormatSize + 2 * 32768];
+    const int length = std::vswprintf(wide, std::size(wide), wideFormat, arguments);
+    std::string text;
+    for (int k = 0; k < length; ++k) {
+      char bytes[MB_LEN_MAX];
+      const int size = std::wctomb(bytes, wide[k]);
+      if (size > 0) {
+        text.append(bytes, static_cast<std::size_t>(size));
+      } else {
+        text += '?';
+        // The two halves of a character beyond the first plane are one character.
+        if (wide[k] >= 0xD800 && wide[k] < 0xDC00 && k + 1 < length && wide[k + 1] >= 0xDC00 &&
+            wide[k + 1] < 0xE000) {
+          ++k;
+        }
+      }
+    }
+    AddToPiece(text.c_str());
   } else {
     char text[kWideFormatSize];  // numbers only: within the size of the format
     std::vsnprintf(text, sizeof text, format, arguments);

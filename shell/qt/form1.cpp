@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QLayout>
@@ -17,6 +16,7 @@
 
 #include "shell/core/form1_handlers.h"
 #include "shell/core/form1_layout.h"
+#include "common/text_encoding.h"
 #include "shell/qt/window_icon.h"
 
 namespace {
@@ -44,11 +44,15 @@ QRect Geometry(const form1_layout::Box& box) {
   return QRect(box.left, box.top, box.width, box.height);
 }
 
+// The names as the file manager's URLs give their bytes, which need not be
+// UTF-8: toLocalFile would replace what is not.
 std::vector<std::u16string> DroppedFileNames(const QMimeData& data) {
   std::vector<std::u16string> names;
   for (const QUrl& url : data.urls()) {
     if (url.isLocalFile()) {
-      names.push_back(QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
+      const QByteArray path =
+          QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+      names.push_back(Utf16(path.toStdString()));
     }
   }
   return names;

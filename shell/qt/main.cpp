@@ -1,12 +1,14 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QStringList>
 #include <QTimer>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/text_encoding.h"
 #include "shell/qt/form1.h"
 #include "common/bad_arguments.h"
 #include "common/program_folders.h"
@@ -21,12 +23,21 @@ const char kUsage[] =
     "       Brannock --help | --version\n";
 
 // The recordings as full paths, as a drop gives them; "--" before them is
-// not one.
-std::vector<std::u16string> Recordings(QStringList arguments) {
-  if (!arguments.isEmpty() && arguments.first() == QLatin1String("--")) arguments.removeFirst();
+// not one. Taken from the command line's bytes as they are, so that any
+// name the system accepts reaches the run unchanged (Utf16 keeps bytes
+// that are no UTF-8).
+std::vector<std::u16string> Recordings(int argc, char** argv) {
+  int first = 1;
+  if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;
   std::vector<std::u16string> names;
-  for (const QString& argument : arguments) {
-    names.push_back(QFileInfo(argument).absoluteFilePath().toStdU16String());
+  for (int k = first; k < argc; ++k) {
+    std::string name = argv[k];
+    if (name.empty() || name.front() != '/') {
+      char* const here = getcwd(nullptr, 0);
+      if (here != nullptr) name = std::string(here) + "/" + name;
+      std::free(here);
+    }
+    names.push_back(Utf16(name));
   }
   return names;
 }
@@ -49,12 +60,16 @@ int main(int argc, char* argv[]) {
   if (argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0' && std::strcmp(argv[1], "--") != 0) {
     return RefuseArguments("Brannock", std::string("unknown option: ") + argv[1], kUsage);
   }
-  QApplication application(argc, argv);
+  const std::vector<std::u16string> recordings = Recordings(argc, argv);
+  // The toolkit sees no argument of Brannock's: a recording named like one
+  // of its options ("-platform", "-style=x.wav") is a recording.
+  int toolkitArgc = 1;
+  char* toolkitArgv[] = {argv[0], nullptr};
+  QApplication application(toolkitArgc, toolkitArgv);
   Form1 form1(ProgramFolders());
   form1.show();
   // Once the event loop runs, so that the window shows its start-up lines
   // before the run empties them.
-  const std::vector<std::u16string> recordings = Recordings(application.arguments().mid(1));
   QTimer::singleShot(0, &form1, [&form1, &recordings] { form1.CommandLine(recordings); });
   return application.exec();
 }

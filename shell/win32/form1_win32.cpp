@@ -312,7 +312,20 @@ LRESULT CALLBACK Form1::BoxProcedure(HWND box, UINT message, WPARAM wParam, LPAR
     reinterpret_cast<Form1*>(form)->Dropped(box, reinterpret_cast<HDROP>(wParam));
     return 0;
   }
+  // Both boxes are multi-line and would take a Tab as text: Tab and
+  // Shift+Tab move the focus to the other box, as the window's tab order
+  // has it (Ctrl+Tab still types one). The key's character is not typed.
+  const bool plainTab = wParam == (message == WM_KEYDOWN ? VK_TAB : L'\t') &&
+                        (GetKeyState(VK_CONTROL) & 0x8000) == 0;
+  if ((message == WM_KEYDOWN || message == WM_CHAR) && plainTab) {
+    if (message == WM_KEYDOWN) reinterpret_cast<Form1*>(form)->MoveFocusFrom(box);
+    return 0;
+  }
   return DefSubclassProc(box, message, wParam, lParam);
+}
+
+void Form1::MoveFocusFrom(HWND box) {
+  SetFocus(box == richTextBox1Window_ ? text2Window_ : richTextBox1Window_);
 }
 
 void Form1::Dropped(HWND box, HDROP drop) {

@@ -55,6 +55,8 @@ class Form1 final : public WindowPort {
                                        UINT_PTR subclass, DWORD_PTR form);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Dropped(HWND box, HDROP drop);
+  // Tab in one box: the focus goes to the other.
+  void MoveFocusFrom(HWND box);
   // Sizes the window from `frame` on, places the boxes and gives them their
   // fonts, all at `dpi`.
   void LayOut(UINT dpi, const RECT& frame);

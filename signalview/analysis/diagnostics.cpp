@@ -345,6 +345,7 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   }
   d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
   d.marginTenth = Percentile(analysis.decisions.margins, 0.1);
+  d.toneBalanceDb = ToneBalanceDb(analysis.toneLevels);
   d.tonesOverTime = FewerReadings(analysis.toneReadings);
   d.toneSwingHz = ToneSwing(analysis.toneReadings);
   d.bursts = FindBursts(analysis);

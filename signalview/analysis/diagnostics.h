@@ -77,6 +77,7 @@ struct Diagnostics {
   double toneSwingHz = 0;              // largest minus smallest centre of the two tones over time
   std::optional<double> marginMedian;  // |filter level - 300| at the sampling instants
   std::optional<double> marginTenth;   // its 10th percentile
+  std::optional<double> toneBalanceDb;  // the lower tone's power over the upper's
   std::optional<double> recordedRate;  // the rate that makes the tones 1200 and 1800 Hz
   RawLayout rawLayout = RawLayout::kSigned32Little;
   std::vector<Burst> bursts;

@@ -85,7 +85,9 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       MeasureInBandNoise(analysis.inBand, samples, count, tones);
       if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
-        MeasureDecisions(analysis.decisions, TraceStretch(start, samples, count));
+        const StageTrace trace = TraceStretch(start, samples, count);
+        MeasureDecisions(analysis.decisions, trace);
+        MeasureToneLevels(analysis.toneLevels, trace);
         ++tracedBlocks;
       }
 

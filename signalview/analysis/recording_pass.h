@@ -10,6 +10,7 @@
 #include "signalview/analysis/decision_margin.h"
 #include "signalview/analysis/diagnosis/click_count.h"
 #include "signalview/analysis/diagnosis/reversed_sync.h"
+#include "signalview/analysis/diagnosis/tone_levels.h"
 #include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/in_band_noise.h"
 #include "signalview/analysis/inverted_sync.h"
@@ -64,6 +65,7 @@ struct RecordingAnalysis {
   InvertedSyncState invertedSync;
   ReversedSyncState reversedSync;
   ClickCountState clicks;
+  ToneLevelsState toneLevels;
   std::int64_t bits = 0;
   std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
   InBandNoiseState inBand;               // its stretches are the checkpoints'

@@ -5,6 +5,7 @@
 
 #include "signalview/repair/band_limit_step.h"
 #include "signalview/repair/click_remover_step.h"
+#include "signalview/repair/equalise_step.h"
 #include "signalview/repair/frequency_shift_step.h"
 #include "signalview/repair/high_pass_step.h"
 #include "signalview/repair/level_step.h"
@@ -49,6 +50,8 @@ std::string DescribeStep(const StepSettings& step) {
       return "play backwards";
     case StepKind::kClickRemoval:
       return "remove clicks";
+    case StepKind::kEqualise:
+      return Format("raise the tone at %.0f Hz x%.1f", step.value, step.value2);
   }
   return {};
 }
@@ -77,6 +80,8 @@ std::unique_ptr<RepairStep> MakeStep(const StepSettings& step) {
       return std::make_unique<ReverseStep>();
     case StepKind::kClickRemoval:
       return std::make_unique<ClickRemoverStep>();
+    case StepKind::kEqualise:
+      return std::make_unique<EqualiseStep>(step.value, step.value2);
   }
   return nullptr;
 }

@@ -33,6 +33,11 @@ int NoteRunning(HANDLE process) {
   return -1;
 }
 
+// How many SoX are being started and not yet noted: the console handler
+// waits them out, a moment, as it would otherwise miss one that it could
+// not end (a SoX started suspended would wait for ever).
+std::atomic<int> soxStarting{0};
+
 void NoteEnded(int slot) {
   if (slot >= 0) runningSox[slot] = nullptr;
 }
@@ -75,6 +80,8 @@ DWORD ExitStatusFor(DWORD event) {
 }
 
 BOOL WINAPI EndAtOnce(DWORD event) {
+  while (soxStarting.load() > 0) {
+  }
   for (const std::atomic<HANDLE>& slot : runningSox) {
     const HANDLE process = slot.load();
     if (process != nullptr) TerminateProcess(process, 1);
@@ -147,6 +154,7 @@ bool StartSox(const std::wstring& program, const std::vector<std::string>& argum
   for (const std::string& argument : arguments) line += " " + QuoteArgument(argument);
   std::wstring commandLine = ToUtf16(line);  // CreateProcessW may write into it
   std::lock_guard<std::mutex> lock(startingChild);
+  ++soxStarting;
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   const HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherited, OPEN_EXISTING, 0, nullptr);
@@ -165,9 +173,12 @@ bool StartSox(const std::wstring& program, const std::vector<std::string>& argum
   SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(error, HANDLE_FLAG_INHERIT, 0);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+  if (made) {
+    if (SoxJob() != nullptr) AssignProcessToJobObject(SoxJob(), started->hProcess);
+    *slot = NoteRunning(started->hProcess);
+  }
+  --soxStarting;
   if (!made) return false;
-  if (SoxJob() != nullptr) AssignProcessToJobObject(SoxJob(), started->hProcess);
-  *slot = NoteRunning(started->hProcess);
   ResumeThread(started->hThread);
   CloseHandle(started->hThread);
   return true;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +33,11 @@ std::string BaseName(const std::string& path) {
 // this user gets, which a signal that ends the program removes.
 int CreateTemporary(const std::string& target, host::FileRemovedOnSignal* file,
                     std::string* temporary) {
-  const std::string stem =
-      Folder(target) + "/." + BaseName(target) + "." + std::to_string(getpid()) + ".";
+  const std::string suffix = "." + std::to_string(getpid()) + ".";
+  // A name as long as the system allows still leaves room for the suffix:
+  // the temporary name takes as much of it as fits.
+  const std::size_t room = NAME_MAX - (1 + suffix.size() + 2);
+  const std::string stem = Folder(target) + "/." + BaseName(target).substr(0, room) + suffix;
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = stem + std::to_string(attempt);
     const int fd = file->Create(*temporary);

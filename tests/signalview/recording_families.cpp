@@ -110,9 +110,9 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--hum", "123", "--hum-level", "0.45"})));
     f.push_back(F("clicks", "impulse_noise", S({"--clicks", "20", "--click-level", "0.9"}),
                   S({"--clicks", "40", "--click-level", "0.7", "--snr", "25"})));
-    f.push_back(Open(F("unequal tones", "tone_imbalance", S({"--zero-level", "0.1", "--snr", "20"}),
-                  S({"--zero-level", "0.05", "--snr", "25"})),
-                     "not measured yet"));
+    f.push_back(With(F("unequal tones", "tone_imbalance", S({"--zero-level", "0.2", "--snr", "15"}),
+                       S({"--zero-level", "0.15", "--snr", "18"})),
+                     {"--noise", "pink"}));
     f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
                   S({"--bit-rate", "300", "--snr", "20"})));
     f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
@@ -121,9 +121,8 @@ const std::vector<Family>& RecordingFamilies() {
     f.push_back(Open(F("fading", "fading", S({"--snr", "20"}, {"IN", "OUT.wav", "tremolo", "0.7", "100"}),
                        S({"--snr", "25"}, {"IN", "OUT.wav", "tremolo", "1.5", "100"})),
                      "not measured yet"));
-    f.push_back(Open(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
-                       S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})),
-                     "not measured yet"));
+    f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
+                  S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})));
     f.push_back(Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),
                      "not measured yet"));
     // Recordings that decode in full.
@@ -189,7 +188,8 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
   }
   made.path = tones;
   if (!s.sox.empty()) {
-    Words arguments = {sox};
+    // Repeatable: SoX's dither is otherwise drawn anew on every run.
+    Words arguments = {sox, "-R"};
     for (const std::string& a : s.sox) {
       if (a == "IN") {
         arguments.push_back(tones);
@@ -221,9 +221,9 @@ std::string MakeHourWithBursts(const std::string& folder, const std::string& ton
                            "--trail", "0.5", "--snr", "30", "--format", "wav", "--bytes",
                            kPayloads[0], "-o", burst};
   // Ten minutes of hiss at the level of the burst's noise.
-  const Words makeHiss = {sox, "-n", "-r", "48000", "-b", "16", "-c", "1", hiss,
+  const Words makeHiss = {sox, "-R", "-n", "-r", "48000", "-b", "16", "-c", "1", hiss,
                           "synth", "600", "whitenoise", "vol", "0.011"};
-  Words concatenate = {sox};
+  Words concatenate = {sox, "-R"};
   for (int k = 0; k < 6; ++k) concatenate.insert(concatenate.end(), {hiss, burst});
   concatenate.push_back(hour);
   for (const Words& arguments : {makeBurst, makeHiss, concatenate}) {

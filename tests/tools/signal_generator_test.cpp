@@ -263,17 +263,29 @@ TEST(ToneSignal, HumIsASineOfTheLevelAskedFor) {
 }
 
 // The tone of a 0 bit alone is scaled: the 1 bits' samples stay as they
-// were, the 0 bits' are the same tone, weaker.
+// were, the 0 bits' are the same tone, weaker, once the level has followed
+// the change of bit (within a millisecond, as through a filter).
 TEST(ToneSignal, ZeroLevelScalesTheZeroTone) {
   ToneSignalOptions options = TonesOnly();
-  const Bytes bytes = {0xF0};  // four 0 bits, then four 1 bits
+  const Bytes bytes = {0x00, 0xFF};  // eight 0 bits, then eight 1 bits
   const std::vector<double> equal = GenerateToneSignal(bytes, options);
   options.zeroLevel = 0.25;
   const std::vector<double> weak = GenerateToneSignal(bytes, options);
   ASSERT_EQ(weak.size(), equal.size());
   for (std::size_t n = 0; n < weak.size(); ++n) {
-    ASSERT_DOUBLE_EQ(weak[n], n < 160 ? 0.25 * equal[n] : equal[n]) << "sample " << n;
+    if (n < 320) {
+      ASSERT_NEAR(weak[n], 0.25 * equal[n], 1e-9) << "sample " << n;
+    } else if (n >= 320 + 48) {
+      ASSERT_NEAR(weak[n], equal[n], 1e-4) << "sample " << n;
+    }
   }
+  // No step where the level changes: no sample departs from its
+  // neighbours' mean by more than the tone itself does.
+  double largest = 0;
+  for (std::size_t n = 1; n + 1 < weak.size(); ++n) {
+    largest = std::max(largest, std::abs(weak[n] - 0.5 * (weak[n - 1] + weak[n + 1])));
+  }
+  EXPECT_LT(largest, 0.5 * (1 - std::cos(2 * 3.141592653589793 * 1800 / 48000)) * 1.5);
 }
 
 // Clicks come at the rate asked for, from the seed, and leave the rest of

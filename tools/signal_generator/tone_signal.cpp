@@ -19,6 +19,8 @@ double Sine(double frequency, std::uint64_t n, double sampleRate) {
 // A click lasts a millisecond and decays to a hundredth of its peak.
 constexpr double kClickSeconds = 0.001;
 constexpr double kClickDecay = 4.6;  // ln 100
+// The tone's level follows the bit with this time constant.
+constexpr double kLevelSeconds = 0.0001;
 
 // A uniform draw in (0, 1) from the generator's raw output, the same on
 // every platform (the standard's distributions are not).
@@ -33,7 +35,8 @@ ToneSignal::ToneSignal(const std::vector<std::uint8_t>& bytes, const ToneSignalO
       options_(options),
       bitRate_(options.bitRate * (1.0 + options.clockErrorPpm * 1e-6)),
       noise_(options.noiseColour, options.sampleRate, options.seed),
-      clickRandom_(options.seed) {
+      clickRandom_(options.seed),
+      levelFollow_(1 - std::exp(-1 / (kLevelSeconds * options.sampleRate))) {
   const double rate = options.sampleRate;
   const std::uint64_t repetitions = static_cast<std::uint64_t>(options.repetitions);
   bitCount_ = static_cast<std::uint64_t>(options.preambleBits) + repetitions * 8 * bytes.size() +
@@ -51,12 +54,12 @@ ToneSignal::ToneSignal(const std::vector<std::uint8_t>& bytes, const ToneSignalO
   while (!pastTheBits(toneSamples_)) ++toneSamples_;
 
   const std::uint64_t lead = Samples(options.leadingSilence, rate);
-  transmitters_.push_back({lead, options.amplitude, 0.0, options.startPhase});
+  transmitters_.push_back({lead, options.amplitude, 0.0, options.startPhase, -1.0});
   std::uint64_t overlap = 0;
   if (options.overlapDelay >= 0) {
     overlap = Samples(options.overlapDelay, rate);
     transmitters_.push_back({lead + overlap, kOverlapAmplitude * options.amplitude,
-                             kOverlapToneShift, options.startPhase});
+                             kOverlapToneShift, options.startPhase, -1.0});
   }
   size_ = lead + toneSamples_ + overlap + Samples(options.trailingSilence, rate);
 
@@ -135,8 +138,11 @@ double ToneSignal::ToneSample(Transmitter& transmitter, std::uint64_t n, double 
   if (n < transmitter.firstSample || n - transmitter.firstSample >= toneSamples_) return 0.0;
   const double bitPosition = Played(n - transmitter.firstSample) * bitRate_ / options_.sampleRate;
   const bool one = BitAt(static_cast<std::uint64_t>(bitPosition));
-  const double sample =
-      transmitter.amplitude * (one ? 1.0 : options_.zeroLevel) * std::sin(transmitter.phase);
+  const double target = one ? 1.0 : options_.zeroLevel;
+  // The first tone sample starts at its bit's level.
+  transmitter.level = transmitter.level < 0 ? target
+                                            : transmitter.level + (target - transmitter.level) * levelFollow_;
+  const double sample = transmitter.amplitude * transmitter.level * std::sin(transmitter.phase);
   const double frequency =
       ((one ? options_.oneFrequency : options_.zeroFrequency) + transmitter.toneShift + drift) *
       Speed(n - transmitter.firstSample);

@@ -27,7 +27,9 @@ struct ToneSignalOptions {
   double oneFrequency = 1200.0;   // tone of a 1 bit
   double zeroFrequency = 1800.0;  // tone of a 0 bit
   // The tone of a 0 bit at this fraction of the amplitude: a receiver's
-  // filter or de-emphasis that leaves the tones unequal.
+  // filter or de-emphasis that leaves the tones unequal. As through a
+  // filter, the level moves from one tone's to the other's within a few
+  // tenths of a millisecond, not in a step.
   double zeroLevel = 1.0;
   int preambleBits = 8;           // 0, 1, 0, 1, ...
   double leadingSilence = 0.01;   // seconds
@@ -94,6 +96,7 @@ class ToneSignal {
     double amplitude;
     double toneShift;  // Hz
     double phase;
+    double level;  // of the tone sent, which follows the bit smoothly; -1 before the first
   };
 
   bool BitAt(std::uint64_t bit) const;
@@ -118,6 +121,7 @@ class ToneSignal {
   // The clicks draw from a generator of their own, so that they leave the
   // noise as it is without them.
   std::mt19937_64 clickRandom_;
+  const double levelFollow_;  // share of the way to the bit's level, a sample
   std::uint64_t nextClick_ = 0;
   std::uint64_t clickStart_ = 0;
   bool clicking_ = false;

@@ -7,6 +7,7 @@
 
 extern const Cause kDamagedFile;
 extern const Cause kWrongFormat;
+extern const Cause kLossyCodec;
 extern const Cause kChannelsCancel;
 extern const Cause kWrongChannel;
 extern const Cause kNoTones;
@@ -16,6 +17,7 @@ extern const Cause kRateMismatch;
 extern const Cause kWrongBitRate;
 extern const Cause kToneDrift;
 extern const Cause kToneOffset;
+extern const Cause kToneImbalance;
 extern const Cause kDcOffset;
 extern const Cause kHum;
 extern const Cause kInterference;
@@ -30,9 +32,9 @@ extern const Cause kFramesLost;
 
 const std::vector<const Cause*>& CauseTable() {
   static const std::vector<const Cause*> kTable = {
-      &kDamagedFile,   &kWrongFormat,  &kChannelsCancel, &kWrongChannel, &kNoTones,
+      &kDamagedFile,   &kWrongFormat,  &kLossyCodec,     &kWrongChannel, &kChannelsCancel, &kNoTones,
       &kTonesSwapped,  &kReversed,     &kRateMismatch,   &kWrongBitRate, &kToneDrift,
-      &kToneOffset,    &kDcOffset,     &kHum,            &kInterference, &kOverlap,
+      &kToneOffset,    &kToneImbalance, &kDcOffset,     &kHum,            &kInterference, &kOverlap,
       &kDropout,       &kImpulseNoise, &kExactZeros,     &kClockError,   &kLowSnr,
       &kClipping,      &kFramesLost,
   };

@@ -21,6 +21,7 @@ enum class StepKind {
   kLevel,  // value: gain
   kReverse,
   kClickRemoval,
+  kEqualise,  // value: the weaker tone in Hz, value2: its gain
 };
 
 struct StepSettings {

@@ -89,7 +89,10 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
               scene.tones.startS, scene.tones.endS, Format("tone at %.0f Hz", line->hz)};
 }
 
+// The band limit and the high-pass come with noise and hum too, under
+// their names, where this is not named.
 void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
+  if (!basis.Named("interference")) return;
   candidates.push_back({"interference", 0, {{StepKind::kBandLimit}}});
   candidates.push_back({"interference below the tones", 0, {basis.HighPass()}});
 }

@@ -103,6 +103,23 @@ TEST(WindowsFiles, UnopenableSourceShowsTheSystemCode) {
   }
 }
 
+// A name with characters that the console's text cannot carry is shown
+// whole, each of them as "?", in both messages; those it can carry (ä)
+// come as the text stream gives them.
+TEST(WindowsFiles, MessagesShowTheWholeName) {
+  TempFolder folder;
+  const std::string missing = "fehlt_\xe6\x97\xa5\xe6\x9c\xac\xc3\xa4 \xf0\x9f\x93\xa1.raw";  // fehlt_日本ä 📡.raw
+  const std::string shown = "fehlt_??\xe4 ?.raw";
+  ProgramResult result = RunCommandLine(folder, "Demodulator.exe \"" + missing + "\" out.bin");
+  EXPECT_EQ(result.output, SourceRefused(shown, 2));
+
+  WriteFile(folder.File("in.raw"), FrameSignal({0x7E, 0xAA, 0x92, 0x7E}));
+  const std::string target = "nowhere/\xe6\x97\xa5 M\xc3\xa4rz.bin";  // nowhere/日 März.bin
+  result = RunCommandLine(folder, "Demodulator.exe in.raw \"" + target + "\"");
+  EXPECT_EQ(result.output, TargetRefused("nowhere/? M\xe4rz.bin"));
+  EXPECT_EQ(result.exitCode, kFailure);
+}
+
 // Another process holds the file open for reading and allows every kind of
 // sharing: only an open that shares nothing is refused.
 TEST(WindowsFiles, FilesHeldByAnotherProcessAreNotShared) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 
@@ -63,12 +63,17 @@ TEST(CommandLine, PlainArgumentsStayAsTheyAre) {
   EXPECT_EQ(QuoteArgument("a b"), "\"a b\"");
 }
 
-TEST(TextEncoding, RoundTripsEveryPlaneAndReplacesWhatCannotBeCarried) {
+// Names that are no UTF-8 (a Latin-1 name from an old archive) come back
+// byte for byte.
+TEST(TextEncoding, RoundTripsEveryPlaneAndEveryNameAndReplacesWhatCannotBeCarried) {
   const std::u16string text = u"a\u00DF\u4E2D\U0001D11E";
   EXPECT_EQ(Utf8(text), "a\xc3\x9f\xe4\xb8\xad\xf0\x9d\x84\x9e");
   EXPECT_EQ(Utf16(Utf8(text)), text);
   EXPECT_EQ(Utf8(u"x\xD800y"), "x\xef\xbf\xbdy");
-  EXPECT_EQ(Utf16("x\xff\xc0\x80y"), u"x\uFFFD\uFFFD\uFFFDy");
+  EXPECT_EQ(Utf16("x\xff\xc0\x80y"), (std::u16string{u'x', 0xDCFF, 0xDCC0, 0xDC80, u'y'}));
+  for (const std::string name : {"/tmp/caf\xe9.wav", "x\xff\xc0\x80y", "\xed\xa0\x80"}) {
+    EXPECT_EQ(Utf8(Utf16(name)), name);
+  }
 }
 
 }  // namespace

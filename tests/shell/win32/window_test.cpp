@@ -408,6 +408,38 @@ TEST(AddTextInTheWindow, GoesInBeforeTheUserSelectionInItsColour) {
   EXPECT_EQ(Selection(window.log()).cpMax, 4);
 }
 
+// A key pressed in the box that has the focus, as the system posts it, and
+// what the window's loop makes of it (its character, then its handling).
+void PressKey(WPARAM key, bool shift) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+  PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+  HandlePendingEvents();
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+}
+
+TEST(Form1Window, TabMovesTheFocusBetweenTheBoxesAndTypesNothing) {
+  TestWindow window;
+  const int logLength = GetWindowTextLengthW(window.log());
+  ASSERT_EQ(GetFocus(), window.log());
+  for (const bool shift : {false, true}) {
+    PressKey(VK_TAB, shift);
+    EXPECT_EQ(GetFocus(), window.results()) << "shift " << shift;
+    PressKey(VK_TAB, shift);
+    EXPECT_EQ(GetFocus(), window.log()) << "shift " << shift;
+  }
+  EXPECT_EQ(GetWindowTextLengthW(window.log()), logLength);
+  EXPECT_EQ(GetWindowTextLengthW(window.results()), 0);
+  // Other keys still type.
+  SetFocus(window.results());
+  PressKey('A', false);
+  EXPECT_EQ(GetWindowTextLengthW(window.results()), 1);
+}
+
 // An EDIT control holds 30 000 characters unless told otherwise; the
 // result box takes a long beacon.txt whole.
 TEST(ResultBox, HoldsTenThousandLines) {
@@ -638,7 +670,7 @@ std::vector<std::uint8_t> ThreeFrames() {
 }
 
 // A recording of three frames, then one that SoX cannot read: the second
-// run shows none of the first one's frames.
+// run shows none of the first one's frames, and each failed step's reason.
 TEST(WholeRun, ShowsOneLinePerFrameAndNoEarlierFramesAfterAFailedStep) {
   WorkFolder folder;
   const std::wstring recording = folder.File(L"three frames.wav");
@@ -660,8 +692,30 @@ TEST(WholeRun, ShowsOneLinePerFrameAndNoEarlierFramesAfterAFailedStep) {
     noise[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
   WriteBytes(corrupt, noise);
   EXPECT_TRUE(RunWithTheRealPrograms(window, corrupt));
-  EXPECT_EQ(LogLines(window.log()), CleanRunOf(corrupt, {"red: error open file...", ""}));
+  // Each step that failed says why, in red, after its own lines.
+  Lines log = CleanRunOf(corrupt, {"red: error open file...", ""});
+  log.insert(log.begin() + 3, "red: sox: exit code 2");
+  log.insert(log.begin() + 6, "red: demodulator: exit code -1");
+  log.insert(log.begin() + 9, "red: decoder_demo: exit code 1");
+  EXPECT_EQ(LogLines(window.log()), log);
   EXPECT_EQ(ResultText(window.results()), "");
+}
+
+// A ".brannock.lock" left read-only (copied from a read-only medium) is
+// taken over when no other Brannock holds it: the run goes through.
+TEST(WorkingFiles, ReadOnlyLeftoverLockIsTakenOver) {
+  WorkFolder folder;
+  PutStandIns(folder.File(L"programs"));
+  const HANDLE lock = CreateFileW(L".brannock.lock", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  CloseHandle(lock);
+  WriteBytes(L"go", {});
+  TestWindow window({folder.File(L"programs")});
+  DropFiles(window.log(), {folder.File(L"a.wav")});
+  EXPECT_EQ(ReadText(L"ran.txt"),
+            "sox started\nsox ended\nDemodulator started\nDemodulator ended\n"
+            "decoder_demo started\ndecoder_demo ended\n");
 }
 
 // A recording that is the working file temp.wav, however its path is

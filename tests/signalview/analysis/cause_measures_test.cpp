@@ -9,6 +9,7 @@
 
 #include "signalview/analysis/diagnosis/bit_rate.h"
 #include "signalview/analysis/diagnosis/interference.h"
+#include "signalview/analysis/diagnosis/tone_levels.h"
 #include "signalview/analysis/recording_pass.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -41,9 +42,13 @@ TEST(CauseMeasures, ClicksAreCountedWhereThereAreClicks) {
     double clicksPerSecond;
     double snrDb;
     std::uint32_t seed;
+    NoiseColour colour = NoiseColour::kWhite;
+    double zeroLevel = 1;
   };
   for (const Case c : {Case{0, 1e9, 1}, Case{0, 12, 1}, Case{0, 20, 2}, Case{20, 1e9, 1},
-                       Case{20, 20, 2}, Case{40, 14, 3}}) {
+                       Case{20, 20, 2}, Case{40, 14, 3}, Case{0, 10, 1, NoiseColour::kBand},
+                       Case{0, 10, 1, NoiseColour::kPink}, Case{0, 20, 1, NoiseColour::kBand, 0.1},
+                       Case{0, 20, 1, NoiseColour::kWhite, 0.1}}) {
     SCOPED_TRACE(std::to_string(c.clicksPerSecond) + " a second at " + std::to_string(c.snrDb) +
                  " dB");
     ToneSignalOptions options = Frames();
@@ -51,6 +56,8 @@ TEST(CauseMeasures, ClicksAreCountedWhereThereAreClicks) {
     options.clickLevel = 0.9;
     options.snrDb = c.snrDb;
     options.seed = c.seed;
+    options.noiseColour = c.colour;
+    options.zeroLevel = c.zeroLevel;
     const std::vector<double> signal = GenerateToneSignal(kFrame, options);
     const double seconds = static_cast<double>(signal.size()) / 48000;
     const RecordingAnalysis analysis = Pass(signal);
@@ -129,6 +136,33 @@ TEST(CauseMeasures, BitRateIsReadAtAnyRate) {
       ASSERT_TRUE(measured);
       EXPECT_NEAR(*measured, bitRate, bitRate * 0.01);
     }
+  }
+}
+
+// Each tone's power on its own, whatever the share of the bits each tone
+// carries, in noise too.
+TEST(CauseMeasures, ToneBalanceIsTheTonesPowerRatio) {
+  struct Case {
+    double zeroLevel;
+    double snrDb;
+    std::vector<std::uint8_t> bytes;
+    double balanceDb;
+  };
+  const std::vector<std::uint8_t> mostlyOnes = {0x7E, 0xAA, 0x92, 0xF7, 0xEF, 0x7E};
+  const Case cases[] = {
+      {1.0, 1e9, kFrame, 0},       {1.0, 1e9, mostlyOnes, 0}, {0.1, 1e9, kFrame, 20},
+      {0.3, 1e9, mostlyOnes, 10.5}, {0.3, 30, kFrame, 10.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zeroLevel) + " at " + std::to_string(c.snrDb) + " dB");
+    ToneSignalOptions options = Frames();
+    options.zeroLevel = c.zeroLevel;
+    options.snrDb = c.snrDb;
+    const std::optional<double> balance =
+        ToneBalanceDb(Pass(GenerateToneSignal(c.bytes, options)).toneLevels);
+    const ToneLevelsState levels = Pass(GenerateToneSignal(c.bytes, options)).toneLevels;
+    ASSERT_TRUE(balance) << levels.samples[0] << " " << levels.samples[1];
+    EXPECT_NEAR(*balance, c.balanceDb, 1.5);
   }
 }
 

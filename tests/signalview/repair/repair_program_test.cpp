@@ -201,7 +201,8 @@ TEST(Repair, NothingBetterGivesExit3AndWritesNothing) {
 }
 
 // The recording is never touched: not under another spelling of its name,
-// not through a link; a folder it cannot write to leaves nothing behind.
+// not through a link; a folder it cannot write to leaves nothing behind; a
+// name as long as the system allows is written.
 // Each is told before any candidate runs.
 TEST(Repair, SafeForms) {
   TempFolder folder;
@@ -237,6 +238,10 @@ TEST(Repair, SafeForms) {
       {SIGNALVIEW_PATH, "--repair", folder.File("missing/out.wav"), folder.File("rec.wav")});
   EXPECT_EQ(noFolder.exitCode, 1);
   EXPECT_EQ(noFolder.output, "");
+  // A name as long as the system allows.
+  const std::string longest = folder.File(std::string(251, 'n') + ".wav");
+  EXPECT_EQ(RunProgram({SIGNALVIEW_PATH, "--repair", longest, folder.File("rec.wav")}).exitCode, 0);
+  EXPECT_TRUE(FileExists(longest));
   // An existing target is replaced whole.
   WriteFile(folder.File("old.wav"), Bytes(10, 1));
   EXPECT_EQ(

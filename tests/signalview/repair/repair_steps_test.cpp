@@ -89,6 +89,7 @@ TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
       {StepKind::kLevel, 2},
       {StepKind::kReverse},
       {StepKind::kClickRemoval},
+      {StepKind::kEqualise, 1800, 5},
   };
   for (const StepSettings& step : steps) {
     SCOPED_TRACE(DescribeStep(step));
@@ -150,6 +151,24 @@ TEST(RepairSteps, ClickRemovalTakesOutClicksAndLeavesTheTones) {
       for (std::size_t k = 500; k < 990; ++k) ASSERT_EQ(out[k], clean[k]) << k;
     }
   }
+}
+
+// The weaker tone comes out raised by the gain, in phase; the other, 600 Hz
+// away, nearly as it was.
+TEST(RepairSteps, EqualiseRaisesTheWeakerTone) {
+  const auto peak = [](const std::vector<float>& samples) {
+    float largest = 0;
+    for (std::size_t k = samples.size() / 2; k < samples.size(); ++k) {
+      largest = std::max(largest, std::fabs(samples[k]));
+    }
+    return largest;
+  };
+  const std::vector<float> upper = Tone(1800, 9600);
+  const std::vector<float> raised = Apply({StepKind::kEqualise, 1800, 4}, upper);
+  EXPECT_NEAR(peak(raised) / peak(upper), 4, 0.2);
+  EXPECT_NEAR(Frequency(raised), 1800, 3);
+  const std::vector<float> lower = Tone(1200, 9600);
+  EXPECT_NEAR(peak(Apply({StepKind::kEqualise, 1800, 4}, lower)) / peak(lower), 1, 0.25);
 }
 
 // A burst of tones after exact silence departs from the silence as a click

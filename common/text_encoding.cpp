@@ -1,4 +1,4 @@
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 
@@ -35,6 +35,10 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
 
+// A byte that is no UTF-8, 0x80 to 0xFF, rides as U+DC00 plus the byte.
+constexpr char32_t kCarriedBytes = 0xDC00;
+bool IsCarriedByte(char32_t c) { return c >= kCarriedBytes + 0x80 && c <= kCarriedBytes + 0xFF; }
+
 }  // namespace
 
 std::string Utf8(const std::u16string& text) {
@@ -45,6 +49,8 @@ std::string Utf8(const std::u16string& text) {
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
+    } else if (IsCarriedByte(c)) {
+      out.push_back(static_cast<char>(c - kCarriedBytes));
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
       AppendUtf8(out, kReplacement);
     } else {
@@ -91,7 +97,7 @@ std::u16string Utf16(const std::string& text) {
       AppendUtf16(out, c);
       i += length;
     } else {
-      out.push_back(static_cast<char16_t>(kReplacement));
+      out.push_back(static_cast<char16_t>(kCarriedBytes + lead));
       ++i;
     }
   }

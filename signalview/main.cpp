@@ -11,6 +11,7 @@
 #include "signalview/console_modes.h"
 #include "signalview/report/report_image.h"
 #include "signalview/source/output_file.h"
+#include "signalview/window/listen_window.h"
 #include "signalview/window/signal_view_window.h"
 
 namespace {
@@ -51,10 +52,15 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
   return 0;
 }
 
-// The window and --report: the only modes that start Qt.
+// The window, the live window and --report: the only modes that start Qt.
 int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
   if (options.mode == SignalViewOptions::Mode::kReport) return WriteReport(options, argc, argv);
   QApplication application(argc, argv);
+  if (options.mode == SignalViewOptions::Mode::kListen) {
+    ListenWindow listening(ListenSettingsOf(options), QString::fromStdString(options.listenSource));
+    listening.show();
+    return application.exec();
+  }
   SignalViewWindow window(options.raw);
   window.show();
   if (!options.recording.empty()) {

@@ -118,9 +118,8 @@ const std::vector<Family>& RecordingFamilies() {
     f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
                        S({"--bit-rate", "2400", "--snr", "25"})),
                      "the decisions cannot follow 2400 bit/s, so its bits are not read"));
-    f.push_back(Open(F("fading", "fading", S({"--snr", "20"}, {"IN", "OUT.wav", "tremolo", "0.7", "100"}),
-                       S({"--snr", "25"}, {"IN", "OUT.wav", "tremolo", "1.5", "100"})),
-                     "not measured yet"));
+    f.push_back(F("fading", "fading", S({"--fading", "1.2:30", "--snr", "20"}),
+                  S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
                   S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})));
     f.push_back(Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),

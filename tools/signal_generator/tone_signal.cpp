@@ -169,6 +169,11 @@ std::size_t ToneSignal::Next(double* out, std::size_t count) {
       echoAt_ = (echoAt_ + 1) % echoLine_.size();
       tones += options_.echoGain * delayed;
     }
+    if (options_.fadeHz > 0) {
+      // 0 dB at the crest of each period, -fadeDb at its trough.
+      const double depth = 0.5 * (1 - std::cos(kTwoPi * std::fmod(options_.fadeHz * static_cast<double>(n) / rate, 1.0)));
+      tones *= std::pow(10.0, -options_.fadeDb * depth / 20);
+    }
     double sample = tones + options_.dcOffset;
     if (options_.humFrequency > 0)
       sample += options_.humLevel * Sine(options_.humFrequency, n, rate);

@@ -23,6 +23,7 @@ extern const Cause kHum;
 extern const Cause kInterference;
 extern const Cause kOverlap;
 extern const Cause kDropout;
+extern const Cause kFading;
 extern const Cause kImpulseNoise;
 extern const Cause kExactZeros;
 extern const Cause kClockError;
@@ -35,7 +36,7 @@ const std::vector<const Cause*>& CauseTable() {
       &kDamagedFile,   &kWrongFormat,  &kLossyCodec,     &kWrongChannel, &kChannelsCancel, &kNoTones,
       &kTonesSwapped,  &kReversed,     &kRateMismatch,   &kWrongBitRate, &kToneDrift,
       &kToneOffset,    &kToneImbalance, &kDcOffset,     &kHum,            &kInterference, &kOverlap,
-      &kDropout,       &kImpulseNoise, &kExactZeros,     &kClockError,   &kLowSnr,
+      &kDropout,       &kFading,       &kImpulseNoise, &kExactZeros,     &kClockError,   &kLowSnr,
       &kClipping,      &kFramesLost,
   };
   return kTable;

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "common/standard_streams.h"
+#include "common/text_encoding.h"
 #include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
 #include "signalview/report/report_image.h"
 #include "signalview/source/output_file.h"
+#include "signalview/window/listen_window.h"
 #include "signalview/window/signal_view_window.h"
 
 namespace {
@@ -50,14 +52,19 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
   return 0;
 }
 
-// The window and --report: the only modes that start Qt.
+// The window, the live window and --report: the only modes that start Qt.
 int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
   if (options.mode == SignalViewOptions::Mode::kReport) return WriteReport(options, argc, argv);
   QApplication application(argc, argv);
+  if (options.mode == SignalViewOptions::Mode::kListen) {
+    ListenWindow listening(ListenSettingsOf(options), QString::fromStdString(options.listenSource));
+    listening.show();
+    return application.exec();
+  }
   SignalViewWindow window(options.raw);
   window.show();
   if (!options.recording.empty()) {
-    window.OpenRecording(QString::fromStdString(options.recording), options.raw);
+    window.OpenRecording(QString::fromStdU16String(Utf16(options.recording)), options.raw);
   }
   return application.exec();
 }

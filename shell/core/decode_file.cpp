@@ -7,7 +7,7 @@
 #include "shell/core/display_line.h"
 #include "shell/core/form1_context.h"
 #include "shell/core/shell_x.h"
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 #include "shell/core/working_files.h"
 
 namespace {

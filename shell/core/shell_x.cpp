@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "shell/process.h"
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 #include "shell/core/window_port.h"
 
 namespace {

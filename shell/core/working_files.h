@@ -29,7 +29,8 @@ bool Remove(const std::u16string& name);
 class FolderLock {
  public:
   // Takes the folder at once, or not at all when another run holds it (or,
-  // on Windows, the lock file cannot be opened).
+  // on Windows, the lock file cannot be opened; one left read-only is
+  // taken over).
   FolderLock();
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

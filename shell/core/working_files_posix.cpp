@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 #include "shell/core/working_files.h"
 
 namespace working_files {

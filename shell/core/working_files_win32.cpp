@@ -58,14 +58,34 @@ bool Remove(const std::u16string& name) {
   return DeleteFileW(Wide(name).c_str()) != 0 || IsMissing(GetLastError());
 }
 
+namespace {
+
+constexpr wchar_t kLockFile[] = L".brannock.lock";
+
+HANDLE OpenLock() {
+  return CreateFileW(kLockFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_HIDDEN, nullptr);
+}
+
+}  // namespace
+
 // Opened without sharing: a second open of it, in this program or another,
 // fails until this handle is closed. Not inheritable, so the programs of
-// the chain do not hold it.
-FolderLock::FolderLock()
-    : handle_(reinterpret_cast<std::intptr_t>(CreateFileW(L".brannock.lock",
-                                                          GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN,
-                                                          nullptr))) {}
+// the chain do not hold it. A lock file left read-only (copied from a
+// read-only medium) is taken over: its attribute is cleared and it is
+// opened again, which still fails while another Brannock holds it.
+FolderLock::FolderLock() {
+  HANDLE lock = OpenLock();
+  if (lock == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(kLockFile);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        SetFileAttributesW(kLockFile, attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+      lock = OpenLock();
+    }
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(lock);
+}
 
 FolderLock::~FolderLock() {
   if (held()) CloseHandle(reinterpret_cast<HANDLE>(handle_));

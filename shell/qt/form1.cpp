@@ -16,7 +16,7 @@
 
 #include "shell/core/form1_handlers.h"
 #include "shell/core/form1_layout.h"
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 #include "shell/qt/window_icon.h"
 
 namespace {

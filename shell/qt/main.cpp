@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 #include "shell/qt/form1.h"
 #include "common/bad_arguments.h"
 #include "common/program_folders.h"

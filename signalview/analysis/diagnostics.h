@@ -54,6 +54,10 @@ struct RecordingFacts {
   // Level of the first channel alone (dB of full scale), read when the
   // channels of a recording with several of them mix to silence.
   std::optional<double> firstChannelDb;
+  // Each channel's crest factor (peak over RMS; a tone's is 1.41, noise's
+  // 4 or more), read when a recording of several channels lost frames in
+  // their mix.
+  std::vector<double> channelCrests;
 };
 
 // How --raw samples were most probably written.

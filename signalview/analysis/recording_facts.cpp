@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "signalview/analysis/bursts.h"
 #include "signalview/analysis/tone_finder.h"
 #include "signalview/source/host.h"
 
@@ -82,6 +83,19 @@ RecordingFacts GatherFacts(RecordingSource& source, const RecordingAnalysis& ana
   // SoX describes its input at -V3 before it converts; trim 0 0 converts nothing.
   if (host::SoxText({"--no-glob", "-V3", input, "-n", "trim", "0", "0"}, &info)) {
     facts.label = ParseSoxInfo(info);
+  }
+  // Frames lost in the mix of several channels: which one holds the tones.
+  // One more reading by SoX, only for such a recording.
+  if (facts.label.channels >= 2 && !FindRecordingTones(analysis.spacing).empty() &&
+      (analysis.frames.empty() ||
+       !StretchesWithoutFrames(analysis, FindBursts(analysis)).empty())) {
+    std::string stats;
+    if (host::SoxText({"--no-glob", input, "-n", "stats"}, &stats)) {
+      std::istringstream crests(Field(stats, "Crest factor"));
+      std::string overall;
+      crests >> overall;
+      for (double crest = 0; crests >> crest;) facts.channelCrests.push_back(crest);
+    }
   }
   if (facts.label.channels >= 2 &&
       FindRecordingTones(analysis.spacing).empty()) {

@@ -20,31 +20,33 @@ void Waterfall::Append(const float* decibels) {
   }
 }
 
+void WaterfallColumn(const std::int32_t* column, ShortSpectrum& spectrum, float* decibels) {
+  double power[kSpectrumBins] = {};
+  for (std::size_t s = 0; s < kSpectraPerColumn; ++s) {
+    // Each spectrum in the middle of its half of the column.
+    const std::int64_t first = static_cast<std::int64_t>(s) * kSpectrumStep +
+                               (kSpectrumStep - static_cast<std::int64_t>(kSpectrumSamples)) / 2;
+    spectrum.Levels(column + first, decibels);
+    for (std::size_t b = 0; b < kSpectrumBins; ++b) power[b] += std::pow(10.0, decibels[b] / 10);
+  }
+  for (std::size_t b = 0; b < kSpectrumBins; ++b) {
+    decibels[b] = static_cast<float>(10 * std::log10(power[b] / kSpectraPerColumn));
+  }
+}
+
 Waterfall WaterfallOf(SampleFile& file, const std::function<bool()>& keepGoing,
                       const SamplesAvailable& available) {
   Waterfall waterfall;
   ShortSpectrum spectrum;
-  std::vector<std::int32_t> samples(kSpectrumSamples);
+  std::vector<std::int32_t> samples(kWaterfallColumnSamples);
   float decibels[kSpectrumBins];
-  double power[kSpectrumBins];
   for (std::int64_t column = 0;; ++column) {
     if (column % 256 == 0 && keepGoing && !keepGoing()) break;
     const std::int64_t end = (column + 1) * kWaterfallColumnSamples;
     if (column * kWaterfallColumnSamples >= (available ? available(end) : file.sampleCount())) break;
-    std::fill_n(power, kSpectrumBins, 0.0);
-    for (std::size_t s = 0; s < kSpectraPerColumn; ++s) {
-      // Each spectrum in the middle of its half of the column.
-      const std::int64_t first = column * kWaterfallColumnSamples +
-                                 static_cast<std::int64_t>(s) * kSpectrumStep +
-                                 (kSpectrumStep - static_cast<std::int64_t>(kSpectrumSamples)) / 2;
-      std::fill(samples.begin(), samples.end(), 0);
-      file.Read(first, kSpectrumSamples, samples.data());
-      spectrum.Levels(samples.data(), decibels);
-      for (std::size_t b = 0; b < kSpectrumBins; ++b) power[b] += std::pow(10.0, decibels[b] / 10);
-    }
-    for (std::size_t b = 0; b < kSpectrumBins; ++b) {
-      decibels[b] = static_cast<float>(10 * std::log10(power[b] / kSpectraPerColumn));
-    }
+    std::fill(samples.begin(), samples.end(), 0);
+    file.Read(column * kWaterfallColumnSamples, samples.size(), samples.data());
+    WaterfallColumn(samples.data(), spectrum, decibels);
     waterfall.Append(decibels);
   }
   return waterfall;

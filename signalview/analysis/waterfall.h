@@ -29,6 +29,10 @@ class Waterfall {
   std::vector<std::uint8_t> levels_;
 };
 
+// The levels of one column from its kWaterfallColumnSamples samples: the
+// whole recording's waterfall and listening's make them alike.
+void WaterfallColumn(const std::int32_t* column, ShortSpectrum& spectrum, float* decibels);
+
 // keepGoing() is asked now and then; when it says no, the columns made so
 // far are kept. `available` as for the pass: without it, the file's length
 // at the start.

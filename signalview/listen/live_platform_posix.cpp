@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::size_t kLargestRead = 1 << 16;
 
+std::atomic<bool> stopAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 // Waits for `fd` to be readable: kData when it is.
 LiveInput::Got WaitFor(int fd, int waitMs, std::string* message) {
   pollfd watched{fd, POLLIN, 0};
@@ -104,7 +107,8 @@ class SoxInput final : public LiveInput {
     const Got got = ReadStream(readEnd_, waitMs, bytes, message);
     if (got != Got::kEnded) return got;
     if (thread_.joinable()) thread_.join();
-    if (succeeded_) return Got::kEnded;
+    // Ctrl+C in a terminal reaches SoX too, which then ends as it likes.
+    if (succeeded_ || stopAsked) return Got::kEnded;
     *message = soxMessage_.empty() ? "SoX failed" : soxMessage_;
     return Got::kFailed;
   }
@@ -118,9 +122,6 @@ class SoxInput final : public LiveInput {
   bool succeeded_ = false;
   std::string soxMessage_;
 };
-
-std::atomic<bool> stopAsked{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void AskToStop(int signal) {
   if (stopAsked.exchange(true)) _exit(128 + signal);
@@ -186,6 +187,25 @@ void StopOnSignals() {
 bool StopAsked() { return stopAsked; }
 
 bool SyncToDisk(std::FILE* file) { return fdatasync(fileno(file)) == 0; }
+
+bool UnnamedSampleFile(const std::vector<std::int32_t>& samples, SampleFile* file) {
+  const int fd = host::MakeUnnamedFile();
+  if (fd < 0) return false;
+  std::vector<std::uint8_t> bytes(4 * samples.size());
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const auto value = static_cast<std::uint32_t>(samples[k]);
+    for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<std::uint8_t>(value >> (8 * b));
+  }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto wrote = write(fd, bytes.data() + at, static_cast<unsigned>(bytes.size() - at));
+    if (wrote <= 0) {
+      close(fd);
+      return false;
+    }
+    at += static_cast<std::size_t>(wrote);
+  }
+  return file->Adopt(fd);
+}
 
 std::tm UtcParts(std::time_t seconds) {
   std::tm parts{};

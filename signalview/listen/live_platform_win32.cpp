@@ -18,6 +18,8 @@ namespace {
 
 constexpr DWORD kLargestRead = 1 << 16;
 
+std::atomic<bool> stopAsked{false};
+
 std::string SystemMessage(const char* what, DWORD error) {
   return std::string(what) + " (error " + std::to_string(error) + ")";
 }
@@ -134,7 +136,8 @@ class SoxInput final : public LiveInput {
         ReadHandle(reinterpret_cast<HANDLE>(_get_osfhandle(readEnd_)), waitMs, bytes, message);
     if (got != Got::kEnded) return got;
     if (thread_.joinable()) thread_.join();
-    if (succeeded_) return Got::kEnded;
+    // Ctrl+C in a console reaches SoX too, which then ends as it likes.
+    if (succeeded_ || stopAsked) return Got::kEnded;
     *message = soxMessage_.empty() ? "SoX failed" : soxMessage_;
     return Got::kFailed;
   }
@@ -148,8 +151,6 @@ class SoxInput final : public LiveInput {
   bool succeeded_ = false;
   std::string soxMessage_;
 };
-
-std::atomic<bool> stopAsked{false};
 
 BOOL WINAPI AskToStop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
@@ -216,6 +217,25 @@ bool StopAsked() { return stopAsked; }
 
 bool SyncToDisk(std::FILE* file) {
   return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
+}
+
+bool UnnamedSampleFile(const std::vector<std::int32_t>& samples, SampleFile* file) {
+  const int fd = host::MakeUnnamedFile();
+  if (fd < 0) return false;
+  std::vector<std::uint8_t> bytes(4 * samples.size());
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const auto value = static_cast<std::uint32_t>(samples[k]);
+    for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<std::uint8_t>(value >> (8 * b));
+  }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto wrote = _write(fd, bytes.data() + at, static_cast<unsigned>(bytes.size() - at));
+    if (wrote <= 0) {
+      _close(fd);
+      return false;
+    }
+    at += static_cast<std::size_t>(wrote);
+  }
+  return file->Adopt(fd);
 }
 
 std::tm UtcParts(std::time_t seconds) {

@@ -48,9 +48,11 @@ bool LiveRecording::OpenPair(std::int64_t firstSample, std::string* message) {
     if (wav == nullptr) break;
     std::FILE* log = std::fopen((name + ".jsonl").c_str(), "wbx");
     if (log == nullptr) {
+      const int error = errno;
       std::fclose(wav);
       std::remove((name + ".wav").c_str());
-      if (errno == EEXIST) continue;
+      errno = error;
+      if (error == EEXIST) continue;
       break;
     }
     wavFile_ = wav;

@@ -30,6 +30,12 @@ double StatedRate(std::int64_t nativeCount, std::int64_t convertedCount) {
 
 }  // namespace
 
+void RepairReadings::Stop() {
+  const std::lock_guard<std::mutex> lock(stopping_);
+  stopped_ = true;
+  for (host::SoxRun* run : runs_) run->End();
+}
+
 RepairReadings::~RepairReadings() {
   for (const int descriptor : descriptors_) file_access::Close(descriptor);
 }
@@ -96,13 +102,20 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
       return false;
     }
   }
+  std::vector<host::SoxRun> sox(conversions.size());
+  {
+    const std::lock_guard<std::mutex> lock(stopping_);
+    for (host::SoxRun& run : sox) {
+      if (stopped_) run.End();
+      runs_.push_back(&run);
+    }
+  }
   std::vector<std::thread> runs;
-  for (Conversion& c : conversions) {
-    const auto convert = [&c] {
+  for (std::size_t k = 0; k < conversions.size(); ++k) {
+    const auto convert = [&c = conversions[k], &run = sox[k]] {
       try {
-        host::SoxRun sox;
         std::vector<std::string> warnings;
-        c.made = sox.Run(c.arguments, c.descriptor, {}, &warnings, &c.message);
+        c.made = run.Run(c.arguments, c.descriptor, {}, &warnings, &c.message);
       } catch (const std::bad_alloc&) {
         c.message = "not enough memory";
       }
@@ -111,6 +124,10 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
     if (StartOrRunHere(&run, convert)) runs.push_back(std::move(run));
   }
   for (std::thread& run : runs) run.join();
+  {
+    const std::lock_guard<std::mutex> lock(stopping_);
+    runs_.clear();
+  }
   for (const Conversion& c : conversions) descriptors_.push_back(c.descriptor);
   // A reading that could not be made (no room for it, SoX ended by a
   // signal) is no candidate that found nothing: the search would answer

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "signalview/repair/repair_candidate.h"
+#include "signalview/source/host.h"
 
 // The readings of one recording that candidates start from. SoX's are kept
 // in files without a name, which go when this goes, however the program
@@ -19,8 +21,12 @@ class RepairReadings {
   RepairReadings& operator=(const RepairReadings&) = delete;
 
   // raw: the recording is a raw sample file as the Demodulator reads it.
-  // False, with the reason, when not even reading 0 can be made.
+  // False, with the reason, when a reading cannot be made, or Stop came.
   bool Make(const std::string& recording, bool raw, std::string* message);
+
+  // From any thread, before Make or during it: Make ends its SoX runs at
+  // once (or starts none) and returns false.
+  void Stop();
 
   const std::vector<RepairReading>& readings() const { return readings_; }
   // The samples at the rate the recording states (SoX without a rate
@@ -34,6 +40,9 @@ class RepairReadings {
   bool channels() const { return !raw_; }
 
  private:
+  std::mutex stopping_;  // guards stopped_ and runs_
+  bool stopped_ = false;
+  std::vector<host::SoxRun*> runs_;  // the runs of Make under way
   std::vector<int> descriptors_;
   std::vector<RepairReading> readings_;
   std::optional<std::size_t> native_;

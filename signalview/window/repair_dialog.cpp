@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/text_encoding.h"
+
 RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis& basis,
                            const Diagnostics& diagnostics,
                            std::function<void(const QString&)> openRepaired, QWidget* parent)
@@ -38,7 +40,7 @@ RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis
   layout->addWidget(buttons);
   resize(980, 560);
 
-  const std::string file = recording.toStdString();
+  const std::string file = Utf8(recording.toStdU16String());
   worker_ = std::thread([this, file, raw, basis, diagnostics] {
     std::string message;
     std::shared_ptr<RepairFindings> findings;
@@ -61,8 +63,11 @@ RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis
   });
 }
 
+// Its SoX runs end at once and the search stops at its next look, so the
+// window hardly waits for the worker.
 RepairDialog::~RepairDialog() {
   stop_ = true;
+  readings_.Stop();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -98,7 +103,8 @@ bool RepairDialog::Save(const QString& target) {
   std::string message;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool saved =
-      WriteRepair(*findings_, readings_, target.toStdString(), recording_.toStdString(), &message);
+      WriteRepair(*findings_, readings_, Utf8(target.toStdU16String()),
+                  Utf8(recording_.toStdU16String()), &message);
   QApplication::restoreOverrideCursor();
   if (!saved) {
     status_->setText(QString::fromStdString(message));

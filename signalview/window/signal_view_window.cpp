@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/text_encoding.h"
 #include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/report/report_image.h"
@@ -242,7 +243,7 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
   progress_->setVisible(true);
   auto loaded = std::make_shared<Loaded>();
   reading_ = loaded;
-  const std::string file = path.toStdString();
+  const std::string file = Utf8(path.toStdU16String());
   worker_ = std::thread([this, loaded, file, raw] {
     // The pass follows SoX as it writes, so SoX's progress is the whole's.
     const auto report = [this](double fraction) {
@@ -404,7 +405,11 @@ void SignalViewWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
-  OpenRecording(urls.first().toLocalFile(), raw_);
+  // The URL's bytes, which need not be UTF-8: toLocalFile would replace
+  // what is not.
+  const QByteArray name =
+      QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+  OpenRecording(QString::fromStdU16String(Utf16(name.toStdString())), raw_);
 }
 
 void SignalViewWindow::closeEvent(QCloseEvent* event) {

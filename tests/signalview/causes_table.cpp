@@ -18,16 +18,17 @@ struct FrameTally {
   int confident = 0;
 };
 
-// The frames that --summary lists: those that end in END, and of them the
-// ones not marked doubtful.
+// From --summary's "Frames: N (C confident, D doubtful, X cut off)".
 FrameTally Tally(const std::string& summary) {
   FrameTally tally;
-  for (std::size_t at = summary.find("\n  "); at != std::string::npos;
-       at = summary.find("\n  ", at + 1)) {
-    const std::string line = summary.substr(at + 1, summary.find('\n', at + 1) - at - 1);
-    if (line.find(" bytes, END") == std::string::npos) continue;
-    ++tally.ended;
-    if (line.find("doubtful") == std::string::npos) ++tally.confident;
+  const std::size_t at = summary.find("\nFrames: ");
+  if (at == std::string::npos) return tally;
+  int all = 0;
+  int doubtful = 0;
+  int cut = 0;
+  if (std::sscanf(summary.c_str() + at, "\nFrames: %d (%d confident, %d doubtful, %d cut off)",
+                  &all, &tally.confident, &doubtful, &cut) == 4) {
+    tally.ended = all - cut;
   }
   return tally;
 }
@@ -44,8 +45,9 @@ std::string Summary(const std::string& path, bool raw) {
   return RunProgram(arguments).output;
 }
 
-// The chosen candidate's steps from --repair's table, and the tally of the
-// repaired file; the recording's own when nothing was chosen.
+// The chosen candidate's steps and confident frames from --repair's table,
+// whose rows hold the name (36 columns from the fifth), then the END,
+// confident, CUT and eye figures and the steps.
 std::string Repair(const std::string& path, bool raw, const std::string& folder,
                    FrameTally* after) {
   const std::string repaired = folder + "/repaired.wav";
@@ -54,15 +56,20 @@ std::string Repair(const std::string& path, bool raw, const std::string& folder,
   const ProgramResult result = RunProgram(arguments);
   const std::size_t chosen = result.output.find("\n =>");
   if (result.exitCode != 0 || chosen == std::string::npos) return "-";
-  *after = Tally(Summary(repaired, false));
-  const std::string line = result.output.substr(chosen + 1, result.output.find('\n', chosen + 1) - chosen - 1);
-  // The steps follow the three counts after the name.
-  std::size_t at = line.find_first_not_of(' ', 3);
-  for (int field = 0; field < 4 && at != std::string::npos; ++field) {
-    at = line.find("  ", at);
-    at = line.find_first_not_of(' ', at);
+  const std::string line =
+      result.output.substr(chosen + 1, result.output.find('\n', chosen + 1) - chosen - 1);
+  int ended = 0;
+  int confident = 0;
+  int cut = 0;
+  int eye = 0;
+  int used = 0;
+  if (line.size() < 42 ||
+      std::sscanf(line.c_str() + 42, "%d %d %d %d %n", &ended, &confident, &cut, &eye, &used) < 4) {
+    return "?";
   }
-  return at == std::string::npos ? "-" : line.substr(at);
+  after->ended = ended;
+  after->confident = confident;
+  return line.substr(42 + static_cast<std::size_t>(used));
 }
 
 void PrintRow(const std::string& family, const std::string& expected, const std::string& path,
@@ -90,8 +97,8 @@ int main(int argc, char** argv) {
         std::string error;
         const MadeRecording made = MakeFamilyRecording(family, strength, seed, folder.path(),
                                                        TONEGEN_PATH, SOX_PATH, &error);
-        const std::string name = family.name + " " + std::to_string(strength + 1) + "/" +
-                                 std::to_string(seed);
+        const std::string name =
+            family.name + " " + std::to_string(strength + 1) + "/" + std::to_string(seed);
         if (made.path.empty()) {
           std::printf("| %s | %s | %s |\n", name.c_str(), family.cause.c_str(), error.c_str());
           continue;

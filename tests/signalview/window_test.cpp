@@ -29,6 +29,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/text_encoding.h"
 #include "signalview/analysis/eye_diagram.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_sections.h"
@@ -155,6 +156,22 @@ class WindowTest : public QObject {
     QCOMPARE(list->topLevelItemCount(), 40);
     QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("confident"));
     QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("7EAA920123456789AB7E"));
+  }
+
+  // A name that is no UTF-8 (Latin-1, from an old archive) opens: the
+  // window keeps the name's bytes.
+  void OpensANameThatIsNoUtf8() {
+    const std::string name = folder_.filePath(QStringLiteral("caf")).toStdString() + "\xe9.raw";
+    {
+      QFile three(shortRecording_);
+      QVERIFY(three.open(QIODevice::ReadOnly));
+      const QByteArray bytes = three.readAll();
+      std::ofstream(name, std::ios::binary).write(bytes.constData(), bytes.size());
+    }
+    window_->OpenRecording(QString::fromStdU16String(Utf16(name)), true);
+    QTRY_VERIFY(!window_->loading());
+    QVERIFY(window_->analysis() != nullptr);
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
   }
 
   void WheelZoomsAboutThePointer() {

@@ -348,6 +348,34 @@ TEST(ToneSignal, WowSwingsTonesAndBitsTogether) {
   EXPECT_EQ(Crossings(ahead, bit590, bit590 + 40), 3);
 }
 
+// Fading dips the tones, not the noise: at the trough of each period they
+// are the dip's dB down, at its crest as they were.
+TEST(ToneSignal, FadingDipsTheTonesAlone) {
+  ToneSignalOptions options = TonesOnly();
+  options.repetitions = 150;  // one second of 1 bits
+  const std::vector<double> steady = GenerateToneSignal({0xFF}, options);
+  options.fadeHz = 2;
+  options.fadeDb = 20;
+  const std::vector<double> faded = GenerateToneSignal({0xFF}, options);
+  const auto peak = [](const std::vector<double>& signal, std::size_t middle) {
+    double largest = 0;
+    for (std::size_t n = middle - 40; n < middle + 40; ++n)
+      largest = std::max(largest, std::abs(signal[n]));
+    return largest;
+  };
+  EXPECT_NEAR(peak(faded, 12000) / peak(steady, 12000), 0.1,
+              0.005);  // a quarter second: the trough
+  EXPECT_NEAR(peak(faded, 24000) / peak(steady, 24000), 1.0, 0.005);  // half a second: the crest
+  // The noise stays at the steady tones' ratio: at the crest, where the
+  // tones are as they were, so are the noisy samples.
+  options.snrDb = 10;
+  ToneSignalOptions steadyNoisy = TonesOnly();
+  steadyNoisy.repetitions = 150;
+  steadyNoisy.snrDb = 10;
+  EXPECT_NEAR(GenerateToneSignal({0xFF}, options)[24000],
+              GenerateToneSignal({0xFF}, steadyNoisy)[24000], 1e-9);
+}
+
 // Every colour has the power asked for; they differ in where it lies: the
 // power of the two-sample difference shows the highest frequencies, that of
 // 10 ms means the lowest (below about 50 Hz).

@@ -59,6 +59,8 @@ TEST(Tonegen, WritesWhatItsOptionsSay) {
          o.clicksPerSecond = 40, o.clickLevel = 0.9, o.seed = 3;
        }},
       {"--wow 0.5:2", [](ToneSignalOptions& o, FileFormat&) { o.wowHz = 0.5, o.wowPercent = 2; }},
+      {"--fading 2:20 --snr 20",
+       [](ToneSignalOptions& o, FileFormat&) { o.fadeHz = 2, o.fadeDb = 20, o.snrDb = 20; }},
       {"--overlap 0.004", [](ToneSignalOptions& o, FileFormat&) { o.overlapDelay = 0.004; }},
       {"--snr 12 --seed 9 --noise pink",
        [](ToneSignalOptions& o, FileFormat&) {
@@ -134,6 +136,7 @@ TEST(Tonegen, RefusesWhatItCannotOrShouldNotMake) {
       {"--one-hz 500 --drift 600", "smaller than the lower tone"},
       {"--echo 2:0.5", "bad value for --echo"},
       {"--wow 0:1", "bad value for --wow"},
+      {"--fading 1", "bad value for --fading"},
       {"--rate 8000 --zero-hz 3900 --wow 1:5", "below half the sample rate"},
       {"--bit-rate 10", "bad value for --bit-rate"},
       {"--clicks -1", "bad value for --clicks"},

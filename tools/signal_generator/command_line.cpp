@@ -59,6 +59,8 @@ const char kTonegenUsage[] =
   "  --click-level L    their peak, fraction of full scale (default 0.5)\n"
   "  --wow HZ:PERCENT   the tape's speed, so the bit rate and the tones together,\n"
   "                     swings by up to PERCENT at HZ\n"
+  "  --fading HZ:DB     the tones' level dips by up to DB, HZ times a second (the\n"
+  "                     noise stays as it is)\n"
     "\n"
     "The file:\n"
     "  --format FORMAT    raw: headerless signed 32-bit little-endian samples;\n"
@@ -208,6 +210,10 @@ const Option kOptions[] = {
      [](const char* v, Request& r) {
        return Pair(v, 0, 100, 0, 20, &r.options.wowHz, &r.options.wowPercent) &&
               r.options.wowHz > 0;
+     }},
+    {"--fading", "HZ:DB, HZ above 0 up to 100, DB 0 to 100",
+     [](const char* v, Request& r) {
+       return Pair(v, 0, 100, 0, 100, &r.options.fadeHz, &r.options.fadeDb) && r.options.fadeHz > 0;
      }},
     {"--ppm", "-500000 to 500000",
      [](const char* v, Request& r) { return Number(v, -5e5, 5e5, &r.options.clockErrorPpm); }},

@@ -69,6 +69,10 @@ struct ToneSignalOptions {
   // tones, swings by up to this many per cent at this many Hz.
   double wowHz = 0.0;
   double wowPercent = 0.0;
+  // Fading: the tones' level dips by up to this many dB, smoothly, this
+  // many times a second; the noise stays as it is, as a receiver's does.
+  double fadeHz = 0.0;
+  double fadeDb = 0.0;
 };
 
 // The second transmitter of ToneSignalOptions::overlapDelay, relative to the

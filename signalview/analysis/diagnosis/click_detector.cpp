@@ -15,12 +15,11 @@ ClickDetector::Run ClickDetector::Settle(const OpenRun& run) const {
   return Run{run.start, run.lastDeparture + kGuard + 1, standsOut && goesOn};
 }
 
-std::optional<ClickDetector::Run> ClickDetector::Judge(float before, float x, float after) {
+std::optional<ClickDetector::Run> ClickDetector::JudgeFully(float departure, float level,
+                                                            bool departs) {
   const std::int64_t n = next_++;
-  const float departure = std::fabs(x - 0.5f * (before + after));
-  const float level = std::fabs(x);
   std::optional<Run> settled;
-  departed_ = seen_ >= kWarmUp && departure > kThreshold * usual_ && departure >= kShareOfPeak * peak_;
+  departed_ = departs;
   if (departed_) {
     if (open_ && n - open_->lastDeparture <= 2 * kGuard) {
       open_->lastDeparture = n;
@@ -39,7 +38,8 @@ std::optional<ClickDetector::Run> ClickDetector::Judge(float before, float x, fl
       departed_ = false;
     }
   } else {
-    usual_ += (departure - usual_) * (seen_ < kWarmUp ? 1.0f / static_cast<float>(seen_ + 1) : kFollow);
+    usual_ +=
+        (departure - usual_) * (seen_ < kWarmUp ? 1.0f / static_cast<float>(seen_ + 1) : kFollow);
     ++seen_;
     if (open_ && n - open_->lastDeparture > 2 * kGuard) {
       waiting_ = open_;

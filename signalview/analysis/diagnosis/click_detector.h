@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -21,8 +23,23 @@ class ClickDetector {
   };
 
   // Judges the next sample (the first is sample 0); gives the run that this
-  // sample settles, if any.
-  std::optional<Run> Judge(float before, float x, float after);
+  // sample settles, if any. Nearly every sample is usual with no run going
+  // on: that path is short and inline, since it runs for every sample of
+  // the recording.
+  std::optional<Run> Judge(float before, float x, float after) {
+    const float departure = std::fabs(x - 0.5f * (before + after));
+    const float level = std::fabs(x);
+    const bool departs =
+        seen_ >= kWarmUp && departure > kThreshold * usual_ && departure >= kShareOfPeak * peak_;
+    if (departs || open_ || waiting_ || seen_ < kWarmUp)
+      return JudgeFully(departure, level, departs);
+    ++next_;
+    departed_ = false;
+    usual_ += (departure - usual_) * kFollow;
+    ++seen_;
+    peak_ = std::max(level, peak_ * (1 - kFollow));
+    return std::nullopt;
+  }
 
   // Whether the sample judged last departed (it and its guard are part of a
   // run not yet settled).
@@ -64,6 +81,7 @@ class ClickDetector {
   };
 
   Run Settle(const OpenRun& run) const;
+  std::optional<Run> JudgeFully(float departure, float level, bool departs);
 
   float usual_ = 0;
   float peak_ = 0;

@@ -17,6 +17,11 @@ constexpr double kFewestSamples = 1000;
 void MeasureToneLevels(ToneLevelsState& state, const StageTrace& trace) {
   const std::size_t count = trace.decisions.size();
   if (count < kFilterDelay + kSteady) return;
+  // A stretch counts only where both tones came: hiss reads as one steady
+  // upper tone, a carrier as one lower tone, and neither is the other
+  // tone's level.
+  double power[2] = {0, 0};
+  double samples[2] = {0, 0};
   std::size_t sameFor = 0;  // decisions before k equal to it
   for (std::size_t k = 1; k < count; ++k) {
     sameFor = trace.decisions[k] == trace.decisions[k - 1] ? sameFor + 1 : 0;
@@ -24,8 +29,13 @@ void MeasureToneLevels(ToneLevelsState& state, const StageTrace& trace) {
     const std::size_t at = k - kFilterDelay - kSteady / 2;
     const double x = static_cast<double>(trace.samples[at]) / 2147483648.0;
     const int decision = trace.decisions[k] != 0 ? 1 : 0;
-    state.power[decision] += x * x;
-    state.samples[decision] += 1;
+    power[decision] += x * x;
+    samples[decision] += 1;
+  }
+  if (samples[0] == 0 || samples[1] == 0) return;
+  for (int d = 0; d < 2; ++d) {
+    state.power[d] += power[d];
+    state.samples[d] += samples[d];
   }
 }
 

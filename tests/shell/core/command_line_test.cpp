@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 

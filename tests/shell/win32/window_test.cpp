@@ -701,6 +701,23 @@ TEST(WholeRun, ShowsOneLinePerFrameAndNoEarlierFramesAfterAFailedStep) {
   EXPECT_EQ(ResultText(window.results()), "");
 }
 
+// A ".brannock.lock" left read-only (copied from a read-only medium) is
+// taken over when no other Brannock holds it: the run goes through.
+TEST(WorkingFiles, ReadOnlyLeftoverLockIsTakenOver) {
+  WorkFolder folder;
+  PutStandIns(folder.File(L"programs"));
+  const HANDLE lock = CreateFileW(L".brannock.lock", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  CloseHandle(lock);
+  WriteBytes(L"go", {});
+  TestWindow window({folder.File(L"programs")});
+  DropFiles(window.log(), {folder.File(L"a.wav")});
+  EXPECT_EQ(ReadText(L"ran.txt"),
+            "sox started\nsox ended\nDemodulator started\nDemodulator ended\n"
+            "decoder_demo started\ndecoder_demo ended\n");
+}
+
 // A recording that is the working file temp.wav, however its path is
 // spelled or linked: refused before any program starts, and unchanged.
 TEST(WorkingFiles, RecordingThatIsAWorkingFileIsRefused) {

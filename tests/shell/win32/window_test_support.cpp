@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 #include "shell/core/wide_text.h"
 
 namespace {

@@ -156,6 +156,24 @@ TEST(SignalViewWindows, RepairWritesWhatTheLinuxChainDecodesAsTheLinuxRepair) {
   }
 }
 
+// The recording as the target, by another spelling of its name: refused
+// before any work, the recording as it was.
+TEST(SignalViewWindows, RepairRefusesTheRecordingAsItsTarget) {
+  TwoPrograms programs;
+  programs.MakeRecording("Swapped.wav", {"--swap", "--format", "wav"});
+  ASSERT_EQ(programs.Linux({"--json", "Swapped.wav"}).exitCode, 0);
+  const std::string recording = programs.work() + "/Swapped.wav";
+  const std::string before = ReadText(recording);
+  for (const char* target : {"Swapped.wav", ".\\SWAPPED.wav", "sub\\..\\swapped.WAV"}) {
+    SCOPED_TRACE(target);
+    fs::create_directories(programs.work() + "/sub");
+    const ProgramResult refused = programs.Windows({"--repair", target, "Swapped.wav"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(ReadText(recording), before);
+  }
+}
+
 TEST(SignalViewWindows, ZipRunsFromAFolderWithABlankAndLettersBeyondAscii) {
   TwoPrograms programs(/*zip=*/true);
   const std::string recording = "Aufnahme \xC3\xBC.wav";

@@ -1,6 +1,6 @@
 // The window's Repair action on Qt's offscreen platform: the table of
 // candidates, saving the chosen recording, which then opens beside the
-// original; nothing to save for a clean recording.
+// original; nothing to save for a clean recording; closing it ends its SoX.
 
 #include "signalview/window/repair_dialog.h"
 
@@ -93,6 +93,42 @@ class RepairDialogTest : public QObject {
     QCOMPARE(repaired->analysis()->frames.size(), std::size_t{kFramesSent});
     QVERIFY(repaired->x() >= window.x() + window.width() / 2);  // beside, not over it
     repaired->close();
+  }
+
+  // Closing the dialog while SoX makes its readings ends them at once: the
+  // window does not wait for them. SoX's stand-in describes the recording
+  // (the real SoX) but converts without end, noting its process id.
+  void ClosingEndsItsSoxAtOnce() {
+    QTemporaryDir folder;
+    const QString recording = folder.filePath(QStringLiteral("swapped.wav"));
+    WriteWav(recording, true);
+    const QString sox = folder.filePath(QStringLiteral("sox"));
+    const QString pids = folder.filePath(QStringLiteral("pids"));
+    {
+      QFile script(sox);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\n"
+                                  "for argument; do [ \"$argument\" = -n ] && exec " SOX_PATH
+                                  " \"$@\"; done\n"
+                                  "echo $$ >> '%1'\n"
+                                  "exec sleep 600\n")
+                       .arg(pids)
+                       .toUtf8());
+      script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toUtf8() + ":" + path);
+    auto* const dialog = new RepairDialog(recording, false, {}, {}, {}, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(pids).size() > 0, 30000);
+    delete dialog;
+    qputenv("PATH", path);
+    QFile started(pids);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    for (const QByteArray& pid : started.readAll().split('\n')) {
+      if (pid.isEmpty()) continue;
+      // Ended and waited for: no such process any more.
+      QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(QString::fromLatin1(pid))));
+    }
   }
 
   void CleanRecordingHasNothingToSave() {

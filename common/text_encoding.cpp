@@ -1,4 +1,4 @@
-#include "shell/core/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What SignalView's painters draw with: lines, polylines, rectangles,
+// images, text with its metrics and clipping, in device pixels from the
+// top left. One form for each toolkit: canvas_gdi_win32 for Windows' GDI.
+namespace drawing {
+
+struct Colour {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+struct Rect {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
+struct FontMetrics {
+  double ascent = 0;   // above the baseline
+  double descent = 0;  // below it
+  double height = 0;   // from one line's top to the next one's
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Lines, rectangles' outlines and text take the pen's colour; lines and
+  // outlines its width in pixels.
+  virtual void SetPen(Colour colour, double width) = 0;
+  virtual void DrawLine(Point from, Point to) = 0;
+  virtual void DrawPolyline(const Point* points, std::size_t count) = 0;
+  virtual void DrawRect(Rect rect) = 0;
+  virtual void FillRect(Rect rect, Colour colour) = 0;
+
+  // An image of `width` x `height` pixels, rows from the top, each pixel
+  // 0x00RRGGBB, scaled into `target`.
+  virtual void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) = 0;
+
+  // A font by its family and its height in pixels; text is UTF-8.
+  virtual void SetFont(const std::string& family, double pixelHeight, bool bold) = 0;
+  virtual FontMetrics Metrics() = 0;
+  virtual double TextWidth(const std::string& text) = 0;
+  // `at` is the left end of the text's baseline.
+  virtual void DrawText(Point at, const std::string& text) = 0;
+
+  // Save keeps the pen, the font and the clip; Restore gives back those of
+  // the Save that matches it. ClipTo keeps drawing inside `rect`, and
+  // inside any clip already set.
+  virtual void Save() = 0;
+  virtual void Restore() = 0;
+  virtual void ClipTo(Rect rect) = 0;
+};
+
+}  // namespace drawing

@@ -1,0 +1,130 @@
+#include "signalview/drawing/canvas_gdi_win32.h"
+
+#include <cmath>
+
+#include "common/utf16_win32.h"
+
+namespace drawing {
+
+namespace {
+
+COLORREF Gdi(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
+
+int Pixel(double value) { return static_cast<int>(std::lround(value)); }
+
+RECT GdiRect(Rect rect) {
+  return {Pixel(rect.left), Pixel(rect.top), Pixel(rect.left + rect.width),
+          Pixel(rect.top + rect.height)};
+}
+
+}  // namespace
+
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {
+  SetBkMode(dc_, TRANSPARENT);
+  SetTextAlign(dc_, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+  SetPen({}, 1);
+}
+
+GdiCanvas::~GdiCanvas() {
+  RestoreDC(dc_, savedState_);
+  for (const HGDIOBJ object : made_) DeleteObject(object);
+}
+
+void GdiCanvas::SetPen(Colour colour, double width) {
+  const HPEN pen = CreatePen(PS_SOLID, Pixel(width < 1 ? 1 : width), Gdi(colour));
+  SelectObject(dc_, pen);
+  made_.push_back(pen);
+  pen_ = pen;
+  penColour_ = colour;
+  SetTextColor(dc_, Gdi(colour));
+}
+
+void GdiCanvas::DrawLine(Point from, Point to) {
+  const Point points[] = {from, to};
+  DrawPolyline(points, 2);
+}
+
+void GdiCanvas::DrawPolyline(const Point* points, std::size_t count) {
+  std::vector<POINT> gdi(count);
+  for (std::size_t k = 0; k < count; ++k) gdi[k] = {Pixel(points[k].x), Pixel(points[k].y)};
+  if (count >= 2) Polyline(dc_, gdi.data(), static_cast<int>(count));
+  // GDI leaves out a line's last pixel; the painters' lines end on it.
+  if (count >= 1) SetPixelV(dc_, gdi.back().x, gdi.back().y, Gdi(penColour_));
+}
+
+void GdiCanvas::DrawRect(Rect rect) {
+  const RECT r = GdiRect(rect);
+  const POINT corners[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
+                           {r.left, r.bottom}, {r.left, r.top}};
+  Polyline(dc_, corners, 5);
+}
+
+void GdiCanvas::FillRect(Rect rect, Colour colour) {
+  const RECT r = GdiRect(rect);
+  const HBRUSH brush = CreateSolidBrush(Gdi(colour));
+  ::FillRect(dc_, &r, brush);
+  DeleteObject(brush);
+}
+
+void GdiCanvas::DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const RECT r = GdiRect(target);
+  SetStretchBltMode(dc_, COLORONCOLOR);
+  StretchDIBits(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, width, height, pixels,
+                &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold) {
+  // A negative height is the characters' own, without the leading above.
+  const HFONT font = CreateFontW(-Pixel(pixelHeight), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                 FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
+                                 ToUtf16(family).c_str());
+  SelectObject(dc_, font);
+  made_.push_back(font);
+  font_ = font;
+}
+
+FontMetrics GdiCanvas::Metrics() {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_, &metrics);
+  return {static_cast<double>(metrics.tmAscent), static_cast<double>(metrics.tmDescent),
+          static_cast<double>(metrics.tmHeight + metrics.tmExternalLeading)};
+}
+
+double GdiCanvas::TextWidth(const std::string& text) {
+  const std::wstring wide = ToUtf16(text);
+  SIZE size{};
+  GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+  return size.cx;
+}
+
+void GdiCanvas::DrawText(Point at, const std::string& text) {
+  const std::wstring wide = ToUtf16(text);
+  TextOutW(dc_, Pixel(at.x), Pixel(at.y), wide.c_str(), static_cast<int>(wide.size()));
+}
+
+void GdiCanvas::Save() { saves_.push_back({SaveDC(dc_), pen_, font_, penColour_}); }
+
+void GdiCanvas::Restore() {
+  if (saves_.empty()) return;
+  // The context gets back its pen, font, colours and clip of the Save.
+  RestoreDC(dc_, saves_.back().state);
+  pen_ = saves_.back().pen;
+  font_ = saves_.back().font;
+  penColour_ = saves_.back().penColour;
+  saves_.pop_back();
+}
+
+void GdiCanvas::ClipTo(Rect rect) {
+  const RECT r = GdiRect(rect);
+  IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
+}
+
+}  // namespace drawing

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "signalview/drawing/canvas.h"
+
+namespace drawing {
+
+// The canvas over a GDI device context (a window's, a bitmap's), which
+// stays the caller's: the context is as it was once the canvas has gone,
+// and the pens and fonts that it made go with it (none before, since a
+// state that Save kept may still hold them).
+class GdiCanvas final : public Canvas {
+ public:
+  explicit GdiCanvas(HDC dc);
+  ~GdiCanvas() override;
+  GdiCanvas(const GdiCanvas&) = delete;
+  GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+  void SetPen(Colour colour, double width) override;
+  void DrawLine(Point from, Point to) override;
+  void DrawPolyline(const Point* points, std::size_t count) override;
+  void DrawRect(Rect rect) override;
+  void FillRect(Rect rect, Colour colour) override;
+  void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) override;
+  void SetFont(const std::string& family, double pixelHeight, bool bold) override;
+  FontMetrics Metrics() override;
+  double TextWidth(const std::string& text) override;
+  void DrawText(Point at, const std::string& text) override;
+  void Save() override;
+  void Restore() override;
+  void ClipTo(Rect rect) override;
+
+ private:
+  HDC dc_;
+  int savedState_;
+  struct Saved {
+    int state;
+    HPEN pen;
+    HFONT font;
+    Colour penColour;
+  };
+  std::vector<Saved> saves_;
+  std::vector<HGDIOBJ> made_;
+  HPEN pen_ = nullptr;
+  HFONT font_ = nullptr;
+  Colour penColour_;
+};
+
+}  // namespace drawing

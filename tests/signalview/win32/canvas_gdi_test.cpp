@@ -1,0 +1,155 @@
+// The canvas's GDI form, painting into a bitmap inside Wine: where each
+// call leaves its colour, and what it leaves alone.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+
+#include "signalview/drawing/canvas_gdi_win32.h"
+
+namespace {
+
+using drawing::Colour;
+using drawing::GdiCanvas;
+
+constexpr int kSize = 64;
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kBlue{0, 0, 255};
+constexpr Colour kRed{255, 0, 0};
+
+// A white 64 x 64 bitmap selected into a memory context, its pixels
+// readable as 0x00RRGGBB.
+class Bitmap {
+ public:
+  Bitmap() : dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<std::uint32_t*>(bits);
+    previous_ = SelectObject(dc_, bitmap_);
+    for (int k = 0; k < kSize * kSize; ++k) pixels_[k] = 0xFFFFFF;
+  }
+  ~Bitmap() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  std::uint32_t At(int x, int y) const {
+    GdiFlush();
+    return pixels_[y * kSize + x] & 0xFFFFFF;
+  }
+  // How many pixels inside [left, right) x [top, bottom) are of `colour`.
+  int Count(std::uint32_t colour, int left = 0, int top = 0, int right = kSize,
+            int bottom = kSize) const {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) count += At(x, y) == colour ? 1 : 0;
+    return count;
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  std::uint32_t* pixels_ = nullptr;
+};
+
+constexpr std::uint32_t kBluePixel = 0x0000FF;
+constexpr std::uint32_t kRedPixel = 0xFF0000;
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
+
+TEST(GdiCanvas, LinesPolylinesAndRectanglesLieWhereTheyAreSaid) {
+  Bitmap bitmap;
+  {
+    GdiCanvas canvas(bitmap.dc());
+    canvas.SetPen(kBlue, 1);
+    canvas.DrawLine({2, 2}, {2, 10});  // both ends drawn
+    const drawing::Point zigzag[] = {{10, 10}, {20, 10}, {20, 20}};
+    canvas.DrawPolyline(zigzag, 3);
+    canvas.FillRect({30, 30, 10, 5}, kRed);
+    canvas.DrawRect({40, 2, 10, 10});
+  }
+  EXPECT_EQ(bitmap.Count(kBluePixel, 2, 0, 3, kSize), 9);  // rows 2 to 10
+  EXPECT_EQ(bitmap.At(15, 10), kBluePixel);
+  EXPECT_EQ(bitmap.At(20, 20), kBluePixel);
+  EXPECT_EQ(bitmap.At(15, 15), kWhitePixel);
+  EXPECT_EQ(bitmap.Count(kRedPixel), 50);
+  EXPECT_EQ(bitmap.Count(kRedPixel, 30, 30, 40, 35), 50);
+  EXPECT_EQ(bitmap.At(40, 2), kBluePixel);
+  EXPECT_EQ(bitmap.At(50, 12), kBluePixel);
+  EXPECT_EQ(bitmap.At(45, 7), kWhitePixel);
+}
+
+TEST(GdiCanvas, ImagesAreScaledIntoTheirPlace) {
+  Bitmap bitmap;
+  const std::uint32_t image[] = {0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000};  // 2 x 2
+  {
+    GdiCanvas canvas(bitmap.dc());
+    canvas.DrawImage({8, 8, 16, 16}, image, 2, 2);
+  }
+  EXPECT_EQ(bitmap.Count(kRedPixel, 8, 8, 16, 16), 64);    // top left
+  EXPECT_EQ(bitmap.Count(kBluePixel, 16, 8, 24, 16), 64);  // top right
+  EXPECT_EQ(bitmap.Count(kRedPixel, 16, 16, 24, 24), 64);  // bottom right
+  EXPECT_EQ(bitmap.Count(kRedPixel) + bitmap.Count(kBluePixel), 256);
+}
+
+TEST(GdiCanvas, ClipHoldsUntilItsRestoreAndTakesBackThePen) {
+  Bitmap bitmap;
+  {
+    GdiCanvas canvas(bitmap.dc());
+    canvas.SetPen(kBlue, 1);
+    canvas.Save();
+    canvas.ClipTo({10, 10, 4, 4});
+    canvas.SetPen(kRed, 1);
+    canvas.FillRect({0, 0, kSize, kSize}, kRed);
+    canvas.Restore();
+    canvas.DrawLine({0, 40}, {kSize - 1, 40});  // the pen of the Save, unclipped
+  }
+  EXPECT_EQ(bitmap.Count(kRedPixel), 16);
+  EXPECT_EQ(bitmap.Count(kRedPixel, 10, 10, 14, 14), 16);
+  EXPECT_EQ(bitmap.Count(kBluePixel, 0, 40, kSize, 41), kSize);
+}
+
+TEST(GdiCanvas, TextLiesOnItsBaselineWithinItsMetrics) {
+  Bitmap bitmap;
+  GdiCanvas canvas(bitmap.dc());
+  canvas.SetFont("Courier New", 16, false);
+  const drawing::FontMetrics metrics = canvas.Metrics();
+  EXPECT_GT(metrics.ascent, 8);
+  EXPECT_GT(metrics.descent, 0);
+  EXPECT_GE(metrics.height, metrics.ascent + metrics.descent);
+  // Widths add up; a letter beyond ASCII, two bytes of UTF-8, is one
+  // character.
+  const double one = canvas.TextWidth("H");
+  EXPECT_GT(one, 4);
+  EXPECT_EQ(canvas.TextWidth("HH"), 2 * one);
+  EXPECT_EQ(canvas.TextWidth("M\xC3\xA4rz"),
+            canvas.TextWidth("M") + canvas.TextWidth("\xC3\xA4") + canvas.TextWidth("rz"));
+  EXPECT_LT(canvas.TextWidth("\xC3\xA4"), canvas.TextWidth("aa"));
+  canvas.SetPen(kBlue, 1);
+  canvas.DrawText({4, 30}, "HH");
+  GdiFlush();
+  // The glyphs' ink: above the baseline, within the text's width, nowhere
+  // else.
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (bitmap.At(x, y) == kWhitePixel) continue;
+      const bool within = x >= 4 && x < 4 + 2 * one + 1 && y >= 30 - metrics.ascent && y <= 30;
+      (within ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, 10);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace

@@ -17,15 +17,21 @@
 
 namespace {
 
-// The stated rate from the two lengths, put on a common rate when it is one.
+// The stated rate from the two lengths, snapped to the nearest common rate
+// within 2 % (the lengths of a short file, or one SoX cut short, read a
+// rate a little off).
 double StatedRate(std::int64_t nativeCount, std::int64_t convertedCount) {
   if (nativeCount <= 0 || convertedCount <= 0) return kRepairRate;
   const double rate =
       kRepairRate * static_cast<double>(nativeCount) / static_cast<double>(convertedCount);
+  double nearest = 0;
   for (const double common : kCommonRates) {
-    if (std::fabs(rate - common) < 0.005 * common) return common;
+    if (std::fabs(rate - common) <= 0.02 * common &&
+        (nearest == 0 || std::fabs(rate - common) < std::fabs(rate - nearest))) {
+      nearest = common;
+    }
   }
-  return std::round(rate);
+  return nearest > 0 ? nearest : std::round(rate);
 }
 
 }  // namespace

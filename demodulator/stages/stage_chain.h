@@ -24,7 +24,18 @@ struct DemodulatorState {
   FrameSynchronizerState frameSynchronizer;
 };
 
+// Where the bit clock took the bits of a block, and the low-pass filter's
+// level at each of those sampling instants (a bit period is at least 38
+// samples, so a block holds at most 7).
+struct BlockBits {
+  std::size_t count = 0;
+  std::size_t offsets[8];  // within the block
+  std::int32_t levels[8];
+};
+
 // Runs the seven stages in order over `count` samples (at most one block);
-// completed frame bytes go to the sink.
+// completed frame bytes go to the sink. With `bits`, also says where the
+// bits were taken and at which levels, exactly as the sample-by-sample
+// stages would, at a fraction of their cost.
 void ProcessBlock(DemodulatorState& state, const std::int32_t* samples, std::size_t count,
-                  ByteSink& sink);
+                  ByteSink& sink, BlockBits* bits = nullptr);

@@ -25,6 +25,14 @@ constexpr std::int64_t kBitsDecidedInGap = 4;
 constexpr std::int64_t kGapDrop = 4;
 constexpr std::int64_t kDropoutReach = 3 * static_cast<std::int64_t>(kBlockSamples);
 
+// A block belongs to a burst only where the tones' band carries the signal
+// well above the band's noise floor and above the level outside the band:
+// hiss spreads its power over the whole spectrum (white hiss puts a tenth
+// of it in the band, the hiss of a recording at 8000 a second three
+// fifths), tones put theirs in the band.
+constexpr float kOverOutside = 2;  // 3 dB
+constexpr float kOverFloor = 4;    // 6 dB
+
 std::int64_t BlockStart(std::size_t block) {
   return static_cast<std::int64_t>(block * kBlockSamples);
 }
@@ -40,21 +48,78 @@ std::int64_t LastBit(const Frame& frame) {
          (static_cast<std::int64_t>(frame.bytes.size()) * 8 - 1) * kSamplesPerBit;
 }
 
+float Median(std::vector<float>& values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The band's noise floor: the power in the band that a tenth of the blocks
+// stay below, where that lies well below the median block's (the
+// recording has quiet stretches to measure it in). Else the recording is
+// alike all through: tones, where its median block carries more in the
+// band than outside it (no floor then), or hiss (its median is the floor).
+float BandFloor(const InBandNoiseState& band) {
+  std::vector<float> inside;
+  std::vector<float> outside;
+  for (const BandPower& p : band.blockPowers) {
+    inside.push_back(p.band);
+    outside.push_back(p.outside);
+  }
+  if (inside.empty()) return 0;
+  const float median = Median(inside);
+  const auto tenth = inside.begin() + static_cast<std::ptrdiff_t>(inside.size() / 10);
+  std::nth_element(inside.begin(), tenth, inside.end());
+  if (kOverFloor * *tenth <= median) return *tenth;
+  return median >= kOverOutside * Median(outside) ? 0 : median;
+}
+
 }  // namespace
+
+std::vector<bool> BandBlocks(const RecordingAnalysis& analysis) {
+  const std::vector<BandPower>& powers = analysis.inBand.blockPowers;
+  const float floor = BandFloor(analysis.inBand);
+  std::vector<bool> band(powers.size());
+  for (std::size_t b = 0; b < powers.size(); ++b) {
+    band[b] = powers[b].band >= kOverOutside * powers[b].outside &&
+              powers[b].band >= kOverFloor * floor && powers[b].band > 0;
+  }
+  return band;
+}
+
+std::vector<bool> BurstBlocks(const RecordingAnalysis& analysis) {
+  const std::vector<std::uint8_t>& blocks = analysis.toneBlocks;
+  std::vector<bool> burst = BandBlocks(analysis);
+  burst.resize(blocks.size());
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    burst[b] = burst[b] && (blocks[b] & kBlockTones) != 0;
+  }
+  return burst;
+}
+
+bool DataInBand(const RecordingAnalysis& analysis) {
+  const std::vector<bool> band = BandBlocks(analysis);
+  std::size_t run = 0;
+  for (std::size_t b = 0; b < band.size() && b < analysis.toneBlocks.size(); ++b) {
+    run = band[b] && (analysis.toneBlocks[b] & kBlockCarrier) == 0 ? run + 1 : 0;
+    if (run >= kShortestBurst) return true;
+  }
+  return false;
+}
 
 std::vector<Burst> FindBursts(const RecordingAnalysis& analysis) {
   std::vector<Burst> bursts;
-  const std::vector<std::uint8_t>& blocks = analysis.toneBlocks;
+  const std::vector<bool> blocks = BurstBlocks(analysis);
   std::size_t b = 0;
   while (b < blocks.size()) {
-    if ((blocks[b] & kBlockTones) == 0) {
+    if (!blocks[b]) {
       ++b;
       continue;
     }
     const std::size_t first = b;
     std::size_t last = b;
     for (std::size_t quiet = 0; b < blocks.size() && quiet <= kBridgedBlocks; ++b) {
-      if (blocks[b] & kBlockTones) {
+      if (blocks[b]) {
         last = b;
         quiet = 0;
       } else {

@@ -6,8 +6,18 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 
-// The stretches of steady tones: runs of blocks that hold tones, across
-// gaps of a few blocks, and at least a few dozen bits long.
+// Whether each block's tones' band carries a signal well above the band's
+// noise floor and above the level outside the band.
+std::vector<bool> BandBlocks(const RecordingAnalysis& analysis);
+// Whether each block holds tones that stand out: steady spans, and the
+// band as above.
+std::vector<bool> BurstBlocks(const RecordingAnalysis& analysis);
+// The band carries a signal, and not one steady carrier, for at least a
+// burst's length: data was sent, whatever became of its crossings.
+bool DataInBand(const RecordingAnalysis& analysis);
+
+// The stretches of steady tones: runs of burst blocks, across gaps of a
+// few blocks, and at least a few dozen bits long.
 std::vector<Burst> FindBursts(const RecordingAnalysis& analysis);
 
 // A stretch of a burst that carried data (not one steady carrier) but no

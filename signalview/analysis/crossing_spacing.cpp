@@ -75,15 +75,22 @@ void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* samp
   }
 }
 
-void CountNewSpans(CrossingSpacingState& state, bool inBurst) {
-  for (const std::int64_t span : state.newSteady) {
-    ++state.steadySpans[static_cast<std::size_t>(span)];
-    if (inBurst) ++state.burstSteadySpans[static_cast<std::size_t>(span)];
+void CountNewSpans(CrossingSpacingState& state, bool inBurst, bool inner, std::size_t steady,
+                   std::size_t close) {
+  for (std::size_t k = 0; k < steady; ++k) {
+    const std::size_t span = static_cast<std::size_t>(state.newSteady[k]);
+    ++state.steadySpans[span];
+    if (inBurst) ++state.burstSteadySpans[span];
+    if (inner) ++state.innerSteadySpans[span];
   }
-  for (const std::int64_t span : state.newClose) {
-    ++state.closeSpans[static_cast<std::size_t>(span)];
-    if (inBurst) ++state.burstCloseSpans[static_cast<std::size_t>(span)];
+  for (std::size_t k = 0; k < close; ++k) {
+    const std::size_t span = static_cast<std::size_t>(state.newClose[k]);
+    ++state.closeSpans[span];
+    if (inBurst) ++state.burstCloseSpans[span];
+    if (inner) ++state.innerCloseSpans[span];
   }
-  state.newSteady.clear();
-  state.newClose.clear();
+  state.newSteady.erase(state.newSteady.begin(),
+                        state.newSteady.begin() + static_cast<std::ptrdiff_t>(steady));
+  state.newClose.erase(state.newClose.begin(),
+                       state.newClose.begin() + static_cast<std::ptrdiff_t>(close));
 }

@@ -30,6 +30,10 @@ struct CrossingSpacingState {
   // The same counts of spans in bursts, a run of blocks with tones.
   std::array<std::uint64_t, kLongestSpan + 1> burstSteadySpans{};
   std::array<std::uint64_t, kLongestSpan + 1> burstCloseSpans{};
+  // And of spans well inside bursts, away from their edges (where the
+  // spans of hiss or dither pass for a tone's), for the tones over time.
+  std::array<std::uint64_t, kLongestSpan + 1> innerSteadySpans{};
+  std::array<std::uint64_t, kLongestSpan + 1> innerCloseSpans{};
   // The spans found since the last CountNewSpans, not yet in the counts.
   std::vector<std::int64_t> newSteady;
   std::vector<std::int64_t> newClose;
@@ -44,6 +48,9 @@ struct CrossingSpacingState {
 void CountCrossingSpacings(CrossingSpacingState& state, const std::int32_t* samples,
                            std::size_t count, std::int64_t firstSample);
 
-// The spans found since the last call go into the counts by length, and
-// into the bursts' where they came from one.
-void CountNewSpans(CrossingSpacingState& state, bool inBurst);
+// The first `steady` and `close` of the spans found since the last call
+// (those of an earlier block) go into the counts by length, into the
+// bursts' where they came from one, and into the inner counts where they
+// came from well inside one; the rest wait for the next call.
+void CountNewSpans(CrossingSpacingState& state, bool inBurst, bool inner, std::size_t steady,
+                   std::size_t close);

@@ -26,29 +26,25 @@ FrameTally TallyFrames(const std::vector<Frame>& frames) {
   return tally;
 }
 
-void FrameTracker::TraceBack(std::size_t back, std::int64_t from, std::int64_t to) {
+void FrameTracker::TakeMargins(std::size_t back, std::int64_t from, std::int64_t to) {
   const RecentBlock& block = recent_[(blockNumber_ - back) % kRecentBlocks];
-  trace_ = TraceStretch(block.start, block.samples, block.count);
-  traced_ = true;
-  for (const TracedBit& bit : trace_.bits) {
-    if (bit.index < from || bit.index >= to) continue;
-    const std::int32_t level =
-        trace_.levels[static_cast<std::size_t>(bit.sample - trace_.firstSample)];
-    least_ = std::min(least_, std::abs(level - kSlicingLevel));
+  for (std::size_t b = 0; b < block.bits.count; ++b) {
+    const std::int64_t index = block.start.bitsBefore + static_cast<std::int64_t>(b);
+    if (index < from || index >= to) continue;
+    least_ = std::min(least_, std::abs(block.bits.levels[b] - kSlicingLevel));
   }
 }
 
 void FrameTracker::Process(DemodulatorState& state, std::vector<Frame>& frames) {
-  const RecentBlock& block = recent_[blockNumber_ % kRecentBlocks];
+  RecentBlock& block = recent_[blockNumber_ % kRecentBlocks];
   const bool wasInFrame = state.frameSynchronizer.inFrame != 0;
   const std::uint32_t indexBefore = state.bitRing.writeIndex;
   ByteCollector written;
-  ProcessBlock(state, block.samples, block.count, written);
+  ProcessBlock(state, block.samples, block.count, written, &block.bits);
   newBits_ = indexBefore - state.bitRing.writeIndex;
   bits_ += newBits_;
 
   frameEnded_ = false;
-  traced_ = false;
   constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
   if (frameOpen_) {
     std::vector<std::uint8_t>& bytes = frames.back().bytes;
@@ -59,33 +55,30 @@ void FrameTracker::Process(DemodulatorState& state, std::vector<Frame>& frames) 
     Frame& frame = frames.back();
     // The frame's bits end with its last byte's; later ones in the block
     // are the gap's.
-    TraceBack(0, firstBit_, firstBit_ + 8 * static_cast<std::int64_t>(frame.bytes.size()));
+    TakeMargins(0, firstBit_, firstBit_ + 8 * static_cast<std::int64_t>(frame.bytes.size()));
     frame.ended = true;
     frame.leastMargin = least_;
     frame.confident = least_ >= kConfidentMargin;
     frameOpen_ = false;
     frameEnded_ = true;
   } else if (wasInFrame) {
-    TraceBack(0, firstBit_, kAll);
+    TakeMargins(0, firstBit_, kAll);
     if (frameOpen_) frames.back().leastMargin = least_;
   } else if (inFrame) {
     // The sync word's bits came in this block and maybe the ones before.
     firstBit_ = bits_ - 1 - state.frameSynchronizer.pendingAge;
     least_ = std::numeric_limits<std::int32_t>::max();
     const std::size_t available = std::min(kept_, kRecentBlocks);
-    std::size_t back = 0;
-    while (back + 1 < available &&
-           recent_[(blockNumber_ - back) % kRecentBlocks].start.bitsBefore > firstBit_) {
-      ++back;
-    }
-    std::int64_t firstBitSample = 0;
-    for (std::size_t b = back + 1; b-- > 0;) {
-      TraceBack(b, firstBit_, kAll);
-      if (b != back) continue;
-      firstBitSample = trace_.firstSample;
-      for (const TracedBit& bit : trace_.bits) {
-        if (bit.index == firstBit_) firstBitSample = bit.sample;
+    std::int64_t firstBitSample = block.start.firstSample;
+    for (std::size_t back = 0; back < available; ++back) {
+      const RecentBlock& earlier = recent_[(blockNumber_ - back) % kRecentBlocks];
+      TakeMargins(back, firstBit_, kAll);
+      const std::int64_t first = earlier.start.bitsBefore;
+      if (firstBit_ >= first && firstBit_ < first + static_cast<std::int64_t>(earlier.bits.count)) {
+        firstBitSample = earlier.start.firstSample +
+                         static_cast<std::int64_t>(earlier.bits.offsets[firstBit_ - first]);
       }
+      if (first <= firstBit_) break;
     }
     frames.push_back(Frame{firstBitSample, {}, false, false, least_});
     frameOpen_ = true;

@@ -42,9 +42,9 @@ FrameTally TallyFrames(const std::vector<Frame>& frames);
 // Runs the Demodulator's stages block by block, as its block loop does, and
 // follows the frames they find: the sync word's first bit traced back to
 // its sampling instant, the bytes as they are written, whether END closed
-// the frame, and the least margin of its bits, for which the blocks that
-// hold a frame's bits are traced again sample by sample. The
-// whole-recording pass, listening and the repair's runs share it.
+// the frame, and the least margin of its bits, from the levels at the
+// sampling instants that the stages report. The whole-recording pass,
+// listening and the repair's runs share it.
 class FrameTracker {
  public:
   FrameTracker();
@@ -65,9 +65,6 @@ class FrameTracker {
   std::uint32_t newBits() const { return newBits_; }
   bool frameEnded() const { return frameEnded_; }
   bool frameOpen() const { return frameOpen_; }
-  // The trace of the block processed last, where it held a frame's bits
-  // (else null), valid until the next Process.
-  const StageTrace* trace() const { return traced_ ? &trace_ : nullptr; }
 
  private:
   // The last blocks, kept so that the bits of a sync word just found can be
@@ -77,12 +74,13 @@ class FrameTracker {
     TraceStart start;
     std::int32_t samples[kBlockSamples];
     std::size_t count;
+    BlockBits bits;  // where its bits were taken, and the levels there
   };
 
-  // Traces the block kept `back` blocks before the last one, and takes the
-  // least margin of its bits from index `from` up to but not including `to`
+  // Takes the least margin of the bits of the block kept `back` blocks
+  // before the last one, from index `from` up to but not including `to`,
   // into least_.
-  void TraceBack(std::size_t back, std::int64_t from, std::int64_t to);
+  void TakeMargins(std::size_t back, std::int64_t from, std::int64_t to);
 
   std::vector<RecentBlock> recent_;
   std::size_t blockNumber_ = 0;  // of the block kept last
@@ -93,6 +91,4 @@ class FrameTracker {
   bool frameOpen_ = false;  // the last frame still takes bytes
   std::int64_t firstBit_ = 0;  // of the last frame
   std::int32_t least_ = 0;     // the least margin of its bits so far
-  StageTrace trace_;
-  bool traced_ = false;
 };

@@ -51,19 +51,22 @@ Taps MakeTaps() {
 
 }  // namespace
 
-void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, std::size_t count,
-                        bool tones) {
+BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples,
+                             std::size_t count, bool tones) {
   static const Taps taps = MakeTaps();
   constexpr std::size_t kHistory = kInBandTaps - 1;
   float* window = state.window.data();
-  for (std::size_t k = 0; k < count; ++k) window[kHistory + k] = static_cast<float>(samples[k]);
-  if (!tones) {
-    // Nothing of a block without tones is measured: only its samples are kept.
-    std::copy(window + count, window + count + kHistory, window);
-    state.longestWithoutTones = std::max(state.longestWithoutTones, ++state.runWithoutTones);
-    return;
+  double total = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    window[kHistory + k] = static_cast<float>(samples[k]);
+    const double x = samples[k] / kFullScale;
+    total += x * x;
   }
-  state.runWithoutTones = 0;
+  if (tones) {
+    state.runWithoutTones = 0;
+  } else {
+    state.longestWithoutTones = std::max(state.longestWithoutTones, ++state.runWithoutTones);
+  }
   double sum = 0;
   double squares = 0;
   std::size_t values = 0;
@@ -91,13 +94,20 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
     sum += power;
     squares += power * power;
     ++values;
+    if (!tones) continue;
     state.stretchSum += power;
     state.stretchSquares += power * power;
     state.stretchPeak = std::max(state.stretchPeak, power);
     ++state.stretchValues;
   }
   std::copy(window + count, window + count + kHistory, window);
-  if (values < 2) return;
+  // A sine of amplitude A gives |z|^2 = A^2 / 4 in the band and a mean
+  // square of A^2 / 2; both as fractions of a full-scale sine's 1/2.
+  const double band = values > 0 ? 4 * sum / static_cast<double>(values) : 0;
+  const double all = count > 0 ? 2 * total / static_cast<double>(count) : 0;
+  const BandPower powers{static_cast<float>(band), static_cast<float>(std::max(0.0, all - band))};
+  state.blockPowers.push_back(powers);
+  if (!tones || values < 2) return powers;
   // M2M4 over the block's values, less the excess that so few values give
   // the square of the mean.
   const double n = static_cast<double>(values);
@@ -109,6 +119,7 @@ void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, st
   state.signal += signal;
   state.noise += noise;
   ++state.blocks;
+  return powers;
 }
 
 void EndInBandStretch(InBandNoiseState& state) {

@@ -22,6 +22,11 @@
 // its envelope went.
 enum class EnvelopeKind : std::uint8_t { kUnknown, kSteady, kTwoSignals };
 
+struct BandPower {
+  float band;
+  float outside;
+};
+
 constexpr std::size_t kInBandTaps = 256;
 constexpr std::size_t kInBandStep = 64;
 
@@ -40,11 +45,16 @@ struct InBandNoiseState {
   std::size_t runWithoutTones = 0;
   std::size_t longestWithoutTones = 0;
   std::vector<EnvelopeKind> envelopes;  // one per stretch
+  // Every block's power in the band and outside it, as fractions of a
+  // full-scale sine's, so that bursts can be told from hiss: tones put
+  // nearly all their power in the band, hiss spreads its power wide.
+  std::vector<BandPower> blockPowers;
 };
 
 // One block (a whole one except perhaps the last); `tones`: it holds tones.
-void MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples, std::size_t count,
-                        bool tones);
+// Returns the block's powers, also kept in blockPowers.
+BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples,
+                             std::size_t count, bool tones);
 
 // Closes the current stretch.
 void EndInBandStretch(InBandNoiseState& state);

@@ -10,6 +10,13 @@ namespace {
 constexpr std::size_t kToneRunBlocks = 5;
 constexpr std::size_t kTonesInRun = 3;
 
+struct HeldSpans {
+  bool inBurst = false;
+  bool inner = false;
+  std::size_t steady = 0;
+  std::size_t close = 0;
+};
+
 // The tones of the stretch from `start` to `end`, from the spans counted
 // in it; the counts so far become the next stretch's start.
 void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts& close,
@@ -17,15 +24,15 @@ void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts&
   SpanCounts stretchSteady;
   SpanCounts stretchClose;
   for (std::size_t s = 0; s < steady.size(); ++s) {
-    stretchSteady[s] = analysis.spacing.steadySpans[s] - steady[s];
-    stretchClose[s] = analysis.spacing.closeSpans[s] - close[s];
+    stretchSteady[s] = analysis.spacing.innerSteadySpans[s] - steady[s];
+    stretchClose[s] = analysis.spacing.innerCloseSpans[s] - close[s];
   }
   const std::vector<double> tones = FindTones(stretchSteady, stretchClose);
   const double middle = static_cast<double>(start + end) / 2 / kSampleRate;
   analysis.toneReadings.push_back(
       ToneReading{middle, tones.size() == 2 ? tones[0] : 0.0, tones.empty() ? 0.0 : tones.back()});
-  steady = analysis.spacing.steadySpans;
-  close = analysis.spacing.closeSpans;
+  steady = analysis.spacing.innerSteadySpans;
+  close = analysis.spacing.innerCloseSpans;
   start = end;
 }
 
@@ -44,6 +51,9 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   std::size_t blockNumber = 0;
   std::size_t tracedBlocks = 0;
   std::bitset<kToneRunBlocks> toneRun;  // which of the newest blocks held tones
+  // The block before this one, whose spans wait until it is known whether
+  // the block after it holds tones too.
+  HeldSpans held;
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
     const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();
@@ -74,7 +84,14 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const bool tones = steady >= kSteadySpansOfTones;
       toneRun <<= 1;
       toneRun[0] = tones;
-      CountNewSpans(spacing, tones && toneRun.count() >= kTonesInRun);
+      const BandPower powers = MeasureInBandNoise(analysis.inBand, samples, count, tones);
+      // Inner: the blocks on both sides hold tones too, and its band
+      // carries more than the rest of the spectrum.
+      CountNewSpans(spacing, held.inBurst, held.inner && tones, held.steady, held.close);
+      held.inBurst = tones && toneRun.count() >= kTonesInRun;
+      held.inner = tones && toneRun[1] && powers.band >= powers.outside;
+      held.steady = spacing.newSteady.size();
+      held.close = spacing.newClose.size();
       const bool carrier = steady >= kSteadySpansOfCarrier &&
                            spacing.longestSince - spacing.shortestSince < kCarrierSpread;
       analysis.toneBlocks.push_back(
@@ -82,7 +99,6 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       MeasureNoise(analysis.noise, samples, count);
       CountClicks(analysis.clicks, samples, count);
       CountSampleShares(analysis.shares, samples, count, first, tones);
-      MeasureInBandNoise(analysis.inBand, samples, count, tones);
       if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
         const StageTrace trace = TraceStretch(start, samples, count);
@@ -108,6 +124,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     }
     analysis.sampleCount = at + static_cast<std::int64_t>(got);
   }
+  CountNewSpans(analysis.spacing, held.inBurst, false, held.steady, held.close);
   if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
   if (analysis.sampleCount > readingStart) {
     AddToneReading(analysis, readingSteady, readingClose, readingStart, analysis.sampleCount);

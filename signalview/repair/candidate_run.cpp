@@ -79,11 +79,11 @@ bool RunCandidate(const RepairCandidate& candidate, const std::vector<RepairRead
     for (; samples.size() - at >= kBlockSamples || (last && at < samples.size());) {
       const std::size_t count = std::min(kBlockSamples, samples.size() - at);
       const bool wasInFrame = state->frameSynchronizer.inFrame != 0;
-      tracker.Keep(*state, samples.data() + at, count, position);
-      tracker.Process(*state, found);
-      if (wasInFrame && tracker.trace() && frameBlocks++ % kEyeEvery == 0) {
-        MeasureDecisions(decisions, *tracker.trace());
+      const TraceStart& start = tracker.Keep(*state, samples.data() + at, count, position);
+      if (wasInFrame && frameBlocks++ % kEyeEvery == 0) {
+        MeasureDecisions(decisions, TraceStretch(start, samples.data() + at, count));
       }
+      tracker.Process(*state, found);
       if (tracker.frameEnded()) {
         ++frames->ended;
         frames->confident += found.back().confident;

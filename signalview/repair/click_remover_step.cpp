@@ -75,8 +75,8 @@ void ClickRemoverStep::Bridge(std::vector<float>& block, std::size_t from, std::
     // Too little to fit a tone: the straight line between the good samples.
     const double next = end < pending_.size() ? pending_[end] : lastGood_;
     for (std::size_t k = 0; k < length; ++k) {
-      forward[k] = backward[k] =
-          lastGood_ + (next - lastGood_) * static_cast<double>(k + 1) / static_cast<double>(length + 1);
+      forward[k] = backward[k] = lastGood_ + (next - lastGood_) * static_cast<double>(k + 1) /
+                                                 static_cast<double>(length + 1);
     }
   }
   // The continued tone stays within the good samples' own swing: a fit
@@ -88,7 +88,8 @@ void ClickRemoverStep::Bridge(std::vector<float>& block, std::size_t from, std::
   }
   for (std::size_t k = 0; k < length; ++k) {
     const double w = static_cast<double>(k + 1) / static_cast<double>(length + 1);
-    Emit(block, static_cast<float>(std::clamp((1 - w) * forward[k] + w * backward[k], -swing, swing)));
+    Emit(block,
+         static_cast<float>(std::clamp((1 - w) * forward[k] + w * backward[k], -swing, swing)));
   }
 }
 

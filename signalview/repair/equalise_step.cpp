@@ -14,8 +14,7 @@ EqualiseStep::EqualiseStep(double weakToneHz, double gain)
           LIQUID_IIRDES_BUTTER, LIQUID_IIRDES_BANDPASS, LIQUID_IIRDES_SOS, 2,
           // liquid's band-pass takes its upper edge and its centre.
           static_cast<float>((weakToneHz + kHalfBandHz) / kRepairRate),
-          static_cast<float>(weakToneHz / kRepairRate),
-          1.0f, 60.0f)}),
+          static_cast<float>(weakToneHz / kRepairRate), 1.0f, 60.0f)}),
       extra_(static_cast<float>(gain - 1)) {}
 
 EqualiseStep::~EqualiseStep() { delete filter_; }

@@ -26,8 +26,8 @@ FrameTally Tally(const std::string& summary) {
   int all = 0;
   int doubtful = 0;
   int cut = 0;
-  if (std::sscanf(summary.c_str() + at, "\nFrames: %d (%d confident, %d doubtful, %d cut off)", &all,
-                  &tally.confident, &doubtful, &cut) == 4) {
+  if (std::sscanf(summary.c_str() + at, "\nFrames: %d (%d confident, %d doubtful, %d cut off)",
+                  &all, &tally.confident, &doubtful, &cut) == 4) {
     tally.ended = all - cut;
   }
   return tally;
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
         std::string error;
         const MadeRecording made = MakeFamilyRecording(family, strength, seed, folder.path(),
                                                        TONEGEN_PATH, SOX_PATH, &error);
-        const std::string name = family.name + " " + std::to_string(strength + 1) + "/" +
-                                 std::to_string(seed);
+        const std::string name =
+            family.name + " " + std::to_string(strength + 1) + "/" + std::to_string(seed);
         if (made.path.empty()) {
           std::printf("| %s | %s | %s |\n", name.c_str(), family.cause.c_str(), error.c_str());
           continue;

@@ -37,9 +37,8 @@ TEST_P(CausesTable, CauseNamedWhereItIsAndNowhereElse) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), family.cause), codes.end()) << result.output;
   }
   for (const std::string& code : codes) {
-    const bool allowed =
-        code == family.cause ||
-        std::find(family.also.begin(), family.also.end(), code) != family.also.end();
+    const bool allowed = code == family.cause || std::find(family.also.begin(), family.also.end(),
+                                                           code) != family.also.end();
     EXPECT_TRUE(allowed) << code << "\n" << result.output;
   }
 }
@@ -53,10 +52,10 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return name + "_strength" + std::to_string(strength) + "_seed" + std::to_string(seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CausesTable,
-                         testing::Combine(testing::Range<std::size_t>(0, RecordingFamilies().size()),
-                                          testing::Values<std::size_t>(0, 1),
-                                          testing::ValuesIn(kFamilySeeds)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Families, CausesTable,
+    testing::Combine(testing::Range<std::size_t>(0, RecordingFamilies().size()),
+                     testing::Values<std::size_t>(0, 1), testing::ValuesIn(kFamilySeeds)),
+    CaseName);
 
 }  // namespace

@@ -57,24 +57,25 @@ const std::vector<Family>& RecordingFamilies() {
   static const std::vector<Family> families = [] {
     std::vector<Family> f;
     // Causes of lost frames, and facts of the file.
-    f.push_back(Also(F("DC offset", "dc_offset", S({"--dc", "0.2"}), S({"--dc", "0.6"})),
-                     {"clipping"}));
+    f.push_back(
+        Also(F("DC offset", "dc_offset", S({"--dc", "0.2"}), S({"--dc", "0.6"})), {"clipping"}));
     f.push_back(Also(F("mains hum", "hum", S({"--hum", "50", "--hum-level", "0.45"}),
                        S({"--hum", "60", "--hum-level", "0.8"})),
                      {"clipping"}));
     f.push_back(F("white noise", "low_snr", S({"--snr", "8"}), S({"--snr", "6"})));
-    f.push_back(With(F("noise through a receiver's filter", "low_snr", S({"--snr", "7"}),
-                       S({"--snr", "5"})),
-                     {"--noise", "band"}));
+    f.push_back(With(
+        F("noise through a receiver's filter", "low_snr", S({"--snr", "7"}), S({"--snr", "5"})),
+        {"--noise", "band"}));
     f.push_back(F("sender's clock off", "clock_error", S({"--clock-error", "3"}),
                   S({"--clock-error", "-2.5"})));
     f.push_back(F("tuned off", "tone_offset", S({"--one-hz", "1450", "--zero-hz", "2050"}),
                   S({"--one-hz", "940", "--zero-hz", "1540"})));
     f.push_back(F("drifting tones", "tone_drift", S({"--drift", "300"}), S({"--drift", "250"})));
-    f.push_back(F("dropout", "dropout", S({"--dropout", "0.5:0.05"}), S({"--dropout", "1.0:0.02"})));
-    f.push_back(Open(F("second transmitter", "overlap", S({"--overlap", "0.5"}),
-                       S({"--overlap", "0.3"})),
-                     "a second transmitter 0.3 s later reads as tone_drift"));
+    f.push_back(
+        F("dropout", "dropout", S({"--dropout", "0.5:0.05"}), S({"--dropout", "1.0:0.02"})));
+    f.push_back(
+        Open(F("second transmitter", "overlap", S({"--overlap", "0.5"}), S({"--overlap", "0.3"})),
+             "a second transmitter 0.3 s later reads as tone_drift"));
     f.push_back(F("header states the wrong rate", "rate_mismatch",
                   S({"--rate", "44100", "--label-rate", "48000"}),
                   S({"--rate", "22050", "--label-rate", "24000"})));
@@ -94,12 +95,14 @@ const std::vector<Family>& RecordingFamilies() {
                      {"--swap"}));
     f.push_back(F("silence", "no_tones", S({"--amplitude", "0"}),
                   S({"--amplitude", "0.0001", "--snr", "-40"})));
-    f.push_back(F("sync word damaged", "frames_lost", S({"--bytes", "7E AA 93 01 23 45 67 89 AB 7E"}),
+    f.push_back(F("sync word damaged", "frames_lost",
+                  S({"--bytes", "7E AA 93 01 23 45 67 89 AB 7E"}),
                   S({"--bytes", "7E AB 92 5A C3 10 3C 66 7E"})));
-    f.push_back(F("clipped", "clipping", S({"--amplitude", "3"}),
-                  S({}, {"IN", "OUT.wav", "gain", "60"})));
-    Family oneChannel = F("signal in one channel, noise in the other", "wrong_channel",
-                          S({}, {"-M", "IN2", "IN", "OUT.wav"}), S({}, {"-M", "IN", "IN2", "OUT.wav"}));
+    f.push_back(
+        F("clipped", "clipping", S({"--amplitude", "3"}), S({}, {"IN", "OUT.wav", "gain", "60"})));
+    Family oneChannel =
+        F("signal in one channel, noise in the other", "wrong_channel",
+          S({}, {"-M", "IN2", "IN", "OUT.wav"}), S({}, {"-M", "IN", "IN2", "OUT.wav"}));
     oneChannel.other = {"--amplitude", "0.001", "--snr", "-50"};
     f.push_back(oneChannel);
     f.push_back(F("reversed", "reversed", S({"--snr", "40"}, {"IN", "OUT.wav", "reverse"}),
@@ -122,23 +125,27 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
                   S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})));
-    f.push_back(Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),
-                     "not measured yet"));
+    f.push_back(
+        Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),
+             "not measured yet"));
     // Recordings that decode in full.
     f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
     f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),
                   S({"--snr", "35"}, {"IN", "-b", "24", "OUT.wav"})));
-    f.push_back(F("floating point", "", S({}, {"IN", "-e", "floating-point", "-b", "32", "OUT.wav"}),
+    f.push_back(F("floating point", "",
+                  S({}, {"IN", "-e", "floating-point", "-b", "32", "OUT.wav"}),
                   S({"--snr", "35"}, {"IN", "-e", "floating-point", "-b", "32", "OUT.wav"})));
-    f.push_back(F("other rates", "", S({"--rate", "11025"}), S({"--rate", "22050", "--snr", "35"})));
+    f.push_back(
+        F("other rates", "", S({"--rate", "11025"}), S({"--rate", "22050", "--snr", "35"})));
     f.push_back(F("low rates", "", S({"--rate", "8000"}), S({"--rate", "16000", "--snr", "35"})));
     f.push_back(F("dither", "", S({}, {"IN", "OUT.wav", "gain", "-0.01"}),
                   S({}, {"IN", "OUT.wav", "vol", "0.5"})));
     // Hiss counts as bursts of tones, and the tones read at a burst's edges
     // drift.
-    f.push_back(Open(F("hiss before and after", "", S({"--lead", "0.3", "--trail", "0.3", "--snr", "40"}),
-                       S({"--lead", "0.3", "--trail", "0.3", "--snr", "25"})),
-                     "hiss gets tone_drift"));
+    f.push_back(
+        Open(F("hiss before and after", "", S({"--lead", "0.3", "--trail", "0.3", "--snr", "40"}),
+               S({"--lead", "0.3", "--trail", "0.3", "--snr", "25"})),
+             "hiss gets tone_drift"));
     f.push_back(Open(F("long hiss before the frames", "", S({"--lead", "5", "--snr", "35"}),
                        S({"--lead", "5", "--snr", "25"})),
                      "hiss gets frames_lost or tone_drift"));
@@ -166,8 +173,17 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
     return true;
   };
   const auto makeTones = [&](const std::string& path, Words options) {
-    Words arguments = {tonegen, "--repeat", "20", "--gap-bits", "16", "--seed", std::to_string(seed),
-                       "--format", family.raw ? "raw" : "wav", "-o", path};
+    Words arguments = {tonegen,
+                       "--repeat",
+                       "20",
+                       "--gap-bits",
+                       "16",
+                       "--seed",
+                       std::to_string(seed),
+                       "--format",
+                       family.raw ? "raw" : "wav",
+                       "-o",
+                       path};
     if (std::find(options.begin(), options.end(), "--bytes") == options.end()) {
       arguments.insert(arguments.end(), {"--bytes", kPayloads[seed % 2 == 1 ? 0 : 1]});
     }
@@ -216,12 +232,12 @@ std::string MakeHourWithBursts(const std::string& folder, const std::string& ton
   const std::string burst = folder + "/burst.wav";
   const std::string hiss = folder + "/hiss.wav";
   const std::string hour = folder + "/hour.wav";
-  const Words makeBurst = {tonegen, "--repeat", "20", "--gap-bits", "16", "--lead", "0.5",
-                           "--trail", "0.5", "--snr", "30", "--format", "wav", "--bytes",
-                           kPayloads[0], "-o", burst};
+  const Words makeBurst = {tonegen, "--repeat", "20",         "--gap-bits", "16", "--lead",
+                           "0.5",   "--trail",  "0.5",        "--snr",      "30", "--format",
+                           "wav",   "--bytes",  kPayloads[0], "-o",         burst};
   // Ten minutes of hiss at the level of the burst's noise.
-  const Words makeHiss = {sox, "-R", "-n", "-r", "48000", "-b", "16", "-c", "1", hiss,
-                          "synth", "600", "whitenoise", "vol", "0.011"};
+  const Words makeHiss = {sox, "-R", "-n",    "-r",  "48000",      "-b",  "16",   "-c",
+                          "1", hiss, "synth", "600", "whitenoise", "vol", "0.011"};
   Words concatenate = {sox, "-R"};
   for (int k = 0; k < 6; ++k) concatenate.insert(concatenate.end(), {hiss, burst});
   concatenate.push_back(hour);

@@ -132,7 +132,7 @@ mark 110 50 1090 140 '#CC2222' 50 "lost burst"
 
 if [ "$hour" = hour ]; then
   look hour
-  verdict '#FFF1E0'
+  verdict '#E8F5EA'
   views
   mark 110 50 1090 140 '#007A29' 5 "frame ticks"
 fi

@@ -359,10 +359,12 @@ TEST(ToneSignal, FadingDipsTheTonesAlone) {
   const std::vector<double> faded = GenerateToneSignal({0xFF}, options);
   const auto peak = [](const std::vector<double>& signal, std::size_t middle) {
     double largest = 0;
-    for (std::size_t n = middle - 40; n < middle + 40; ++n) largest = std::max(largest, std::abs(signal[n]));
+    for (std::size_t n = middle - 40; n < middle + 40; ++n)
+      largest = std::max(largest, std::abs(signal[n]));
     return largest;
   };
-  EXPECT_NEAR(peak(faded, 12000) / peak(steady, 12000), 0.1, 0.005);  // a quarter second: the trough
+  EXPECT_NEAR(peak(faded, 12000) / peak(steady, 12000), 0.1,
+              0.005);  // a quarter second: the trough
   EXPECT_NEAR(peak(faded, 24000) / peak(steady, 24000), 1.0, 0.005);  // half a second: the crest
   // The noise stays at the steady tones' ratio: at the crest, where the
   // tones are as they were, so are the noisy samples.

@@ -112,8 +112,7 @@ double ToneSignal::Played(std::uint64_t n) const {
   const double samples = static_cast<double>(n);
   if (options_.wowHz <= 0) return samples;
   const double rate = options_.sampleRate;
-  const double cosine =
-      std::cos(kTwoPi * std::fmod(options_.wowHz * samples / rate, 1.0));
+  const double cosine = std::cos(kTwoPi * std::fmod(options_.wowHz * samples / rate, 1.0));
   return samples + options_.wowPercent / 100 * rate / (kTwoPi * options_.wowHz) * (1 - cosine);
 }
 
@@ -140,8 +139,9 @@ double ToneSignal::ToneSample(Transmitter& transmitter, std::uint64_t n, double 
   const bool one = BitAt(static_cast<std::uint64_t>(bitPosition));
   const double target = one ? 1.0 : options_.zeroLevel;
   // The first tone sample starts at its bit's level.
-  transmitter.level = transmitter.level < 0 ? target
-                                            : transmitter.level + (target - transmitter.level) * levelFollow_;
+  transmitter.level = transmitter.level < 0
+                          ? target
+                          : transmitter.level + (target - transmitter.level) * levelFollow_;
   const double sample = transmitter.amplitude * transmitter.level * std::sin(transmitter.phase);
   const double frequency =
       ((one ? options_.oneFrequency : options_.zeroFrequency) + transmitter.toneShift + drift) *
@@ -171,7 +171,9 @@ std::size_t ToneSignal::Next(double* out, std::size_t count) {
     }
     if (options_.fadeHz > 0) {
       // 0 dB at the crest of each period, -fadeDb at its trough.
-      const double depth = 0.5 * (1 - std::cos(kTwoPi * std::fmod(options_.fadeHz * static_cast<double>(n) / rate, 1.0)));
+      const double depth =
+          0.5 *
+          (1 - std::cos(kTwoPi * std::fmod(options_.fadeHz * static_cast<double>(n) / rate, 1.0)));
       tones *= std::pow(10.0, -options_.fadeDb * depth / 20);
     }
     double sample = tones + options_.dcOffset;

@@ -7,8 +7,8 @@ namespace {
 
 constexpr double kSampleRateHz = 48000.0;
 constexpr std::size_t kShortestSpacing = 12;  // a glitch, not a bit
-constexpr double kShortestPeriod = 18;         // 2667 bit/s
-constexpr double kLongestPeriod = 170;         // 282 bit/s
+constexpr double kShortestPeriod = 18;        // 2667 bit/s
+constexpr double kLongestPeriod = 170;        // 282 bit/s
 // A multiple of the best period that scores within this share of it is
 // the bit's period.
 constexpr double kNearBest = 0.9;

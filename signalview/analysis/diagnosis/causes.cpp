@@ -33,11 +33,11 @@ extern const Cause kFramesLost;
 
 const std::vector<const Cause*>& CauseTable() {
   static const std::vector<const Cause*> kTable = {
-      &kDamagedFile,   &kWrongFormat,  &kLossyCodec,     &kWrongChannel, &kChannelsCancel, &kNoTones,
-      &kTonesSwapped,  &kReversed,     &kRateMismatch,   &kWrongBitRate, &kToneDrift,
-      &kToneOffset,    &kToneImbalance, &kDcOffset,     &kHum,            &kInterference, &kOverlap,
-      &kDropout,       &kFading,       &kImpulseNoise, &kExactZeros,     &kClockError,   &kLowSnr,
-      &kClipping,      &kFramesLost,
+      &kDamagedFile,  &kWrongFormat,  &kLossyCodec,    &kWrongChannel, &kChannelsCancel,
+      &kNoTones,      &kTonesSwapped, &kReversed,      &kRateMismatch, &kWrongBitRate,
+      &kToneDrift,    &kToneOffset,   &kToneImbalance, &kDcOffset,     &kHum,
+      &kInterference, &kOverlap,      &kDropout,       &kFading,       &kImpulseNoise,
+      &kExactZeros,   &kClockError,   &kLowSnr,        &kClipping,     &kFramesLost,
   };
   return kTable;
 }

@@ -9,8 +9,8 @@
 // with where the first and the last began.
 struct ClickCountState {
   ClickDetector detector;
-  float before = 0;  // the two newest samples, not yet judged: the newest
-  float x = 0;       // needs the one after it
+  float before = 0;       // the two newest samples, not yet judged: the newest
+  float x = 0;            // needs the one after it
   std::int64_t next = 0;  // the sample number of the next one given
   std::uint64_t clicks = 0;
   std::int64_t firstClick = -1;

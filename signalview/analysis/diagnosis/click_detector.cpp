@@ -38,7 +38,8 @@ std::optional<ClickDetector::Run> ClickDetector::JudgeFully(float departure, flo
       departed_ = false;
     }
   } else {
-    usual_ += (departure - usual_) * (seen_ < kWarmUp ? 1.0f / static_cast<float>(seen_ + 1) : kFollow);
+    usual_ +=
+        (departure - usual_) * (seen_ < kWarmUp ? 1.0f / static_cast<float>(seen_ + 1) : kFollow);
     ++seen_;
     if (open_ && n - open_->lastDeparture > 2 * kGuard) {
       waiting_ = open_;

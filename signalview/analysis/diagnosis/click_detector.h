@@ -29,9 +29,10 @@ class ClickDetector {
   std::optional<Run> Judge(float before, float x, float after) {
     const float departure = std::fabs(x - 0.5f * (before + after));
     const float level = std::fabs(x);
-    const bool departs = seen_ >= kWarmUp && departure > kThreshold * usual_ &&
-                         departure >= kShareOfPeak * peak_;
-    if (departs || open_ || waiting_ || seen_ < kWarmUp) return JudgeFully(departure, level, departs);
+    const bool departs =
+        seen_ >= kWarmUp && departure > kThreshold * usual_ && departure >= kShareOfPeak * peak_;
+    if (departs || open_ || waiting_ || seen_ < kWarmUp)
+      return JudgeFully(departure, level, departs);
     ++next_;
     departed_ = false;
     usual_ += (departure - usual_) * kFollow;

@@ -44,8 +44,15 @@ double CorrectionBasis::SeenScale() const {
   if (diagnostics.tonesHz.size() == 2) {
     return (diagnostics.tonesHz[1] - diagnostics.tonesHz[0]) / (kZeroToneHz - kOneToneHz);
   }
-  const ToneReading* first = FirstPair();
-  return first ? (first->highHz - first->lowHz) / (kZeroToneHz - kOneToneHz) : 0;
+  // Tones that drift keep their spacing: its mean over time.
+  double sum = 0;
+  std::size_t pairs = 0;
+  for (const ToneReading& r : diagnostics.tonesOverTime) {
+    if (r.lowHz <= 0 || r.highHz <= r.lowHz) continue;
+    sum += r.highHz - r.lowHz;
+    ++pairs;
+  }
+  return pairs > 0 ? sum / static_cast<double>(pairs) / (kZeroToneHz - kOneToneHz) : 0;
 }
 
 std::vector<double> CorrectionBasis::Rates() const {

@@ -75,7 +75,8 @@ struct CorrectionBasis {
   // no steady pair over the whole recording.
   const ToneReading* FirstPair() const;
   // How much a wrong rate scaled the tones, from their spacing (which a
-  // shift leaves alone); 0 when not known.
+  // shift leaves alone): the recording's pair, else the mean over time;
+  // 0 when not known.
   double SeenScale() const;
   // The rates the samples may really have: the one the diagnosis found,
   // else every common rate that fits the tones seen, without the stated one.

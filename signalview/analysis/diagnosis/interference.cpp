@@ -45,7 +45,8 @@ std::optional<InterferenceLine> FindInterferenceLine(const LongSpectrumState& sp
     if (!outside) continue;
     const double peak = power[static_cast<std::size_t>(k)];
     // The peak of its line only.
-    if (peak < power[static_cast<std::size_t>(k - 1)] || peak < power[static_cast<std::size_t>(k + 1)]) {
+    if (peak < power[static_cast<std::size_t>(k - 1)] ||
+        peak < power[static_cast<std::size_t>(k + 1)]) {
       continue;
     }
     std::vector<double> surroundings;
@@ -55,7 +56,8 @@ std::optional<InterferenceLine> FindInterferenceLine(const LongSpectrumState& sp
     }
     if (peak < kLineOverSurroundings * Median(surroundings)) continue;
     double line = 0;
-    for (std::ptrdiff_t j = k - kLineBins; j <= k + kLineBins; ++j) line += power[static_cast<std::size_t>(j)];
+    for (std::ptrdiff_t j = k - kLineBins; j <= k + kLineBins; ++j)
+      line += power[static_cast<std::size_t>(j)];
     const double db = 10 * std::log10(line / tones);
     if (db >= kInterferenceWorthNotingDb && (!strongest || db > strongest->db)) {
       strongest = InterferenceLine{f, db};
@@ -79,10 +81,11 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
   if (!line || HumHarmonic(scene, line->hz)) return std::nullopt;
   const bool below = line->hz < kKeptBandLowHz;
   return Hint{"",
-              Format("A tone at %.0f Hz, ", line->hz) +
-                  Format("%.0f dB ", std::fabs(line->db)) + (line->db >= 0 ? "above" : "below") +
+              Format("A tone at %.0f Hz, ", line->hz) + Format("%.0f dB ", std::fabs(line->db)) +
+                  (line->db >= 0 ? "above" : "below") +
                   " the tones, lies outside their band (900-2200 Hz) and moves their zero "
-                  "crossings" + scene.tones.text + "; filter it out (sox FILE out.wav " +
+                  "crossings" +
+                  scene.tones.text + "; filter it out (sox FILE out.wav " +
                   (below ? "highpass 600" : "sinc 900-2200") +
                   ") or take the receiver's audio before its " +
                   (below ? "sub-audible tone is added." : "pilot or carrier is added."),

@@ -12,7 +12,8 @@ namespace {
 // while u-law and A-law, which only round the samples, keep them all. SoX
 // names the encoding it reads ("GSM", "AMR-NB", "Vorbis", "MPEG audio
 // (layer I, II or III)", "Opus", "LPC-10", "CVSD").
-const char* const kLossyEncodings[] = {"gsm", "amr", "vorbis", "mpeg", "mp3", "opus", "lpc", "cvsd"};
+const char* const kLossyEncodings[] = {"gsm", "amr",  "vorbis", "mpeg",
+                                       "mp3", "opus", "lpc",    "cvsd"};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -23,8 +24,9 @@ std::string Lower(std::string text) {
 std::optional<Hint> Find(const Scene& scene, const Named&) {
   const std::string& encoding = scene.facts.label.sampleFormat;
   const std::string lower = Lower(encoding);
-  const bool lossy = std::any_of(std::begin(kLossyEncodings), std::end(kLossyEncodings),
-                                 [&lower](const char* name) { return lower.find(name) != std::string::npos; });
+  const bool lossy =
+      std::any_of(std::begin(kLossyEncodings), std::end(kLossyEncodings),
+                  [&lower](const char* name) { return lower.find(name) != std::string::npos; });
   if (!scene.lost || !lossy) return std::nullopt;
   return Hint{"",
               "The recording is stored as " + encoding +

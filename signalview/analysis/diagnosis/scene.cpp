@@ -87,12 +87,13 @@ Scene MakeScene(const RecordingAnalysis& analysis, const RecordingFacts& facts,
   scene.noisy = d.snrDb && *d.snrDb < kNeededSnrDb;
   // Lost frames need no knowledge of what was sent: data without a frame,
   // frames skipped, cut short or broken by a dropout, a sync word with
-  // inverted bits, two signals at once, tones that gave nothing.
+  // inverted bits, two signals at once, tones (or a signal in their band)
+  // that gave nothing.
   const bool broken = std::any_of(scene.dropouts.begin(), scene.dropouts.end(),
                                   [](const Dropout& dropout) { return dropout.breaksFrame; });
   scene.lost = !scene.frameless.empty() || !scene.skipped.empty() || scene.cut ||
                d.invertedSyncWords > 0 || scene.overlap.present || broken ||
-               (analysis.frames.empty() &&
-                (d.tonesHz.size() == 2 || scene.humMatters || scene.dcHidesTones));
+               (analysis.frames.empty() && (d.tonesHz.size() == 2 || scene.humMatters ||
+                                            scene.dcHidesTones || DataInBand(analysis)));
   return scene;
 }

@@ -3,8 +3,11 @@
 
 namespace {
 
-std::optional<Hint> Find(const Scene& scene, const Named&) {
-  if (!scene.drifting || !scene.lost || scene.overlap.present) return std::nullopt;
+std::optional<Hint> Find(const Scene& scene, const Named& named) {
+  // A cause named before (a codec, swapped tones) also moves the readings.
+  if (!scene.drifting || !scene.lost || scene.overlap.present || named.lossExplained) {
+    return std::nullopt;
+  }
   double lowestT = 0;
   double highestT = 0;
   double lowest = 1e9;

@@ -17,14 +17,14 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
   const std::optional<double> balance = scene.d.toneBalanceDb;
   if (!scene.lost || !balance || std::fabs(*balance) < kImbalanceWorthNotingDb) return std::nullopt;
   const bool upperWeak = *balance > 0;
-  return Hint{"",
-              std::string("The ") + (upperWeak ? "upper" : "lower") +
-                  Format(" tone lies %.0f dB below the other", std::fabs(*balance)) +
-                  scene.tones.text +
-                  ", as a receiver's filter, its de-emphasis or an echo leaves it, so noise moves its "
-                  "crossings first; take the receiver's flat (discriminator) output, or use "
-                  "--repair to raise it.",
-              scene.tones.startS, scene.tones.endS, "unequal tones"};
+  return Hint{
+      "",
+      std::string("The ") + (upperWeak ? "upper" : "lower") +
+          Format(" tone lies %.0f dB below the other", std::fabs(*balance)) + scene.tones.text +
+          ", as a receiver's filter, its de-emphasis or an echo leaves it, so noise moves its "
+          "crossings first; take the receiver's flat (discriminator) output, or use "
+          "--repair to raise it.",
+      scene.tones.startS, scene.tones.endS, "unequal tones"};
 }
 
 // The weaker tone raised to the other, with the band limit beside it, since

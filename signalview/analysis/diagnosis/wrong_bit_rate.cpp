@@ -12,8 +12,8 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
   // Only clear decisions tell a bit rate; wavering ones (noise, hum, a DC
   // offset) give spacings of no sender's bits.
   const Diagnostics& d = scene.d;
-  if (!d.bitRate || d.recordedRate || scene.noisy || !d.marginTenth || *d.marginTenth < kClearDecisions ||
-      std::fabs(*d.bitRate / kBitRate - 1) <= kOtherBitRate) {
+  if (!d.bitRate || d.recordedRate || scene.noisy || !d.marginTenth ||
+      *d.marginTenth < kClearDecisions || std::fabs(*d.bitRate / kBitRate - 1) <= kOtherBitRate) {
     return std::nullopt;
   }
   const double rate = *d.bitRate;

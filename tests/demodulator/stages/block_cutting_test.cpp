@@ -195,6 +195,51 @@ TEST_P(BlockCutting, WholeChainWritesTheSameBytes) {
   EXPECT_TRUE(SameSequence(blockSink.bytes, cutSink.bytes));
 }
 
+// The bits a block reports are where the sample-by-sample stages take
+// them, at the filter levels they compute, and asking for them changes no
+// byte.
+TEST_P(BlockCutting, ReportedBitsAreTheSampleBySampleOnes) {
+  const Samples samples = ToneSignal(RandomFramedBits(random, 10), random);
+  DemodulatorState plain{};
+  DemodulatorState reported{};
+  DemodulatorState reference{};
+  ByteCollector plainSink;
+  ByteCollector reportedSink;
+  std::size_t bits = 0;
+  for (std::size_t pos = 0; pos < samples.size(); pos += 256) {
+    const std::size_t count = std::min<std::size_t>(256, samples.size() - pos);
+    Samples block(samples.begin() + static_cast<std::ptrdiff_t>(pos),
+                  samples.begin() + static_cast<std::ptrdiff_t>(pos + count));
+    ProcessBlock(plain, block.data(), count, plainSink);
+    BlockBits report;
+    ProcessBlock(reported, block.data(), count, reportedSink, &report);
+
+    ZeroCrossingDetector(reference.zeroCrossing, block.data(), block.data(), count);
+    PulseStretcher(reference.pulseStretcher, block.data(), block.data(), count);
+    CoincidenceGate(reference.coincidenceGate, block.data(), block.data(), count);
+    Samples levels(count);
+    LowPassFilter(reference.lowPassFilter, block.data(), levels.data(), count);
+    Samples decisions = levels;
+    Slicer(decisions.data(), count);
+    std::vector<std::size_t> offsets;
+    std::vector<std::int32_t> bitLevels;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (BitClock(reference.bitClock, &decisions[k], 1, reference.bitRing) != 1) continue;
+      offsets.push_back(k);
+      bitLevels.push_back(levels[k]);
+    }
+    ASSERT_EQ(report.count, offsets.size()) << pos;
+    for (std::size_t b = 0; b < report.count; ++b) {
+      EXPECT_EQ(report.offsets[b], offsets[b]);
+      EXPECT_EQ(report.levels[b], bitLevels[b]);
+    }
+    bits += report.count;
+  }
+  EXPECT_GT(bits, samples.size() / 41);
+  EXPECT_TRUE(SameSequence(plainSink.bytes, reportedSink.bytes));
+  EXPECT_GE(plainSink.bytes.size(), 30u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, BlockCutting, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace

@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x7E};
+const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23,
+                                          0x45, 0x67, 0x89, 0xAB, 0x7E};
 
 ToneSignalOptions Frames() {
   ToneSignalOptions options;
@@ -45,10 +46,10 @@ TEST(CauseMeasures, ClicksAreCountedWhereThereAreClicks) {
     NoiseColour colour = NoiseColour::kWhite;
     double zeroLevel = 1;
   };
-  for (const Case c : {Case{0, 1e9, 1}, Case{0, 12, 1}, Case{0, 20, 2}, Case{20, 1e9, 1},
-                       Case{20, 20, 2}, Case{40, 14, 3}, Case{0, 10, 1, NoiseColour::kBand},
-                       Case{0, 10, 1, NoiseColour::kPink}, Case{0, 20, 1, NoiseColour::kBand, 0.1},
-                       Case{0, 20, 1, NoiseColour::kWhite, 0.1}}) {
+  for (const Case c :
+       {Case{0, 1e9, 1}, Case{0, 12, 1}, Case{0, 20, 2}, Case{20, 1e9, 1}, Case{20, 20, 2},
+        Case{40, 14, 3}, Case{0, 10, 1, NoiseColour::kBand}, Case{0, 10, 1, NoiseColour::kPink},
+        Case{0, 20, 1, NoiseColour::kBand, 0.1}, Case{0, 20, 1, NoiseColour::kWhite, 0.1}}) {
     SCOPED_TRACE(std::to_string(c.clicksPerSecond) + " a second at " + std::to_string(c.snrDb) +
                  " dB");
     ToneSignalOptions options = Frames();
@@ -150,7 +151,7 @@ TEST(CauseMeasures, ToneBalanceIsTheTonesPowerRatio) {
   };
   const std::vector<std::uint8_t> mostlyOnes = {0x7E, 0xAA, 0x92, 0xF7, 0xEF, 0x7E};
   const Case cases[] = {
-      {1.0, 1e9, kFrame, 0},       {1.0, 1e9, mostlyOnes, 0}, {0.1, 1e9, kFrame, 20},
+      {1.0, 1e9, kFrame, 0},        {1.0, 1e9, mostlyOnes, 0}, {0.1, 1e9, kFrame, 20},
       {0.3, 1e9, mostlyOnes, 10.5}, {0.3, 30, kFrame, 10.5},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,10 @@
 #   bench/signalview_archive.sh build/bin [COUNT]
 #
 # The recordings are names of one file (hard links): both ways read the
-# same bytes, from the page cache after the first.
+# same bytes, from the page cache after the first. Each recording's
+# converted samples go into a temporary file in $TMPDIR (115 MB): on a disk,
+# writing 15 of them at once bounds the speed-up; TMPDIR=/dev/shm keeps
+# them in memory.
 set -eu
 
 bin=$(cd "$1" && pwd)

@@ -223,7 +223,9 @@ std::vector<Dropout> Dropouts(const RecordingAnalysis& analysis) {
       before = before || HoldsTones(analysis, run.start - d);
       after = after || HoldsTones(analysis, end - 1 + d);
     }
-    if (!before) continue;
+    // Zeros that run to the end are the recording's end (a filter's tail):
+    // a frame cut there shows as cut off.
+    if (!before || end >= analysis.sampleCount) continue;
     const bool breaksFrame = breaks(run.start);
     if (breaksFrame || (after && run.length <= kLongestDropout)) {
       dropouts.push_back(Dropout{SampleStretch{run.start, end}, breaksFrame});

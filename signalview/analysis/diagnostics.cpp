@@ -302,7 +302,8 @@ double CommonRate(double rate) {
 
 }  // namespace
 
-Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& facts) {
+Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& facts,
+                     const Experiment* experiment) {
   Diagnostics d;
   d.samples = analysis.sampleCount;
   d.durationS = static_cast<double>(d.samples) / kSampleRate;
@@ -377,6 +378,6 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
       d.recordedRate = CommonRate(presumedRate * nominalCentre / *centre);
     }
   }
-  d.hints = NameCauses(analysis, facts, d);
+  d.hints = NameCauses(analysis, facts, d, experiment);
   return d;
 }

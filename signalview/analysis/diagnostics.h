@@ -91,4 +91,10 @@ struct Diagnostics {
   std::vector<Hint> hints;
 };
 
-Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& facts);
+class Experiment;
+
+// `experiment`, where given, tries each cause's correction over the
+// stretches that lose frames: a cause that claims frames are lost is then
+// named only where its correction recovers some.
+Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& facts,
+                     const Experiment* experiment = nullptr);

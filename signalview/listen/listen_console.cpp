@@ -18,9 +18,7 @@ int ListenToConsole(const ListenSettings& settings) {
   events.notice = [](const std::string& message) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
   };
-  std::string wavPath;
-  events.recording = [&wavPath](const std::string& wav, const std::string& log) {
-    wavPath = wav;
+  events.recording = [](const std::string& wav, const std::string& log) {
     std::fprintf(stderr, "SignalView: recording to %s, frames to %s\n", wav.c_str(), log.c_str());
   };
   std::string message;

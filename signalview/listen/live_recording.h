@@ -35,7 +35,6 @@ class LiveRecording {
   // The WAV file being written, or the last one.
   const std::string& wavPath() const { return wavPath_; }
   const std::string& logPath() const { return logPath_; }
-  bool recording() const { return wav_ != nullptr; }
   // Once a write has failed: why, with the time into the listening.
   const std::string& failure() const { return failure_; }
 

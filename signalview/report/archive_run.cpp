@@ -10,6 +10,7 @@
 #include "signalview/analysis/recording_facts.h"
 #include "common/standard_streams.h"
 #include "signalview/report/report_text.h"
+#include "signalview/repair/stretch_experiment.h"
 #include "signalview/source/host.h"
 
 bool DiagnoseRecording(RecordingSource& source, RecordingAnalysis* analysis,
@@ -17,7 +18,9 @@ bool DiagnoseRecording(RecordingSource& source, RecordingAnalysis* analysis,
   *analysis = AnalyseRecording(source.samples(), {},
                                [&source](std::int64_t wanted) { return source.Available(wanted); });
   if (!source.Finish(message)) return false;
-  *diagnostics = Diagnose(*analysis, GatherFacts(source, *analysis));
+  // The causes' corrections are tried on the samples the pass read.
+  const StretchExperiment experiment(source.samples());
+  *diagnostics = Diagnose(*analysis, GatherFacts(source, *analysis), &experiment);
   return true;
 }
 

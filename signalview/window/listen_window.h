@@ -3,8 +3,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <future>
-#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "signalview/analysis/diagnosis/experiment.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/report/report_text.h"
@@ -350,6 +351,50 @@ TEST(ConfidentFrames, CorruptedOnesAreDoubtful) {
     }
   }
   EXPECT_GT(corrupted, 10u);
+}
+
+// An experiment that answers every candidate alike.
+class FixedExperiment : public Experiment {
+ public:
+  explicit FixedExperiment(TrialResult result) : result_(result) {}
+  std::vector<TrialResult> Run(const std::vector<RepairCandidate>& candidates,
+                               const std::vector<SampleStretch>& stretches) const override {
+    EXPECT_FALSE(stretches.empty());
+    return std::vector<TrialResult>(candidates.size(), result_);
+  }
+
+ private:
+  TrialResult result_;
+};
+
+// A cause that claims frames are lost is named where its correction brings
+// frames back, with that evidence, and not where none does: then the loss
+// stays unexplained and says what was tried. A fact of the file is named
+// whatever the trial.
+TEST(Experiment, ACauseIsNamedOnlyWhereItsCorrectionRecoversFrames) {
+  ToneSignalOptions noisy = Frames(20);
+  noisy.snrDb = 8;
+  const Analysed a = Analyse(noisy);
+  ASSERT_TRUE(Has(a.diagnostics, "low_snr"));
+  RecordingFacts facts;
+  facts.raw = true;
+  const FixedExperiment recovers(TrialResult{{2, 0}, {18, 15}});
+  const Diagnostics named = Diagnose(a.analysis, facts, &recovers);
+  ASSERT_EQ(Codes(named), std::vector<std::string>{"low_snr"});
+  EXPECT_NE(named.hints[0].text.find("gives 18 frames that end in END (15 confident) against 2 (0)"),
+            std::string::npos)
+      << named.hints[0].text;
+
+  const FixedExperiment nothing(TrialResult{{2, 0}, {2, 0}});
+  const Diagnostics unnamed = Diagnose(a.analysis, facts, &nothing);
+  ASSERT_EQ(Codes(unnamed), std::vector<std::string>{"frames_lost"});
+  EXPECT_NE(unnamed.hints[0].text.find("corrected for noise"), std::string::npos)
+      << unnamed.hints[0].text;
+
+  ToneSignalOptions swapped = Frames();
+  std::swap(swapped.oneFrequency, swapped.zeroFrequency);
+  const Analysed s = Analyse(swapped);
+  EXPECT_EQ(Codes(Diagnose(s.analysis, facts, &nothing)), std::vector<std::string>{"tones_swapped"});
 }
 
 // Every stretch traced from its checkpoint gives the pass's bytes and bits,

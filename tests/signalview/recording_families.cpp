@@ -113,9 +113,11 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--hum", "123", "--hum-level", "0.45"})));
     f.push_back(F("clicks", "impulse_noise", S({"--clicks", "20", "--click-level", "0.9"}),
                   S({"--clicks", "40", "--click-level", "0.7", "--snr", "25"})));
-    f.push_back(With(F("unequal tones", "tone_imbalance", S({"--zero-level", "0.2", "--snr", "15"}),
-                       S({"--zero-level", "0.15", "--snr", "18"})),
-                     {"--noise", "pink"}));
+    f.push_back(Open(With(F("unequal tones", "tone_imbalance",
+                            S({"--zero-level", "0.2", "--snr", "15"}),
+                            S({"--zero-level", "0.15", "--snr", "18"})),
+                          {"--noise", "pink"}),
+                     "its equalising recovers no frame over the lossy stretches, so it is not named"));
     f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
                   S({"--bit-rate", "300", "--snr", "20"})));
     f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),

@@ -499,6 +499,25 @@ class WindowTest : public QObject {
     QVERIFY2(eye.Opening() > 0.9, qPrintable(QString::number(eye.Opening())));
   }
 
+  // A long recording with a burst amid hiss opens (as its report does) on
+  // the first burst of tones, not on the hiss before it, with times on its
+  // clock.
+  void LongRecordingOpensOnTheFirstBurstOfTones() {
+    ToneSignalOptions hiss;
+    hiss.snrDb = 25;
+    hiss.leadingSilence = 70;
+    const QString path = folder_.filePath(QStringLiteral("hiss.raw"));
+    WriteRaw(path, 5, hiss);
+    window_->OpenRecording(path, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->loading(), 30000);
+    const Frame& first = window_->analysis()->frames.front();
+    QVERIFY(first.startSample > 70 * 48000);
+    QVERIFY2(window_->view().start > 69 * 48000 && window_->view().start < first.startSample,
+             qPrintable(QString::number(window_->view().start / 48000.0)));
+    QVERIFY(window_->view().end() > first.startSample);
+    QCOMPARE(window_->viewed().chosenFrame, 0);
+  }
+
   // Open Recent lists the recording opened last first; a new window takes
   // the size the last one closed with.
   void RemembersRecentFilesAndSize() {

@@ -48,11 +48,15 @@ struct Scene {
   bool noisy = false;     // below the ratio the detector needs
   // Frames were lost, as the recording shows without knowing what was sent.
   bool lost = false;
+  // Where: data without a frame, a frame lost between two, bursts without
+  // one, doubtful frames; the stretches a correction is tried over.
+  std::vector<SampleStretch> lossy{};
 };
 
 // What the causes before one in the table have named.
 struct Named {
   std::vector<Hint> hints;
+  std::vector<std::string> tried;  // corrections that recovered nothing
   bool lossExplained = false;   // frames_lost is not needed
   bool noiseExplained = false;  // the noise reading is spoilt: no low_snr
 };
@@ -68,4 +72,8 @@ struct Cause {
   bool stopsTable;     // named, it explains every other figure
   bool explainsLoss;   // named, frames_lost is not
   bool explainsNoise;  // named, the noise it adds is no low_snr
+  // A fact of the file or of its samples (its format, a stated rate,
+  // exact zeros, clipping): named from the fact, without a trial of its
+  // correction.
+  bool fact = false;
 };

@@ -18,12 +18,18 @@
 #include <vector>
 
 #include "signalview/analysis/diagnosis/cause.h"
+#include "signalview/analysis/diagnosis/experiment.h"
 
 const std::vector<const Cause*>& CauseTable();
 
 // The hints for a recording: each cause of the table that finds itself.
+// Where frames were lost and `experiment` is given, a cause whose
+// correction works on the recording's own samples is named only when that
+// correction, tried over the stretches that lose frames, recovers frames
+// there (its hint then says so); the facts of the file, and causes without
+// such a correction, are named from their measurement.
 std::vector<Hint> NameCauses(const RecordingAnalysis& analysis, const RecordingFacts& facts,
-                             const Diagnostics& d);
+                             const Diagnostics& d, const Experiment* experiment = nullptr);
 
 // Every cause's corrections, in the order of the table.
 std::vector<RepairCandidate> CauseCorrections(const CorrectionBasis& basis);

@@ -26,4 +26,4 @@ void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candida
 }  // namespace
 
 extern const Cause kChannelsCancel;
-const Cause kChannelsCancel{"channels_cancel", Find, Correct, true, true, true};
+const Cause kChannelsCancel{"channels_cancel", Find, Correct, true, true, true, true};

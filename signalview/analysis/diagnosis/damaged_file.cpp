@@ -24,4 +24,4 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
 }  // namespace
 
 extern const Cause kDamagedFile;
-const Cause kDamagedFile{"damaged_file", Find, nullptr, false, true, true};
+const Cause kDamagedFile{"damaged_file", Find, nullptr, false, true, true, true};

@@ -30,4 +30,4 @@ void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candida
 }  // namespace
 
 extern const Cause kExactZeros;
-const Cause kExactZeros{"exact_zeros", Find, Correct, false, true, true};
+const Cause kExactZeros{"exact_zeros", Find, Correct, false, true, true, true};

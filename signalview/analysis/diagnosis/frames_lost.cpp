@@ -3,9 +3,27 @@
 
 namespace {
 
-// Where frames were lost: the first place of each kind.
+// What was tried where frames were lost, for the sentence.
+std::string WhatWasTried(const Named& named) {
+  if (named.tried.empty()) return "";
+  std::string tried;
+  for (const std::string& name : named.tried) tried += (tried.empty() ? "" : ", ") + name;
+  return " (corrected for " + tried + " there, no more frames came)";
+}
+
+std::optional<Hint> Where(const Scene& scene);
+
 std::optional<Hint> Find(const Scene& scene, const Named& named) {
   if (!scene.lost || named.lossExplained) return std::nullopt;
+  std::optional<Hint> hint = Where(scene);
+  const std::string phrase = "though no fault of the signal was found that explains it";
+  const std::size_t at = hint->text.find(phrase);
+  if (at != std::string::npos) hint->text.insert(at + phrase.size(), WhatWasTried(named));
+  return hint;
+}
+
+// Where frames were lost: the first place of each kind.
+std::optional<Hint> Where(const Scene& scene) {
   const RecordingAnalysis& analysis = scene.analysis;
   if (analysis.frames.empty()) {
     return Hint{"",

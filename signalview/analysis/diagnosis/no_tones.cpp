@@ -27,4 +27,4 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
 }  // namespace
 
 extern const Cause kNoTones;
-const Cause kNoTones{"no_tones", Find, nullptr, false, true, true};
+const Cause kNoTones{"no_tones", Find, nullptr, false, true, true, true};

@@ -50,4 +50,4 @@ void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candida
 }  // namespace
 
 extern const Cause kRateMismatch;
-const Cause kRateMismatch{"rate_mismatch", Find, Correct, true, true, true};
+const Cause kRateMismatch{"rate_mismatch", Find, Correct, true, true, true, true};

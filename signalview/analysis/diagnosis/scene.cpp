@@ -66,6 +66,50 @@ double MedianSwing(const RecordingAnalysis& analysis) {
   return swings[swings.size() / 2];
 }
 
+// Stretches lead the frames they hold by this much, so that the stages
+// settle (the filters, the bit clock) before the preamble.
+constexpr std::int64_t kTrialLead = 9600;  // 0.2 s
+constexpr std::int64_t kTrialTail = 2400;
+// A frame: its bytes' bits after its first.
+std::int64_t FrameEnd(const Frame& frame) {
+  return frame.startSample + static_cast<std::int64_t>(frame.bytes.size()) * 8 * kSamplesPerBit;
+}
+// Tried over at most this much of the recording, in its order.
+constexpr std::int64_t kMostTried = 60 * 48000;
+
+std::vector<SampleStretch> LossyStretches(const RecordingAnalysis& analysis, const Diagnostics& d,
+                                          const Scene& scene) {
+  std::vector<SampleStretch> lossy = scene.frameless;
+  lossy.insert(lossy.end(), scene.skipped.begin(), scene.skipped.end());
+  for (const Burst& burst : d.bursts) {
+    if (!burst.completeFrame) lossy.push_back({burst.startSample, burst.endSample});
+  }
+  for (const Frame& frame : analysis.frames) {
+    if (!frame.confident) lossy.push_back({frame.startSample, FrameEnd(frame)});
+  }
+  if (lossy.empty() && analysis.frames.empty()) lossy.push_back({0, analysis.sampleCount});
+  for (SampleStretch& stretch : lossy) {
+    stretch.start = std::max<std::int64_t>(0, stretch.start - kTrialLead);
+    stretch.end = std::min(analysis.sampleCount, stretch.end + kTrialTail);
+  }
+  std::sort(lossy.begin(), lossy.end(),
+            [](const SampleStretch& a, const SampleStretch& b) { return a.start < b.start; });
+  // Overlapping ones as one, up to the most that is tried.
+  std::vector<SampleStretch> merged;
+  std::int64_t total = 0;
+  for (const SampleStretch& stretch : lossy) {
+    if (!merged.empty() && stretch.start <= merged.back().end) {
+      total += std::max<std::int64_t>(0, stretch.end - merged.back().end);
+      merged.back().end = std::max(merged.back().end, stretch.end);
+    } else {
+      merged.push_back(stretch);
+      total += stretch.end - stretch.start;
+    }
+    if (total >= kMostTried) break;
+  }
+  return merged;
+}
+
 }  // namespace
 
 Scene MakeScene(const RecordingAnalysis& analysis, const RecordingFacts& facts,
@@ -95,5 +139,6 @@ Scene MakeScene(const RecordingAnalysis& analysis, const RecordingFacts& facts,
                d.invertedSyncWords > 0 || scene.overlap.present || broken ||
                (analysis.frames.empty() && (d.tonesHz.size() == 2 || scene.humMatters ||
                                             scene.dcHidesTones || DataInBand(analysis)));
+  scene.lossy = LossyStretches(analysis, d, scene);
   return scene;
 }

@@ -21,4 +21,4 @@ void Correct(const CorrectionBasis&, std::vector<RepairCandidate>& candidates) {
 }  // namespace
 
 extern const Cause kTonesSwapped;
-const Cause kTonesSwapped{"tones_swapped", Find, Correct, false, true, true};
+const Cause kTonesSwapped{"tones_swapped", Find, Correct, false, true, true, true};

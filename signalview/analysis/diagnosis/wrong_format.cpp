@@ -70,4 +70,4 @@ void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candida
 }  // namespace
 
 extern const Cause kWrongFormat;
-const Cause kWrongFormat{"wrong_format", Find, Correct, true, true, true};
+const Cause kWrongFormat{"wrong_format", Find, Correct, true, true, true, true};

@@ -64,13 +64,18 @@ int Repair(const SignalViewOptions& options, const AnalysedRecording& recording)
   const auto say = RepairTextOutput(options.repairPath);
   RepairReadings readings;
   std::string message;
-  if (!readings.Make(options.recording, options.raw, &message)) {
+  if (!readings.Describe(options.recording, options.raw, recording.diagnostics.label,
+                         recording.source.samples(), &message)) {
     std::fprintf(stderr, "SignalView: %s\n", message.c_str());
     return kCannotRead;
   }
   if (!RepairFits(readings.readings()[0].sampleCount)) return kCannotWrite;
   RepairFindings findings =
       PlanRepair(BasisOf(recording.analysis), recording.diagnostics, readings);
+  if (!readings.Make(findings.candidates, &message)) {
+    std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+    return kCannotRead;
+  }
   {
     ProgressLine progress;
     RunRepair(findings, readings, [&progress](double share) {

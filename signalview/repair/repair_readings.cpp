@@ -1,40 +1,14 @@
 #include "signalview/repair/repair_readings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <thread>
 #include <tuple>
 
 #include "common/sox_arguments.h"
-#include "signalview/analysis/diagnosis/common_rates.h"
-#include "signalview/analysis/diagnosis/correction.h"
-#include "signalview/analysis/recording_facts.h"
 #include "signalview/source/file_access.h"
-#include "signalview/source/host.h"
 #include "signalview/source/recording_source.h"
 #include "signalview/source/thread_or_here.h"
-
-namespace {
-
-// The stated rate from the two lengths, snapped to the nearest common rate
-// within 2 % (the lengths of a short file, or one SoX cut short, read a
-// rate a little off).
-double StatedRate(std::int64_t nativeCount, std::int64_t convertedCount) {
-  if (nativeCount <= 0 || convertedCount <= 0) return kRepairRate;
-  const double rate =
-      kRepairRate * static_cast<double>(nativeCount) / static_cast<double>(convertedCount);
-  double nearest = 0;
-  for (const double common : kCommonRates) {
-    if (std::fabs(rate - common) <= 0.02 * common &&
-        (nearest == 0 || std::fabs(rate - common) < std::fabs(rate - nearest))) {
-      nearest = common;
-    }
-  }
-  return nearest > 0 ? nearest : std::round(rate);
-}
-
-}  // namespace
 
 void RepairReadings::Stop() {
   const std::lock_guard<std::mutex> lock(stopping_);
@@ -46,15 +20,16 @@ RepairReadings::~RepairReadings() {
   for (const int descriptor : descriptors_) file_access::Close(descriptor);
 }
 
-bool RepairReadings::Make(const std::string& recording, bool raw, std::string* message) {
+bool RepairReadings::Describe(const std::string& recording, bool raw, const RecordingLabel& label,
+                              const SampleFile& samples, std::string* message) {
   raw_ = raw;
+  recording_ = recording;
+  if (!samples_.OpenSameFile(samples)) {
+    *message = "cannot read " + recording;
+    return false;
+  }
+  const int descriptor = samples_.descriptor();
   if (raw) {
-    const int descriptor = file_access::OpenForReading(recording);
-    if (descriptor < 0) {
-      *message = "cannot read " + recording;
-      return false;
-    }
-    descriptors_.push_back(descriptor);
     for (const auto& [fault, description, format] :
          {std::tuple{"", "", SampleFormat::kSigned32Little},
           std::tuple{"raw sample format", "read as 16-bit samples", SampleFormat::kSigned16Little},
@@ -63,40 +38,55 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
       readings_.push_back(
           {fault, description, descriptor, format, SampleCount(descriptor, format)});
     }
+    conversions_.resize(readings_.size());
     native_ = 0;
     alternatives_ = {1, 2};
     return true;
   }
+  readings_.push_back({"", "", descriptor, SampleFormat::kSigned32Little,
+                       SampleCount(descriptor, SampleFormat::kSigned32Little)});
+  conversions_.emplace_back();
+  const std::string input = AsFileArgument(recording);
+  std::vector<std::string> stated = SoxArguments(input, "-");
+  stated.erase(std::remove(stated.begin(), stated.end(), "-r48000"), stated.end());
+  // At 48000 the samples at the stated rate are reading 0 itself; a rate
+  // the file does not state gives none to try others against.
+  statedRate_ = label.rate > 0 ? label.rate : kRepairRate;
+  if (label.rate > 0 && label.rate != kRepairRate) {
+    native_ = readings_.size();
+    readings_.push_back({"wrong rate", "SoX without its rate change"});
+    conversions_.push_back(stated);
+  } else if (label.rate > 0) {
+    native_ = 0;
+  }
+  // Only a recording with a second channel gets the readings of one
+  // channel each.
+  for (int channel = 1; label.channels >= 2 && channel <= 2; ++channel) {
+    alternatives_.push_back(readings_.size());
+    readings_.push_back({"channels cancel",
+                         channel == 1 ? "take the left channel (SoX remix 1, no rate change)"
+                                      : "take the right channel (SoX remix 2, no rate change)"});
+    conversions_.push_back(stated);
+    conversions_.back().push_back("remix");
+    conversions_.back().push_back(std::to_string(channel));
+  }
+  return true;
+}
+
+bool RepairReadings::Make(const std::vector<RepairCandidate>& candidates, std::string* message) {
   struct Conversion {
-    std::string fault;
-    std::string description;
-    std::vector<std::string> arguments;
+    std::size_t reading = 0;
     int descriptor = -1;
     bool made = false;
     std::string message;
   };
-  const std::string input = AsFileArgument(recording);
-  // The channels the file states, so that only a recording with a second
-  // channel gets the readings of one channel each.
-  std::string description;
-  const bool described =
-      host::SoxText({"--no-glob", "-V3", input, "-n", "trim", "0", "0"}, &description);
-  const bool channels = described && ParseSoxInfo(description).channels >= 2;
-  std::vector<Conversion> conversions(channels ? 4 : 2);
-  conversions[0].arguments = SoxArguments(input, "-");
-  conversions[1].fault = "wrong rate";
-  conversions[1].description = "SoX without its rate change";
-  conversions[1].arguments = SoxArguments(input, "-");
-  auto& stated = conversions[1].arguments;
-  stated.erase(std::remove(stated.begin(), stated.end(), "-r48000"), stated.end());
-  for (int channel = 1; channels && channel <= 2; ++channel) {
-    Conversion& c = conversions[static_cast<std::size_t>(1 + channel)];
-    c.fault = "channels cancel";
-    c.description = channel == 1 ? "take the left channel (SoX remix 1, no rate change)"
-                                 : "take the right channel (SoX remix 2, no rate change)";
-    c.arguments = stated;
-    c.arguments.push_back("remix");
-    c.arguments.push_back(std::to_string(channel));
+  std::vector<Conversion> conversions;
+  for (std::size_t k = 0; k < readings_.size(); ++k) {
+    const bool used = std::any_of(candidates.begin(), candidates.end(),
+                                  [k](const RepairCandidate& c) { return c.reading == k; });
+    if (used && !conversions_[k].empty() && readings_[k].descriptor < 0) {
+      conversions.push_back({k, -1, false, {}});
+    }
   }
   for (Conversion& c : conversions) {
     c.descriptor = host::MakeUnnamedFile();
@@ -111,17 +101,19 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   std::vector<host::SoxRun> sox(conversions.size());
   {
     const std::lock_guard<std::mutex> lock(stopping_);
-    for (host::SoxRun& run : sox) {
-      if (stopped_) run.End();
-      runs_.push_back(&run);
+    if (stopped_) {
+      for (const Conversion& c : conversions) file_access::Close(c.descriptor);
+      return false;
     }
+    for (host::SoxRun& run : sox) runs_.push_back(&run);
   }
   std::vector<std::thread> runs;
   for (std::size_t k = 0; k < conversions.size(); ++k) {
-    const auto convert = [&c = conversions[k], &run = sox[k]] {
+    const auto convert = [&c = conversions[k], &run = sox[k],
+                          &arguments = conversions_[conversions[k].reading]] {
       try {
         std::vector<std::string> warnings;
-        c.made = run.Run(c.arguments, c.descriptor, {}, &warnings, &c.message);
+        c.made = run.Run(arguments, c.descriptor, {}, &warnings, &c.message);
       } catch (const std::bad_alloc&) {
         c.message = "not enough memory";
       }
@@ -140,22 +132,14 @@ bool RepairReadings::Make(const std::string& recording, bool raw, std::string* m
   // without it.
   for (const Conversion& c : conversions) {
     if (c.made) continue;
-    *message = "cannot read " + recording + " with SoX" +
-               (c.description.empty() ? std::string() : " (" + c.description + ")") +
-               (c.message.empty() ? std::string() : ": " + c.message);
+    *message = "cannot read " + recording_ + " with SoX (" + readings_[c.reading].description +
+               ")" + (c.message.empty() ? std::string() : ": " + c.message);
     return false;
   }
-  auto add = [this](const Conversion& c) {
-    readings_.push_back({c.fault, c.description, c.descriptor, SampleFormat::kSigned32Little,
-                         SampleCount(c.descriptor, SampleFormat::kSigned32Little)});
-    return readings_.size() - 1;
-  };
-  add(conversions[0]);
-  native_ = add(conversions[1]);
-  statedRate_ = StatedRate(readings_[*native_].sampleCount, readings_[0].sampleCount);
-  if (channels) {
-    alternatives_.push_back(add(conversions[2]));
-    alternatives_.push_back(add(conversions[3]));
+  for (const Conversion& c : conversions) {
+    RepairReading& reading = readings_[c.reading];
+    reading.descriptor = c.descriptor;
+    reading.sampleCount = SampleCount(c.descriptor, reading.format);
   }
   return true;
 }

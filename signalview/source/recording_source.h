@@ -41,6 +41,7 @@ class RecordingSource {
   void Cancel() { sox_.End(); }
 
   SampleFile& samples() { return samples_; }
+  const SampleFile& samples() const { return samples_; }
   bool raw() const { return raw_; }
   const std::string& recording() const { return recording_; }
 

@@ -25,6 +25,9 @@ class SampleFile {
   bool OpenSameFile(const SampleFile& other);
 
   std::int64_t sampleCount() const { return sampleCount_; }
+  // The open file for readers of their own (pread-like, at their own
+  // places); -1 when none is open.
+  int descriptor() const { return descriptor_; }
 
   // Takes the file's length again, for a file that is still being written.
   void Refresh();

@@ -13,8 +13,8 @@
 
 #include "common/text_encoding.h"
 
-RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis& basis,
-                           const Diagnostics& diagnostics,
+RepairDialog::RepairDialog(const QString& recording, bool raw, const SampleFile& samples,
+                           const RepairBasis& basis, const Diagnostics& diagnostics,
                            std::function<void(const QString&)> openRepaired, QWidget* parent)
     : QDialog(parent), recording_(recording), openRepaired_(std::move(openRepaired)) {
   setWindowTitle(QStringLiteral("Repair %1").arg(QFileInfo(recording).fileName()));
@@ -40,15 +40,22 @@ RepairDialog::RepairDialog(const QString& recording, bool raw, const RepairBasis
   layout->addWidget(buttons);
   resize(980, 560);
 
-  const std::string file = Utf8(recording.toStdU16String());
-  worker_ = std::thread([this, file, raw, basis, diagnostics] {
-    std::string message;
+  // The window's samples are shared here, before the window may open
+  // another recording.
+  std::string described;
+  const bool shared = readings_.Describe(Utf8(recording.toStdU16String()), raw, diagnostics.label,
+                                         samples, &described);
+  worker_ = std::thread([this, shared, described, basis, diagnostics] {
+    std::string message = described;
     std::shared_ptr<RepairFindings> findings;
-    if (readings_.Make(file, raw, &message)) {
+    if (shared) {
       findings = std::make_shared<RepairFindings>(PlanRepair(basis, diagnostics, readings_));
       const QString plan = QString::fromStdString(RepairTable(*findings, readings_));
       QMetaObject::invokeMethod(
           this, [this, plan] { table_->setPlainText(plan); }, Qt::QueuedConnection);
+      if (!readings_.Make(findings->candidates, &message)) findings.reset();
+    }
+    if (findings) {
       RunRepair(*findings, readings_, [this](double share) {
         QMetaObject::invokeMethod(
             this, [this, share] { progress_->setValue(static_cast<int>(share * 1000)); },

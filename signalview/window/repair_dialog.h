@@ -21,9 +21,10 @@ class QPushButton;
 // recording.
 class RepairDialog : public QDialog {
  public:
-  RepairDialog(const QString& recording, bool raw, const RepairBasis& basis,
-               const Diagnostics& diagnostics, std::function<void(const QString&)> openRepaired,
-               QWidget* parent);
+  // `samples`: what the window's analysis read of the recording, shared.
+  RepairDialog(const QString& recording, bool raw, const SampleFile& samples,
+               const RepairBasis& basis, const Diagnostics& diagnostics,
+               std::function<void(const QString&)> openRepaired, QWidget* parent);
   ~RepairDialog() override;
 
   bool searching() const { return !searched_; }

@@ -219,7 +219,8 @@ void SignalViewWindow::Repair() {
     repaired->show();
     repaired->OpenRecording(path, false);
   };
-  auto* const dialog = new RepairDialog(recordingPath_, source_->raw(), BasisOf(*analysis_),
+  auto* const dialog = new RepairDialog(recordingPath_, source_->raw(), source_->samples(),
+                                        BasisOf(*analysis_),
                                         diagnostics_, openBeside, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();

@@ -360,6 +360,42 @@ TEST(Repair, ReadingsThatCannotBeMadeEndTheRun) {
   EXPECT_FALSE(FileExists(folder.File("out.wav")));
 }
 
+// The temporary disk holds the conversion that the analysis read, which the
+// candidates share, and the readings they use: for a header that states a
+// rate below 48000, the samples at that rate besides, and no more. A
+// folder with just that room suffices.
+TEST(Repair, TemporaryDiskIsOneConversionAndTheReadingsUsed) {
+  SKIP_WITHOUT_PRIVATE_MOUNT();
+  TempFolder folder;
+  // Tones at 48000 in a file that states 8000; 100 samples that state 1 Hz,
+  // which SoX makes 4.8 million.
+  const std::vector<std::pair<const char*, double>> recordings = {{"labelled.wav", 8000},
+                                                                  {"one_hertz.wav", 1}};
+  MakeRecording({"header states 8000", {"--label-rate", "8000"}}, folder,
+                folder.File("labelled.wav"));
+  WriteFile(folder.File("one_hertz.wav"),
+            EncodeWav16(std::vector<double>(100, 0.25), 1));
+  std::filesystem::create_directory(folder.File("small"));
+  for (const auto& [name, rate] : recordings) {
+    SCOPED_TRACE(name);
+    const std::uintmax_t samples = (std::filesystem::file_size(folder.File(name)) - 44) / 2;
+    const double conversion = 4.0 * static_cast<double>(samples) * 48000.0 / rate;
+    const auto room = static_cast<std::uintmax_t>(conversion) + 4 * samples + 65536;
+    std::vector<std::string> command = PrivateMountCommand();
+    command.insert(command.end(),
+                   {"/bin/sh", "-c",
+                    "mount -t tmpfs -o size=" + std::to_string(room) +
+                        " none small && TMPDIR=small \"$0\" --repair out.wav " + name +
+                        " 2>&1; echo \"exit $?\"",
+                    SIGNALVIEW_PATH});
+    const ProgramResult run = RunProgram(command, folder.path());
+    EXPECT_EQ(run.output.find("No space left"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.output.find("exit 0\n") != std::string::npos ||
+                run.output.find("exit 3\n") != std::string::npos)
+        << run.output;
+  }
+}
+
 // Where the system gives no thread beyond the first (a limit on processes,
 // as a memory limit also brings), the candidates run on the one thread
 // there is: the same repair, never an abort.

@@ -96,8 +96,9 @@ class RepairDialogTest : public QObject {
   }
 
   // Closing the dialog while SoX makes its readings ends them at once: the
-  // window does not wait for them. SoX's stand-in describes the recording
-  // (the real SoX) but converts without end, noting its process id.
+  // window does not wait for them. SoX's stand-in converts without end,
+  // noting its process id; a stated rate other than 48000 asks for a
+  // reading of its own.
   void ClosingEndsItsSoxAtOnce() {
     QTemporaryDir folder;
     const QString recording = folder.filePath(QStringLiteral("swapped.wav"));
@@ -118,7 +119,11 @@ class RepairDialogTest : public QObject {
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", folder.path().toUtf8() + ":" + path);
-    auto* const dialog = new RepairDialog(recording, false, {}, {}, {}, nullptr);
+    SampleFile samples;
+    QVERIFY(samples.Open(recording.toStdString()));
+    Diagnostics diagnostics;
+    diagnostics.label = {44100, 1, "16-bit Signed Integer PCM", 16};
+    auto* const dialog = new RepairDialog(recording, false, samples, {}, diagnostics, {}, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(QFile(pids).size() > 0, 30000);
     delete dialog;
     qputenv("PATH", path);

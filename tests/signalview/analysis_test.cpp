@@ -184,6 +184,20 @@ TEST(Hints, CleanSignalHasNone) {
   EXPECT_TRUE(a.diagnostics.hints.empty()) << a.diagnostics.hints.front().text;
 }
 
+// Where every frame decoded confidently, only the warnings of a fault that
+// puts frames at risk are given: a clock 1 % off that slipped no bit gets
+// none, one 1.5 % off that did gets its hint.
+TEST(Hints, NoneButWarningsWhereEveryFrameIsConfident) {
+  for (const double percent : {1.0, 1.5}) {
+    SCOPED_TRACE(percent);
+    ToneSignalOptions options = Frames(20);
+    options.clockErrorPpm = percent * 1e4;
+    const Analysed a = Analyse(options);
+    EXPECT_EQ(Has(a.diagnostics, "clock_error"), a.diagnostics.frameTally.doubtful > 0);
+    EXPECT_EQ(a.diagnostics.hints.empty(), percent < 1.2);
+  }
+}
+
 TEST(Hints, SwappedTones) {
   ToneSignalOptions options = Frames();
   std::swap(options.oneFrequency, options.zeroFrequency);

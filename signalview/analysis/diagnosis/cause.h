@@ -48,6 +48,8 @@ struct Scene {
   bool noisy = false;     // below the ratio the detector needs
   // Frames were lost, as the recording shows without knowing what was sent.
   bool lost = false;
+  // None lost, and every frame ended in END, confidently.
+  bool allConfident = false;
   // Where: data without a frame, a frame lost between two, bursts without
   // one, doubtful frames; the stretches a correction is tried over.
   std::vector<SampleStretch> lossy{};
@@ -76,4 +78,7 @@ struct Cause {
   // exact zeros, clipping): named from the fact, without a trial of its
   // correction.
   bool fact = false;
+  // A warning of a fault that puts frames at risk: named even where every
+  // frame decoded confidently, which silences every other cause.
+  bool warning = false;
 };

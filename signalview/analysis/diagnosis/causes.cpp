@@ -110,6 +110,7 @@ std::vector<Hint> NameCauses(const RecordingAnalysis& analysis, const RecordingF
   const Scene scene = MakeScene(analysis, facts, d);
   Named named;
   for (const Cause* cause : CauseTable()) {
+    if (scene.allConfident && !cause->warning) continue;
     std::optional<Hint> hint = cause->find(scene, named);
     if (!hint) continue;
     hint->code = cause->code;

@@ -13,7 +13,11 @@
 //     then the warnings, frames_lost last.
 //  3. add the file to signalview/CMakeLists.txt.
 // Named causes may stop the table (`stopsTable`) or keep frames_lost and
-// low_snr from being named (`explainsLoss`, `explainsNoise`).
+// low_snr from being named (`explainsLoss`, `explainsNoise`). A `fact` is
+// named from its measurement alone; any other cause with a correction on
+// the recording's own samples is named, where frames were lost, only when
+// that correction recovers frames over the lossy stretches (experiment.h).
+// Where every frame decoded confidently only a `warning` is named.
 
 #include <vector>
 

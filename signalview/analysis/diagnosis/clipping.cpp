@@ -21,4 +21,4 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
 }  // namespace
 
 extern const Cause kClipping;
-const Cause kClipping{"clipping", Find, nullptr, false, false, false, true};
+const Cause kClipping{"clipping", Find, nullptr, false, false, false, true, true};

@@ -30,4 +30,4 @@ void Correct(const CorrectionBasis&, std::vector<RepairCandidate>& candidates) {
 }  // namespace
 
 extern const Cause kLowSnr;
-const Cause kLowSnr{"low_snr", Find, Correct, false, true, false};
+const Cause kLowSnr{"low_snr", Find, Correct, false, true, false, false, true};

@@ -139,6 +139,9 @@ Scene MakeScene(const RecordingAnalysis& analysis, const RecordingFacts& facts,
                d.invertedSyncWords > 0 || scene.overlap.present || broken ||
                (analysis.frames.empty() && (d.tonesHz.size() == 2 || scene.humMatters ||
                                             scene.dcHidesTones || DataInBand(analysis)));
+  scene.allConfident = !scene.lost && !analysis.frames.empty() &&
+                       std::all_of(analysis.frames.begin(), analysis.frames.end(),
+                                   [](const Frame& f) { return f.ended && f.confident; });
   scene.lossy = LossyStretches(analysis, d, scene);
   return scene;
 }

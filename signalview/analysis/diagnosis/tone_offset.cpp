@@ -66,4 +66,4 @@ void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candida
 }  // namespace
 
 extern const Cause kToneOffset;
-const Cause kToneOffset{"tone_offset", Find, Correct, false, true, false};
+const Cause kToneOffset{"tone_offset", Find, Correct, false, true, false, false, true};

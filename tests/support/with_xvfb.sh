@@ -32,7 +32,7 @@ export DISPLAY
 "$@"
 status=$?
 
-if [ -n "${WINEPREFIX:-}" ]; then
+if [ -n "${WINEPREFIX:-}" ] && command -v wineserver >/dev/null 2>&1; then
   wineserver -k 2>/dev/null
   wineserver -w
 fi

@@ -127,9 +127,16 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
                   S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})));
+    // A squelch that opens after the preamble and part of the first sync
+    // word (the silence it leaves, then data), and a recorder started by
+    // VOX as late, whose file begins with data.
+    f.push_back(F("squelch opens late", "late_start",
+                  S({"--snr", "35"}, {"IN", "OUT.wav", "trim", "0.02", "pad", "0.2"}),
+                  S({"--snr", "25"}, {"IN", "OUT.wav", "trim", "0.025"})));
     f.push_back(
         Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),
-             "not measured yet"));
+             "not measured yet: the tones over time are read every 0.7 s, too seldom for a "
+             "swing of 0.3-10 Hz"));
     // Recordings that decode in full.
     f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
     f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),

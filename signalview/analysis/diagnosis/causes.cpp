@@ -28,6 +28,7 @@ extern const Cause kOverlap;
 extern const Cause kDropout;
 extern const Cause kFading;
 extern const Cause kImpulseNoise;
+extern const Cause kLateStart;
 extern const Cause kExactZeros;
 extern const Cause kClockError;
 extern const Cause kLowSnr;
@@ -39,7 +40,7 @@ const std::vector<const Cause*>& CauseTable() {
       &kDamagedFile,  &kWrongFormat,  &kLossyCodec,    &kWrongChannel, &kChannelsCancel,
       &kNoTones,      &kTonesSwapped, &kReversed,      &kRateMismatch, &kWrongBitRate,
       &kToneDrift,    &kToneOffset,   &kToneImbalance, &kDcOffset,     &kHum,
-      &kInterference, &kOverlap,      &kDropout,       &kFading,       &kImpulseNoise,
+      &kInterference, &kOverlap,      &kDropout,       &kFading,       &kImpulseNoise, &kLateStart,
       &kExactZeros,   &kClockError,   &kLowSnr,        &kClipping,     &kFramesLost,
   };
   return kTable;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "signalview/source/sample_file.h"
 
 // What listening needs of the operating system: live_platform_posix.cpp
 // holds it. The rest of listening knows nothing of the system.
@@ -51,10 +50,6 @@ bool StopAsked();
 // Hands what was written to the file to the disk, so that a power loss
 // keeps it. False when the system refuses.
 bool SyncToDisk(std::FILE* file);
-
-// Puts `samples` into a file that has no name, in the Demodulator's raw
-// form, and has `file` read it; false when none can be made.
-bool UnnamedSampleFile(const std::vector<std::int32_t>& samples, SampleFile* file);
 
 // The calendar time in UTC of a time in seconds since 1970.
 std::tm UtcParts(std::time_t seconds);

@@ -219,25 +219,6 @@ bool SyncToDisk(std::FILE* file) {
   return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
 }
 
-bool UnnamedSampleFile(const std::vector<std::int32_t>& samples, SampleFile* file) {
-  const int fd = host::MakeUnnamedFile();
-  if (fd < 0) return false;
-  std::vector<std::uint8_t> bytes(4 * samples.size());
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    const auto value = static_cast<std::uint32_t>(samples[k]);
-    for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<std::uint8_t>(value >> (8 * b));
-  }
-  for (std::size_t at = 0; at < bytes.size();) {
-    const auto wrote = _write(fd, bytes.data() + at, static_cast<unsigned>(bytes.size() - at));
-    if (wrote <= 0) {
-      _close(fd);
-      return false;
-    }
-    at += static_cast<std::size_t>(wrote);
-  }
-  return file->Adopt(fd);
-}
-
 std::tm UtcParts(std::time_t seconds) {
   std::tm parts{};
   gmtime_s(&parts, &seconds);

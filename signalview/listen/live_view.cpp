@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "demodulator/stages/block.h"
-#include "signalview/listen/live_platform.h"
+#include "signalview/listen/unnamed_samples.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ std::int64_t LiveView::samplesSoFar() const {
 
 std::vector<Hint> LiveHints(const std::vector<std::int32_t>& lastMinute, std::int64_t first) {
   SampleFile file;
-  if (lastMinute.empty() || !live_platform::UnnamedSampleFile(lastMinute, &file)) return {};
+  if (lastMinute.empty() || !UnnamedSampleFile(lastMinute, &file)) return {};
   const RecordingAnalysis analysis = AnalyseRecording(file);
   RecordingFacts facts;
   facts.raw = true;

@@ -25,6 +25,10 @@ bool IsRegularFile(int descriptor);
 // failure.
 std::int64_t ReadAt(int descriptor, void* data, std::size_t size, std::int64_t offset);
 
+// Writes all `size` bytes at the descriptor's position; false when the
+// system refuses part of them.
+bool WriteAll(int descriptor, const void* data, std::size_t size);
+
 void Close(int descriptor);
 
 }  // namespace file_access

@@ -31,6 +31,18 @@ std::int64_t ReadAt(int descriptor, void* data, std::size_t size, std::int64_t o
   }
 }
 
+bool WriteAll(int descriptor, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t wrote = write(descriptor, bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
 void Close(int descriptor) { close(descriptor); }
 
 }  // namespace file_access

@@ -53,6 +53,18 @@ std::int64_t ReadAt(int descriptor, void* data, std::size_t size, std::int64_t o
   return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+bool WriteAll(int descriptor, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const unsigned piece = size > 0x40000000 ? 0x40000000u : static_cast<unsigned>(size);
+    const int wrote = _write(descriptor, bytes, piece);
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
 void Close(int descriptor) { _close(descriptor); }
 
 }  // namespace file_access

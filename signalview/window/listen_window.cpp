@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "signalview/listen/live_platform.h"
+#include "signalview/listen/unnamed_samples.h"
 #include "signalview/report/report_text.h"
 #include "signalview/window/signal_painter.h"
 #include "signalview/window/signal_view_window.h"
@@ -59,7 +59,7 @@ void PaintRing(QPainter& painter, const QRect& area, const LiveView& view, std::
     return;
   }
   SampleFile samples;
-  if (withSamples) live_platform::UnnamedSampleFile(shot.samples, &samples);
+  if (withSamples) UnnamedSampleFile(shot.samples, &samples);
   ViewedRecording viewed;
   viewed.analysis = &shot.analysis;
   viewed.waterfall = &shot.waterfall;

@@ -214,7 +214,8 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::string recording = made;
     if (!c.sox.empty()) {
-      std::vector<std::string> sox = {SOX_PATH};
+      // -R: the same dither on every run, so each case is the same recording.
+    std::vector<std::string> sox = {SOX_PATH, "-R"};
       for (const std::string& argument : c.sox) {
         if (argument == "IN") {
           sox.push_back(made);

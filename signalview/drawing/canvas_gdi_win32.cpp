@@ -22,7 +22,7 @@ RECT GdiRect(Rect rect) {
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {
   SetBkMode(dc_, TRANSPARENT);
   SetTextAlign(dc_, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
-  SetPen({}, 1);
+  SetPen({}, 1, Stroke::kSolid);
 }
 
 GdiCanvas::~GdiCanvas() {
@@ -30,8 +30,10 @@ GdiCanvas::~GdiCanvas() {
   for (const HGDIOBJ object : made_) DeleteObject(object);
 }
 
-void GdiCanvas::SetPen(Colour colour, double width) {
-  const HPEN pen = CreatePen(PS_SOLID, Pixel(width < 1 ? 1 : width), Gdi(colour));
+void GdiCanvas::SetPen(Colour colour, double width, Stroke stroke) {
+  // GDI dashes only pens one pixel wide.
+  const int style = stroke == Stroke::kDashed ? PS_DASH : stroke == Stroke::kDotted ? PS_DOT : PS_SOLID;
+  const HPEN pen = CreatePen(style, Pixel(width < 1 ? 1 : width), Gdi(colour));
   SelectObject(dc_, pen);
   made_.push_back(pen);
   pen_ = pen;
@@ -91,6 +93,18 @@ void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold
   font_ = font;
 }
 
+void GdiCanvas::SetFontPoints(double points, bool bold) {
+  wchar_t family[LF_FACESIZE] = L"";
+  GetTextFaceW(dc_, LF_FACESIZE, family);
+  SetFont(FromUtf16(family), points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0, bold);
+}
+
+double GdiCanvas::FontPoints() {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_, &metrics);
+  return (metrics.tmHeight - metrics.tmInternalLeading) * 72.0 / GetDeviceCaps(dc_, LOGPIXELSY);
+}
+
 FontMetrics GdiCanvas::Metrics() {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc_, &metrics);
@@ -108,6 +122,47 @@ double GdiCanvas::TextWidth(const std::string& text) {
 void GdiCanvas::DrawText(Point at, const std::string& text) {
   const std::wstring wide = ToUtf16(text);
   TextOutW(dc_, Pixel(at.x), Pixel(at.y), wide.c_str(), static_cast<int>(wide.size()));
+}
+
+// The box that DrawTextW fills with `text`, moved down as `placement` says:
+// DrawTextW itself centres and lowers only a single line.
+RECT GdiCanvas::PlacedText(Rect box, const std::wstring& text, unsigned placement, UINT format) {
+  RECT r = GdiRect(box);
+  RECT measured = r;
+  // The box's top left is where DrawTextW starts, whatever the text align.
+  const UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  ::DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+  SetTextAlign(dc_, align);
+  const LONG spare = (r.bottom - r.top) - (measured.bottom - measured.top);
+  const LONG down = (placement & kAlignBottom) ? spare : (placement & kAlignVCentre) ? spare / 2 : 0;
+  const LONG width = measured.right - measured.left;
+  const LONG across = (placement & kAlignRight)     ? (r.right - r.left) - width
+                      : (placement & kAlignHCentre) ? ((r.right - r.left) - width) / 2
+                                                    : 0;
+  return {r.left + across, r.top + down, r.left + across + width, r.top + down + (measured.bottom - measured.top)};
+}
+
+namespace {
+
+UINT GdiFormat(unsigned placement) {
+  return DT_NOPREFIX | DT_LEFT | ((placement & kWordWrap) ? DT_WORDBREAK : 0);
+}
+
+}  // namespace
+
+void GdiCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement) {
+  const std::wstring wide = ToUtf16(text);
+  const UINT format = GdiFormat(placement);
+  RECT r = PlacedText(box, wide, placement, format);
+  const UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  ::DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_NOCLIP);
+  SetTextAlign(dc_, align);
+}
+
+Rect GdiCanvas::MeasureTextIn(Rect box, const std::string& text, unsigned placement) {
+  const RECT r = PlacedText(box, ToUtf16(text), placement, GdiFormat(placement));
+  return {static_cast<double>(r.left), static_cast<double>(r.top),
+          static_cast<double>(r.right - r.left), static_cast<double>(r.bottom - r.top)};
 }
 
 void GdiCanvas::Save() { saves_.push_back({SaveDC(dc_), pen_, font_, penColour_}); }

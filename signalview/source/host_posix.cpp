@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "common/program_folders.h"
 #include "common/write_signals.h"
@@ -162,6 +165,24 @@ int MakeUnnamedFile() {
 }
 
 bool ErrorIsTerminal() { return isatty(2) == 1; }
+
+void FitMemoryLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+#ifdef M_ARENA_MAX
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+int FreeDescriptors(int wanted) {
+  std::vector<int> opened;
+  for (int fd; static_cast<int>(opened.size()) < wanted &&
+               (fd = fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) {
+    opened.push_back(fd);
+  }
+  for (const int fd : opened) close(fd);
+  return static_cast<int>(opened.size());
+}
 
 void EndOnSignals() {
   for (const int signal : kEndingSignals) {

@@ -2,7 +2,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "common/standard_streams.h"
@@ -10,17 +12,52 @@
 #include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
 #include "signalview/report/report_image.h"
+#include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
+#include "signalview/source/thread_or_here.h"
 #include "signalview/window/listen_window.h"
 #include "signalview/window/signal_view_window.h"
 
 namespace {
 
+// What drawing the picture needs of the system before Qt starts: files
+// for Qt's event loop, its fonts and the output (fewer end the program
+// inside Qt), and a thread of Qt's pool (see RenderAlone).
+constexpr int kDrawingDescriptors = 8;
+
+// Painted on a thread of Qt's pool, the picture is painted there alone:
+// Qt shares its painting among the pool's threads only from a thread
+// outside the pool, and then waits for them, for ever when the system
+// refuses one (a memory limit). So one thread, tried just before, is all
+// the picture needs. An empty image when it cannot be painted.
+QImage RenderAlone(const ViewedRecording& recording, const QString& name) {
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  pool.setMaxThreadCount(1);
+  if (ThreadsAtOnce(1) < 1) return {};
+  QImage image;
+  pool.start([&] {
+    try {
+      image = RenderReport(recording, name);
+    } catch (const std::bad_alloc&) {
+      image = QImage();
+    }
+  });
+  pool.waitForDone();
+  return image;
+}
+
 int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
   signalview::AnalysedRecording analysed;
   if (const int status = signalview::Analyse(options, &analysed)) return status;
-  // Drawing needs fonts, not a screen.
+  if (host::FreeDescriptors(kDrawingDescriptors) < kDrawingDescriptors) {
+    std::fprintf(stderr, "SignalView: too few files can be opened to draw %s\n",
+                 options.reportPath.c_str());
+    return signalview::kCannotWrite;
+  }
+  // Drawing needs fonts, not a screen; nor GLib's event loop, which needs
+  // more files.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QApplication application(argc, argv);
   DetailCache cache(analysed.source.samples(), analysed.analysis);
   const Waterfall waterfall = WaterfallOf(analysed.source.samples());
@@ -31,7 +68,11 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
   recording.samples = &analysed.source.samples();
   recording.cache = &cache;
   const QImage image =
-      RenderReport(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
+      RenderAlone(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
+  if (image.isNull()) {
+    std::fprintf(stderr, "SignalView: not enough memory to draw %s\n", options.reportPath.c_str());
+    return signalview::kCannotRead;
+  }
   // Encoded in memory first: the PNG writer then never meets a failing
   // write (a full disk), which it does not recover from cleanly.
   QByteArray png;
@@ -54,7 +95,15 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
 
 // The window, the live window and --report: the only modes that start Qt.
 int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
-  if (options.mode == SignalViewOptions::Mode::kReport) return WriteReport(options, argc, argv);
+  if (options.mode == SignalViewOptions::Mode::kReport) {
+    // Under a memory limit the work ends with a message, not with an abort.
+    try {
+      return WriteReport(options, argc, argv);
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "SignalView: not enough memory for %s\n", options.recording.c_str());
+      return signalview::kCannotRead;
+    }
+  }
   QApplication application(argc, argv);
   if (options.mode == SignalViewOptions::Mode::kListen) {
     ListenWindow listening(ListenSettingsOf(options), QString::fromStdString(options.listenSource));

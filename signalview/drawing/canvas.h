@@ -6,13 +6,29 @@
 
 // What SignalView's painters draw with: lines, polylines, rectangles,
 // images, text with its metrics and clipping, in device pixels from the
-// top left. One form for each toolkit: canvas_gdi_win32 for Windows' GDI.
+// top left. One form for each toolkit: canvas_qt over a QPainter,
+// canvas_gdi_win32 for Windows' GDI.
 namespace drawing {
 
 struct Colour {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
+  std::uint8_t alpha = 0xFF;  // how much it covers what is under it
+};
+
+enum class Stroke { kSolid, kDashed, kDotted };
+
+// Where text goes in a box, or-ed together: one across, one up and down,
+// and whether it wraps at word ends (it always breaks at a newline).
+enum TextPlacement : unsigned {
+  kAlignLeft = 1u << 0,
+  kAlignRight = 1u << 1,
+  kAlignHCentre = 1u << 2,
+  kAlignTop = 1u << 3,
+  kAlignBottom = 1u << 4,
+  kAlignVCentre = 1u << 5,
+  kWordWrap = 1u << 6,
 };
 
 struct Point {
@@ -39,7 +55,8 @@ class Canvas {
 
   // Lines, rectangles' outlines and text take the pen's colour; lines and
   // outlines its width in pixels.
-  virtual void SetPen(Colour colour, double width) = 0;
+  virtual void SetPen(Colour colour, double width, Stroke stroke) = 0;
+  void SetPen(Colour colour, double width) { SetPen(colour, width, Stroke::kSolid); }
   virtual void DrawLine(Point from, Point to) = 0;
   virtual void DrawPolyline(const Point* points, std::size_t count) = 0;
   virtual void DrawRect(Rect rect) = 0;
@@ -51,10 +68,14 @@ class Canvas {
 
   // A font by its family and its height in pixels; text is UTF-8.
   virtual void SetFont(const std::string& family, double pixelHeight, bool bold) = 0;
+  // The font's family at `points` on the device's resolution, plain.
+  virtual void SetFontPoints(double points) = 0;
   virtual FontMetrics Metrics() = 0;
   virtual double TextWidth(const std::string& text) = 0;
   // `at` is the left end of the text's baseline.
   virtual void DrawText(Point at, const std::string& text) = 0;
+  // Text placed in `box` by `placement` (TextPlacement flags).
+  virtual void DrawTextIn(Rect box, const std::string& text, unsigned placement) = 0;
 
   // Save keeps the pen, the font and the clip; Restore gives back those of
   // the Save that matches it. ClipTo keeps drawing inside `rect`, and

@@ -22,7 +22,7 @@ RECT GdiRect(Rect rect) {
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {
   SetBkMode(dc_, TRANSPARENT);
   SetTextAlign(dc_, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
-  SetPen({}, 1);
+  SetPen({}, 1, Stroke::kSolid);
 }
 
 GdiCanvas::~GdiCanvas() {
@@ -30,8 +30,10 @@ GdiCanvas::~GdiCanvas() {
   for (const HGDIOBJ object : made_) DeleteObject(object);
 }
 
-void GdiCanvas::SetPen(Colour colour, double width) {
-  const HPEN pen = CreatePen(PS_SOLID, Pixel(width < 1 ? 1 : width), Gdi(colour));
+void GdiCanvas::SetPen(Colour colour, double width, Stroke stroke) {
+  // GDI dashes only pens one pixel wide.
+  const int style = stroke == Stroke::kDashed ? PS_DASH : stroke == Stroke::kDotted ? PS_DOT : PS_SOLID;
+  const HPEN pen = CreatePen(style, Pixel(width < 1 ? 1 : width), Gdi(colour));
   SelectObject(dc_, pen);
   made_.push_back(pen);
   pen_ = pen;
@@ -91,6 +93,13 @@ void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold
   font_ = font;
 }
 
+void GdiCanvas::SetFontPoints(double points) {
+  wchar_t family[LF_FACESIZE] = L"";
+  GetTextFaceW(dc_, LF_FACESIZE, family);
+  const double pixels = points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0;
+  SetFont(FromUtf16(family), pixels, false);
+}
+
 FontMetrics GdiCanvas::Metrics() {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc_, &metrics);
@@ -108,6 +117,27 @@ double GdiCanvas::TextWidth(const std::string& text) {
 void GdiCanvas::DrawText(Point at, const std::string& text) {
   const std::wstring wide = ToUtf16(text);
   TextOutW(dc_, Pixel(at.x), Pixel(at.y), wide.c_str(), static_cast<int>(wide.size()));
+}
+
+void GdiCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement) {
+  std::wstring wide = ToUtf16(text);
+  RECT r = GdiRect(box);
+  UINT format = DT_NOPREFIX;
+  if (placement & kAlignRight) format |= DT_RIGHT;
+  if (placement & kAlignHCentre) format |= DT_CENTER;
+  if (placement & kWordWrap) format |= DT_WORDBREAK;
+  // DrawTextW centres and lowers only one line; more lines are placed by
+  // their measured height.
+  if (placement & (kAlignVCentre | kAlignBottom)) {
+    RECT measured = r;
+    ::DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &measured, format | DT_CALCRECT);
+    const LONG spare = (r.bottom - r.top) - (measured.bottom - measured.top);
+    r.top += (placement & kAlignBottom) ? spare : spare / 2;
+  }
+  // The box's top left is where DrawTextW starts, whatever the text align.
+  const UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  ::DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_NOCLIP);
+  SetTextAlign(dc_, align);
 }
 
 void GdiCanvas::Save() { saves_.push_back({SaveDC(dc_), pen_, font_, penColour_}); }

@@ -11,7 +11,8 @@ namespace drawing {
 // The canvas over a GDI device context (a window's, a bitmap's), which
 // stays the caller's: the context is as it was once the canvas has gone,
 // and the pens and fonts that it made go with it (none before, since a
-// state that Save kept may still hold them).
+// state that Save kept may still hold them). GDI's pens are opaque: a
+// colour's alpha is not drawn.
 class GdiCanvas final : public Canvas {
  public:
   explicit GdiCanvas(HDC dc);
@@ -19,16 +20,19 @@ class GdiCanvas final : public Canvas {
   GdiCanvas(const GdiCanvas&) = delete;
   GdiCanvas& operator=(const GdiCanvas&) = delete;
 
-  void SetPen(Colour colour, double width) override;
+  using Canvas::SetPen;
+  void SetPen(Colour colour, double width, Stroke stroke) override;
   void DrawLine(Point from, Point to) override;
   void DrawPolyline(const Point* points, std::size_t count) override;
   void DrawRect(Rect rect) override;
   void FillRect(Rect rect, Colour colour) override;
   void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) override;
   void SetFont(const std::string& family, double pixelHeight, bool bold) override;
+  void SetFontPoints(double points) override;
   FontMetrics Metrics() override;
   double TextWidth(const std::string& text) override;
   void DrawText(Point at, const std::string& text) override;
+  void DrawTextIn(Rect box, const std::string& text, unsigned placement) override;
   void Save() override;
   void Restore() override;
   void ClipTo(Rect rect) override;

@@ -17,6 +17,10 @@ int MakeUnnamedFile();
 // Whether standard error is a terminal, where a progress line belongs.
 bool ErrorIsTerminal();
 
+// How many more files the program can open now, up to `wanted`: found by
+// opening them, and closing them again.
+int FreeDescriptors(int wanted);
+
 // From the call on, SIGINT, SIGTERM and SIGHUP end the program at once, with
 // the exit status 128 + the signal's number, and end every SoX that a
 // SoxRun or SoxText is running first.

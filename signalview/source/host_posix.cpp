@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "common/program_folders.h"
 #include "common/write_signals.h"
@@ -162,6 +163,16 @@ int MakeUnnamedFile() {
 }
 
 bool ErrorIsTerminal() { return isatty(2) == 1; }
+
+int FreeDescriptors(int wanted) {
+  std::vector<int> opened;
+  for (int fd; static_cast<int>(opened.size()) < wanted &&
+               (fd = fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) {
+    opened.push_back(fd);
+  }
+  for (const int fd : opened) close(fd);
+  return static_cast<int>(opened.size());
+}
 
 void EndOnSignals() {
   for (const int signal : kEndingSignals) {

@@ -8,6 +8,7 @@
 
 #include "demodulator/stages/slicer.h"
 #include "signalview/analysis/eye_diagram.h"
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/report/report_sections.h"
 #include "signalview/report/report_text.h"
 #include "signalview/window/detail_lanes.h"
@@ -732,5 +733,7 @@ void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewe
     PaintPlaceholder(painter, area, QStringLiteral("Eye diagram: zoom in or choose a frame"));
     return;
   }
-  PaintEyeDiagram(painter, area, EyeDiagramOf(*viewed.cache, shown.bits), shown.what);
+  drawing::QtCanvas canvas(painter);
+  PaintEyeDiagram(canvas, drawing::RectOf(area), EyeDiagramOf(*viewed.cache, shown.bits),
+                  shown.what.toStdString());
 }

@@ -26,6 +26,7 @@
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_sections.h"
 #include "signalview/report/report_text.h"
+#include "signalview/repair/stretch_experiment.h"
 #include "signalview/window/repair_dialog.h"
 #include "signalview/window/signal_painter.h"
 #include "signalview/window/verdict_band.h"
@@ -34,7 +35,7 @@ struct SignalViewWindow::Loaded {
   std::unique_ptr<RecordingSource> source = std::make_unique<RecordingSource>();
   std::unique_ptr<RecordingAnalysis> analysis;
   std::unique_ptr<Waterfall> waterfall;
-  RecordingFacts facts;
+  Diagnostics diagnostics;
   std::string message;
 };
 
@@ -264,8 +265,12 @@ void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
       if (source.Finish(&loaded->message) && !stop_) {
         loaded->analysis = std::make_unique<RecordingAnalysis>(std::move(read.analysis));
         loaded->waterfall = std::make_unique<Waterfall>(std::move(read.waterfall));
-        // SoX describes the file here too: it may take as long as a pass.
-        loaded->facts = GatherFacts(source, *loaded->analysis);
+        // SoX describes the file here too: it may take as long as a pass;
+        // and the causes' corrections are tried on the samples read, as
+        // the console modes do, so the window names the same causes.
+        const StretchExperiment experiment(source.samples());
+        loaded->diagnostics =
+            Diagnose(*loaded->analysis, GatherFacts(source, *loaded->analysis), &experiment);
       }
     }
     QMetaObject::invokeMethod(
@@ -287,7 +292,7 @@ void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
   waterfall_ = std::move(loaded->waterfall);
   source_ = std::move(loaded->source);
   cache_ = std::make_unique<DetailCache>(source_->samples(), *analysis_);
-  diagnostics_ = Diagnose(*analysis_, loaded->facts);
+  diagnostics_ = std::move(loaded->diagnostics);
   viewed_.analysis = analysis_.get();
   viewed_.diagnostics = &diagnostics_;
   viewed_.waterfall = waterfall_.get();

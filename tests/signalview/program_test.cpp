@@ -214,7 +214,8 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::string recording = made;
     if (!c.sox.empty()) {
-      std::vector<std::string> sox = {SOX_PATH};
+      // -R: the same dither on every run, so each case is the same recording.
+    std::vector<std::string> sox = {SOX_PATH, "-R"};
       for (const std::string& argument : c.sox) {
         if (argument == "IN") {
           sox.push_back(made);
@@ -340,6 +341,39 @@ TEST(SignalViewProgram, ReportRefusesTheRecordingAsItsTarget) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "sub", "sub/hard.png", "sub/link.png"}));
+}
+
+// Under a limit on memory or on open files the report ends with the
+// picture, or with exit 1 or 2 and a message: never by a signal, never in
+// a wait without end (the run, a second's work, is given two minutes).
+TEST(SignalViewProgram, ReportUnderLimitsEndsWithThePictureOrAMessage) {
+  TempFolder work;
+  WriteFile(work.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
+  std::vector<std::string> limits = {"--nofile=10", "--nofile=12", "--nofile=14", "--nofile=16"};
+#if !defined(__SANITIZE_ADDRESS__)
+  // A sanitized build reserves far more address space than these.
+  limits.insert(limits.end(), {"--as=134217728", "--as=201326592", "--as=268435456"});
+#endif
+  for (const std::string& limit : limits) {
+    SCOPED_TRACE(limit);
+    std::filesystem::remove(work.File("out.png"));
+    const ProgramResult run = RunProgram(
+        {"/bin/sh", "-c",
+         "timeout -s KILL 120 /usr/bin/prlimit " + limit +
+             " \"$0\" --report out.png rec.wav 2>&1; echo \"exit $?\"",
+         SIGNALVIEW_PATH},
+        work.path());
+    const std::string& output = run.output;
+    if (std::filesystem::exists(work.File("out.png"))) {
+      EXPECT_TRUE(output.size() >= 7 && output.compare(output.size() - 7, 7, "exit 0\n") == 0)
+          << output;
+    } else {
+      EXPECT_TRUE(output.find("exit 1\n") != std::string::npos ||
+                  output.find("exit 2\n") != std::string::npos)
+          << output;
+      EXPECT_NE(output.find("SignalView: "), std::string::npos) << output;
+    }
+  }
 }
 
 // On a disk too small for the picture the report fails with exit 1, says

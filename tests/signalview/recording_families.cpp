@@ -142,15 +142,12 @@ const std::vector<Family>& RecordingFamilies() {
     f.push_back(F("low rates", "", S({"--rate", "8000"}), S({"--rate", "16000", "--snr", "35"})));
     f.push_back(F("dither", "", S({}, {"IN", "OUT.wav", "gain", "-0.01"}),
                   S({}, {"IN", "OUT.wav", "vol", "0.5"})));
-    // Hiss counts as bursts of tones, and the tones read at a burst's edges
-    // drift.
-    f.push_back(
-        Open(F("hiss before and after", "", S({"--lead", "0.3", "--trail", "0.3", "--snr", "40"}),
-               S({"--lead", "0.3", "--trail", "0.3", "--snr", "25"})),
-             "hiss gets tone_drift"));
-    f.push_back(Open(F("long hiss before the frames", "", S({"--lead", "5", "--snr", "35"}),
-                       S({"--lead", "5", "--snr", "25"})),
-                     "hiss gets frames_lost or tone_drift"));
+    // Hiss is no burst of tones, and the tones are read away from a burst's
+    // edges.
+    f.push_back(F("hiss before and after", "", S({"--lead", "0.3", "--trail", "0.3", "--snr", "40"}),
+                  S({"--lead", "0.3", "--trail", "0.3", "--snr", "25"})));
+    f.push_back(F("long hiss before the frames", "", S({"--lead", "5", "--snr", "35"}),
+                  S({"--lead", "5", "--snr", "25"})));
     f.push_back(F("u-law at 8 kHz", "", S({}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"}),
                   S({"--snr", "35"}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"})));
     f.push_back(F("polarity inverted, slow tremolo", "", S({}, {"IN", "OUT.wav", "vol", "-1"}),

@@ -350,6 +350,15 @@ class WindowTest : public QObject {
     QTRY_VERIFY(!window_->loading());
     const std::vector<Hint>& hints = window_->diagnostics().hints;
     QVERIFY(!hints.empty());
+    // The window names what the console names: the same trials of the
+    // causes' corrections back the same sentences.
+    QProcess console;
+    console.start(QStringLiteral(SIGNALVIEW_PATH), {QStringLiteral("--raw"), QStringLiteral("--json"), path});
+    QVERIFY(console.waitForFinished(60000));
+    const QString json = QString::fromUtf8(console.readAllStandardOutput());
+    for (const Hint& hint : hints) {
+      QVERIFY2(json.contains(QString::fromStdString(hint.text)), hint.text.c_str());
+    }
     const QStringList shown = lines();
     QCOMPARE(shown.size(), static_cast<int>(hints.size()));
     QVERIFY2(shown.front().contains(QString::fromStdString(hints.front().text).toHtmlEscaped()),

@@ -579,9 +579,12 @@ TEST(ListenProgram, TheAudioInputThroughPulseAudio) {
             0);
   const std::string listening = folder.File("listening");
   std::filesystem::create_directory(listening);
+  // A longer buffer than SignalView's own choice: on a loaded machine a
+  // reader late by more than 20 ms would lose what the server then drops,
+  // and the test is of the frames, not of the machine's load.
   Listener listener(listening,
                     {SIGNALVIEW_PATH, "--listen", "pulseaudio:listen_test.monitor", "--json"},
-                    {server.Environment()});
+                    {server.Environment(), "PULSE_LATENCY_MSEC=250"});
   // Listening has begun once the monitor's silence reaches the recording.
   ASSERT_TRUE(Within(30, [&] {
     return !listener.Wav().empty() && std::filesystem::file_size(listener.Wav()) > 48000;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+
+#include "signalview/drawing/canvas.h"
+
+namespace drawing {
+
+// The canvas over a QPainter, which stays the caller's: what the canvas
+// sets (pen, font, clip) is the painter's own, and stays set.
+class QtCanvas final : public Canvas {
+ public:
+  explicit QtCanvas(QPainter& painter) : painter_(painter) {}
+
+  using Canvas::SetPen;
+  void SetPen(Colour colour, double width, Stroke stroke) override;
+  void DrawLine(Point from, Point to) override;
+  void DrawPolyline(const Point* points, std::size_t count) override;
+  void DrawRect(Rect rect) override;
+  void FillRect(Rect rect, Colour colour) override;
+  void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) override;
+  void SetFont(const std::string& family, double pixelHeight, bool bold) override;
+  void SetFontPoints(double points) override;
+  FontMetrics Metrics() override;
+  double TextWidth(const std::string& text) override;
+  void DrawText(Point at, const std::string& text) override;
+  void DrawTextIn(Rect box, const std::string& text, unsigned placement) override;
+  void Save() override;
+  void Restore() override;
+  void ClipTo(Rect rect) override;
+
+ private:
+  QPainter& painter_;
+};
+
+inline Rect RectOf(const QRect& rect) {
+  return {static_cast<double>(rect.left()), static_cast<double>(rect.top()),
+          static_cast<double>(rect.width()), static_cast<double>(rect.height())};
+}
+
+}  // namespace drawing

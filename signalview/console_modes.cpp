@@ -145,6 +145,7 @@ int Run(int argc, char** argv, WindowPart windowPart) {
   // Ending at once leaves nothing behind: the converted samples have no
   // name, and the handler ends SoX and removes an output being written.
   host::EndOnSignals();
+  host::FitMemoryLimit();
   std::string error;
   const std::optional<SignalViewOptions> options = ParseSignalViewArguments(argc, argv, &error);
   if (!options) return RefuseArguments("SignalView", error, kSignalViewUsage);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "signalview/repair/band_limit_step.h"
 #include "signalview/repair/click_remover_step.h"
@@ -56,7 +58,14 @@ std::string DescribeStep(const StepSettings& step) {
   return {};
 }
 
+// liquid-dsp, which several steps build their filters with, does not check
+// its allocations: where memory is short it writes through a null pointer.
+// A step is made only where far more room than its filters take can be
+// had; else the run ends for lack of memory.
+constexpr std::size_t kStepRoom = std::size_t{4} << 20;
+
 std::unique_ptr<RepairStep> MakeStep(const StepSettings& step) {
+  if (!std::unique_ptr<char[]>(new (std::nothrow) char[kStepRoom])) throw std::bad_alloc();
   switch (step.kind) {
     case StepKind::kHighPass:
       return std::make_unique<HighPassStep>(step.value);

@@ -17,6 +17,12 @@ int MakeUnnamedFile();
 // Whether standard error is a terminal, where a progress line belongs.
 bool ErrorIsTerminal();
 
+// Under a limit on the address space (ulimit -v), every thread allocates
+// from the one heap: a heap of its own reserves 64 MB of address space at a
+// time, which would leave none for the work. Nothing changes without a
+// limit.
+void FitMemoryLimit();
+
 // How many more files the program can open now, up to `wanted`: found by
 // opening them, and closing them again.
 int FreeDescriptors(int wanted);

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,6 +165,14 @@ int MakeUnnamedFile() {
 }
 
 bool ErrorIsTerminal() { return isatty(2) == 1; }
+
+void FitMemoryLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+#ifdef M_ARENA_MAX
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 int FreeDescriptors(int wanted) {
   std::vector<int> opened;

@@ -252,6 +252,9 @@ int MakeUnnamedFile() {
 
 bool ErrorIsTerminal() { return _isatty(2) != 0; }
 
+// Windows has no limit on a program's address space of its own.
+void FitMemoryLimit() {}
+
 // Windows has no small limit on a program's handles.
 int FreeDescriptors(int wanted) { return wanted; }
 

@@ -396,6 +396,32 @@ TEST(Repair, TemporaryDiskIsOneConversionAndTheReadingsUsed) {
   }
 }
 
+// Under a limit on memory (ulimit -v) the repair is written, or the run
+// ends with exit 2 and the reason: never by a signal.
+TEST(Repair, UnderAMemoryLimitTheRepairOrAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitized build reserves far more address space than these limits";
+#endif
+  TempFolder folder;
+  MakeRecording({"header states 8000", {"--label-rate", "8000"}}, folder, folder.File("rec.wav"));
+  for (const char* limit : {"--as=100663296", "--as=134217728", "--as=201326592", "--as=268435456"}) {
+    SCOPED_TRACE(limit);
+    std::filesystem::remove(folder.File("out.wav"));
+    const ProgramResult run = RunProgram(
+        {"/bin/sh", "-c",
+         std::string("/usr/bin/prlimit ") + limit +
+             " \"$0\" --repair out.wav rec.wav 2>&1; echo \"exit $?\"",
+         SIGNALVIEW_PATH},
+        folder.path());
+    if (FileExists(folder.File("out.wav"))) {
+      EXPECT_NE(run.output.find("Written to out.wav.\nexit 0\n"), std::string::npos) << run.output;
+    } else {
+      EXPECT_NE(run.output.find("SignalView: not enough memory"), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find("exit 2\n"), std::string::npos) << run.output;
+    }
+  }
+}
+
 // Where the system gives no thread beyond the first (a limit on processes,
 // as a memory limit also brings), the candidates run on the one thread
 // there is: the same repair, never an abort.

@@ -68,14 +68,17 @@ class Canvas {
 
   // A font by its family and its height in pixels; text is UTF-8.
   virtual void SetFont(const std::string& family, double pixelHeight, bool bold) = 0;
-  // The font's family at `points` on the device's resolution, plain.
-  virtual void SetFontPoints(double points) = 0;
+  // The font's family at `points` on the device's resolution.
+  virtual void SetFontPoints(double points, bool bold) = 0;
+  virtual double FontPoints() = 0;
   virtual FontMetrics Metrics() = 0;
   virtual double TextWidth(const std::string& text) = 0;
   // `at` is the left end of the text's baseline.
   virtual void DrawText(Point at, const std::string& text) = 0;
   // Text placed in `box` by `placement` (TextPlacement flags).
   virtual void DrawTextIn(Rect box, const std::string& text, unsigned placement) = 0;
+  // Where DrawTextIn would put the text: whole pixels around it.
+  virtual Rect MeasureTextIn(Rect box, const std::string& text, unsigned placement) = 0;
 
   // Save keeps the pen, the font and the clip; Restore gives back those of
   // the Save that matches it. ClipTo keeps drawing inside `rect`, and

@@ -93,11 +93,16 @@ void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold
   font_ = font;
 }
 
-void GdiCanvas::SetFontPoints(double points) {
+void GdiCanvas::SetFontPoints(double points, bool bold) {
   wchar_t family[LF_FACESIZE] = L"";
   GetTextFaceW(dc_, LF_FACESIZE, family);
-  const double pixels = points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0;
-  SetFont(FromUtf16(family), pixels, false);
+  SetFont(FromUtf16(family), points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0, bold);
+}
+
+double GdiCanvas::FontPoints() {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_, &metrics);
+  return (metrics.tmHeight - metrics.tmInternalLeading) * 72.0 / GetDeviceCaps(dc_, LOGPIXELSY);
 }
 
 FontMetrics GdiCanvas::Metrics() {
@@ -119,25 +124,45 @@ void GdiCanvas::DrawText(Point at, const std::string& text) {
   TextOutW(dc_, Pixel(at.x), Pixel(at.y), wide.c_str(), static_cast<int>(wide.size()));
 }
 
-void GdiCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement) {
-  std::wstring wide = ToUtf16(text);
+// The box that DrawTextW fills with `text`, moved down as `placement` says:
+// DrawTextW itself centres and lowers only a single line.
+RECT GdiCanvas::PlacedText(Rect box, const std::wstring& text, unsigned placement, UINT format) {
   RECT r = GdiRect(box);
-  UINT format = DT_NOPREFIX;
-  if (placement & kAlignRight) format |= DT_RIGHT;
-  if (placement & kAlignHCentre) format |= DT_CENTER;
-  if (placement & kWordWrap) format |= DT_WORDBREAK;
-  // DrawTextW centres and lowers only one line; more lines are placed by
-  // their measured height.
-  if (placement & (kAlignVCentre | kAlignBottom)) {
-    RECT measured = r;
-    ::DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &measured, format | DT_CALCRECT);
-    const LONG spare = (r.bottom - r.top) - (measured.bottom - measured.top);
-    r.top += (placement & kAlignBottom) ? spare : spare / 2;
-  }
+  RECT measured = r;
   // The box's top left is where DrawTextW starts, whatever the text align.
+  const UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  ::DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+  SetTextAlign(dc_, align);
+  const LONG spare = (r.bottom - r.top) - (measured.bottom - measured.top);
+  const LONG down = (placement & kAlignBottom) ? spare : (placement & kAlignVCentre) ? spare / 2 : 0;
+  const LONG width = measured.right - measured.left;
+  const LONG across = (placement & kAlignRight)     ? (r.right - r.left) - width
+                      : (placement & kAlignHCentre) ? ((r.right - r.left) - width) / 2
+                                                    : 0;
+  return {r.left + across, r.top + down, r.left + across + width, r.top + down + (measured.bottom - measured.top)};
+}
+
+namespace {
+
+UINT GdiFormat(unsigned placement) {
+  return DT_NOPREFIX | DT_LEFT | ((placement & kWordWrap) ? DT_WORDBREAK : 0);
+}
+
+}  // namespace
+
+void GdiCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement) {
+  const std::wstring wide = ToUtf16(text);
+  const UINT format = GdiFormat(placement);
+  RECT r = PlacedText(box, wide, placement, format);
   const UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   ::DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_NOCLIP);
   SetTextAlign(dc_, align);
+}
+
+Rect GdiCanvas::MeasureTextIn(Rect box, const std::string& text, unsigned placement) {
+  const RECT r = PlacedText(box, ToUtf16(text), placement, GdiFormat(placement));
+  return {static_cast<double>(r.left), static_cast<double>(r.top),
+          static_cast<double>(r.right - r.left), static_cast<double>(r.bottom - r.top)};
 }
 
 void GdiCanvas::Save() { saves_.push_back({SaveDC(dc_), pen_, font_, penColour_}); }

@@ -1,5 +1,6 @@
 #include "signalview/drawing/canvas_qt.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
@@ -78,11 +79,14 @@ void QtCanvas::SetFont(const std::string& family, double pixelHeight, bool bold)
   painter_.setFont(font);
 }
 
-void QtCanvas::SetFontPoints(double points) {
+void QtCanvas::SetFontPoints(double points, bool bold) {
   QFont font(painter_.font().family());
   font.setPointSizeF(points);
+  font.setBold(bold);
   painter_.setFont(font);
 }
+
+double QtCanvas::FontPoints() { return painter_.font().pointSizeF(); }
 
 FontMetrics QtCanvas::Metrics() {
   const QFontMetricsF metrics(painter_.font());
@@ -99,6 +103,12 @@ void QtCanvas::DrawText(Point at, const std::string& text) {
 
 void QtCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement) {
   painter_.drawText(QtRect(box), QtPlacement(placement), QString::fromStdString(text));
+}
+
+Rect QtCanvas::MeasureTextIn(Rect box, const std::string& text, unsigned placement) {
+  return RectOf(QFontMetrics(painter_.font())
+                    .boundingRect(QtRect(box).toAlignedRect(), QtPlacement(placement),
+                                  QString::fromStdString(text)));
 }
 
 void QtCanvas::Save() { painter_.save(); }

@@ -21,11 +21,13 @@ class QtCanvas final : public Canvas {
   void FillRect(Rect rect, Colour colour) override;
   void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) override;
   void SetFont(const std::string& family, double pixelHeight, bool bold) override;
-  void SetFontPoints(double points) override;
+  void SetFontPoints(double points, bool bold) override;
+  double FontPoints() override;
   FontMetrics Metrics() override;
   double TextWidth(const std::string& text) override;
   void DrawText(Point at, const std::string& text) override;
   void DrawTextIn(Rect box, const std::string& text, unsigned placement) override;
+  Rect MeasureTextIn(Rect box, const std::string& text, unsigned placement) override;
   void Save() override;
   void Restore() override;
   void ClipTo(Rect rect) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "signalview/report/report_sections.h"
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/window/signal_painter.h"
 #include "signalview/window/verdict_painter.h"
 
@@ -77,7 +78,9 @@ ReportRegions ReportLayoutOf(const Diagnostics& diagnostics, const std::vector<F
   QImage scratch(1, 1, QImage::Format_RGB32);
   QPainter painter(&scratch);
   painter.setFont(ReportFont(painter.font()));
-  return ReportLayout(VerdictHeight(painter, kReportWidth, VerdictLines(diagnostics, frames)));
+  drawing::QtCanvas canvas(painter);
+  return ReportLayout(static_cast<int>(
+      VerdictHeight(canvas, kReportWidth, VerdictLines(diagnostics, frames))));
 }
 
 ViewedRecording ReportViewed(ViewedRecording recording) {
@@ -109,10 +112,12 @@ QImage RenderReport(const ViewedRecording& recording, const QString& title) {
   painter.setFont(font);
   painter.drawText(regions.title.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
   painter.setFont(ReportFont(base));
-  PaintVerdict(painter, regions.verdict, verdict);
+  drawing::QtCanvas canvas(painter);
+  PaintVerdict(canvas, drawing::RectOf(regions.verdict), verdict);
   PaintOverview(painter, regions.overview, shown);
   PaintDetail(painter, regions.detail, shown);
   PaintEye(painter, regions.eye, shown);
-  PaintFigures(painter, regions.figures, FigureSections(diagnostics, analysis.frames.size()));
+  PaintFigures(canvas, drawing::RectOf(regions.figures),
+               FigureSections(diagnostics, analysis.frames.size()));
   return image;
 }

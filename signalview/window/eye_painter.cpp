@@ -44,7 +44,7 @@ std::string EyeCaption(const EyeDiagram& eye) {
 void PaintEyeDiagram(drawing::Canvas& canvas, Rect area, const EyeDiagram& eye,
                      const std::string& what) {
   canvas.FillRect(area, kBackground);
-  canvas.SetFontPoints(8);
+  canvas.SetFontPoints(8, false);
   canvas.SetPen(kText, 1);
   canvas.DrawTextIn({area.left + 4, area.top + 2, area.width - 8, area.height - 2},
                     "eye diagram, " + what + "\n" + EyeCaption(eye) + "\n" + kOpeningMeaning,

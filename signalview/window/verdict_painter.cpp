@@ -1,159 +1,149 @@
 #include "signalview/window/verdict_painter.h"
 
-#include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-const QColor kHintGround(0xFF, 0xF1, 0xE0);
-const QColor kCalmGround(0xE8, 0xF5, 0xEA);
-const QColor kText(0x20, 0x20, 0x20);
-const QColor kRule(0xD0, 0xD4, 0xD8);
+using drawing::Canvas;
+using drawing::Colour;
+using drawing::Rect;
+
+constexpr Colour kHintGround{0xFF, 0xF1, 0xE0};
+constexpr Colour kCalmGround{0xE8, 0xF5, 0xEA};
+constexpr Colour kWhite{0xFF, 0xFF, 0xFF};
+constexpr Colour kText{0x20, 0x20, 0x20};
+constexpr Colour kRule{0xD0, 0xD4, 0xD8};
 constexpr int kSmallestPoints = 6;
-constexpr int kNameWidth = 170;
-constexpr int kWhereWidth = 150;
-constexpr int kPad = 4;
+constexpr double kNameWidth = 170;
+constexpr double kWhereWidth = 150;
+constexpr double kPad = 4;
+constexpr unsigned kWrapped = drawing::kAlignLeft | drawing::kAlignTop | drawing::kWordWrap;
+constexpr unsigned kOneLine = drawing::kAlignLeft | drawing::kAlignTop;
 
-// Draws with the largest font from the painter's down that fits `area`:
-// `layout(draw)` returns the height it takes, and draws only when asked.
+// A line of text in the canvas's font, on whole pixels.
+double LineHeight(Canvas& canvas) {
+  const drawing::FontMetrics metrics = canvas.Metrics();
+  return std::floor(metrics.ascent + metrics.descent + 0.5);
+}
+
+double WrappedHeight(Canvas& canvas, Rect box, const std::string& text) {
+  return canvas.MeasureTextIn(box, text, kWrapped).height;
+}
+
+// Draws with the largest font from the canvas's down that fits `area`:
+// `layout(points, draw)` returns the height it takes in a plain font of
+// `points`, and draws only when asked.
 template <typename Layout>
-void Fitted(QPainter& painter, const QRect& area, Layout layout) {
-  QFont font = painter.font();
-  int points = std::max(font.pointSize(), kSmallestPoints);
+void Fitted(Canvas& canvas, const Rect& area, Layout layout) {
+  int points = std::max(static_cast<int>(std::lround(canvas.FontPoints())), kSmallestPoints);
   for (; points > kSmallestPoints; --points) {
-    font.setPointSize(points);
-    painter.setFont(font);
-    if (layout(false) <= area.height()) break;
+    if (layout(points, false) <= area.height) break;
   }
-  font.setPointSize(points);
-  painter.setFont(font);
-  painter.save();
-  painter.setClipRect(area);
-  layout(true);
-  painter.restore();
+  canvas.Save();
+  canvas.ClipTo(area);
+  layout(points, true);
+  canvas.Restore();
 }
 
-QFont Bold(QFont font) {
-  font.setBold(true);
-  return font;
-}
-
-}  // namespace
-
-namespace {
-
-// The verdict's rows from the top of `area` in the painter's font: the
+// The verdict's rows from the top of `area` in a font of `points`: the
 // height they take; drawn only when `draw`.
-int LayOutVerdict(QPainter& painter, const QRect& area, const std::vector<VerdictLine>& lines,
-                  bool draw) {
-  const QFont plain = painter.font();
-  const QFont bold = Bold(plain);
-  const QFontMetrics plainMetrics(plain);
-  const QFontMetrics boldMetrics(bold);
-  int y = area.top() + kPad;
+double LayOutVerdict(Canvas& canvas, const Rect& area, const std::vector<VerdictLine>& lines,
+                     int points, bool draw) {
+  canvas.SetFontPoints(points, true);
+  const double boldHeight = LineHeight(canvas);
+  double y = area.top + kPad;
   if (draw) {
-    painter.setPen(kText);
-    painter.setFont(bold);
-    painter.drawText(QRect(area.left() + 8, y, area.width() - 16, boldMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Verdict"));
+    canvas.SetPen(kText, 1);
+    canvas.DrawTextIn({area.left + 8, y, area.width - 16, boldHeight}, "Verdict", kOneLine);
   }
-  y += boldMetrics.height() + 2;
-  const int left = area.left() + 8;
+  y += boldHeight + 2;
+  const double left = area.left + 8;
   for (const VerdictLine& line : lines) {
-    const QString text = QString::fromStdString(line.text);
     if (line.name.empty()) {
-      const QRect box(left, y, area.width() - 16, 1000);
-      if (draw) {
-        painter.setFont(bold);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-      }
-      y += boldMetrics.boundingRect(box, Qt::TextWordWrap, text).height() + 2;
+      const Rect box{left, y, area.width - 16, 1000};
+      canvas.SetFontPoints(points, true);
+      if (draw) canvas.DrawTextIn(box, line.text, kWrapped);
+      y += WrappedHeight(canvas, box, line.text) + 2;
       continue;
     }
-    const QString name = QString::fromStdString(line.name);
-    const QRect nameBox(left, y, kNameWidth - 6, 1000);
-    const QRect whereBox(left + kNameWidth, y, kWhereWidth - 6, 1000);
-    const QRect sentence(left + kNameWidth + kWhereWidth, y,
-                         area.right() - 8 - (left + kNameWidth + kWhereWidth), 1000);
+    const Rect nameBox{left, y, kNameWidth - 6, 1000};
+    const Rect whereBox{left + kNameWidth, y, kWhereWidth - 6, 1000};
+    const double sentenceLeft = left + kNameWidth + kWhereWidth;
+    const Rect sentence{sentenceLeft, y, area.left + area.width - 1 - 8 - sentenceLeft, 1000};
+    canvas.SetFontPoints(points, true);
+    if (draw) canvas.DrawTextIn(nameBox, line.name, kWrapped);
+    const double nameHeight = WrappedHeight(canvas, nameBox, line.name);
+    canvas.SetFontPoints(points, false);
     if (draw) {
-      painter.setFont(bold);
-      painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
-      painter.setFont(plain);
-      painter.drawText(whereBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromStdString(line.where));
-      painter.drawText(sentence, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+      canvas.DrawTextIn(whereBox, line.where, kWrapped);
+      canvas.DrawTextIn(sentence, line.text, kWrapped);
     }
-    y += std::max({plainMetrics.boundingRect(sentence, Qt::TextWordWrap, text).height(),
-                   boldMetrics.boundingRect(nameBox, Qt::TextWordWrap, name).height(),
-                   plainMetrics.boundingRect(whereBox, Qt::TextWordWrap,
-                                             QString::fromStdString(line.where))
-                       .height()}) +
+    y += std::max({WrappedHeight(canvas, sentence, line.text), nameHeight,
+                   WrappedHeight(canvas, whereBox, line.where)}) +
          2;
   }
-  painter.setFont(plain);
-  return y - area.top() + kPad;
+  canvas.SetFontPoints(points, false);
+  return y - area.top + kPad;
 }
 
 }  // namespace
 
-int VerdictHeight(QPainter& painter, int width, const std::vector<VerdictLine>& lines) {
-  return LayOutVerdict(painter, QRect(0, 0, width, 100000), lines, false);
+double VerdictHeight(Canvas& canvas, double width, const std::vector<VerdictLine>& lines) {
+  const double points = canvas.FontPoints();
+  const double height = LayOutVerdict(canvas, {0, 0, width, 100000}, lines,
+                                      static_cast<int>(std::lround(points)), false);
+  canvas.SetFontPoints(points, false);
+  return height;
 }
 
-void PaintVerdict(QPainter& painter, const QRect& area, const std::vector<VerdictLine>& lines) {
+void PaintVerdict(Canvas& canvas, Rect area, const std::vector<VerdictLine>& lines) {
   const bool calm = lines.size() == 1 && lines.front().name.empty();
-  painter.fillRect(area, calm ? kCalmGround : kHintGround);
-  const QFont base = painter.font();
-  Fitted(painter, area,
-         [&](bool draw) { return LayOutVerdict(painter, area, lines, draw); });
-  painter.setFont(base);
+  canvas.FillRect(area, calm ? kCalmGround : kHintGround);
+  const double base = canvas.FontPoints();
+  Fitted(canvas, area, [&](int points, bool draw) {
+    return LayOutVerdict(canvas, area, lines, points, draw);
+  });
+  canvas.SetFontPoints(base, false);
 }
 
-void PaintFigures(QPainter& painter, const QRect& area,
-                  const std::vector<FigureSection>& sections) {
-  painter.fillRect(area, Qt::white);
-  painter.setPen(kRule);
-  painter.drawLine(area.topLeft(), area.topRight());
+void PaintFigures(Canvas& canvas, Rect area, const std::vector<FigureSection>& sections) {
+  canvas.FillRect(area, kWhite);
+  canvas.SetPen(kRule, 1);
+  canvas.DrawLine({area.left, area.top}, {area.left + area.width - 1, area.top});
   // Signal | Tones, Timing | Recording, Frames: about as long each.
   const std::size_t firstOf[] = {0, 1, 3, sections.size()};
   constexpr int kColumns = 3;
-  const int columnWidth = area.width() / kColumns;
-  const QFont base = painter.font();
-  Fitted(painter, area, [&](bool draw) {
-    const QFont plain = painter.font();
-    const QFont bold = Bold(plain);
-    const QFontMetrics plainMetrics(plain);
-    const QFontMetrics boldMetrics(bold);
-    int tallest = 0;
+  const double columnWidth = std::floor(area.width / kColumns);
+  const double base = canvas.FontPoints();
+  Fitted(canvas, area, [&](int points, bool draw) {
+    canvas.SetFontPoints(points, true);
+    const double boldHeight = LineHeight(canvas);
+    double tallest = 0;
     for (int column = 0; column < kColumns; ++column) {
-      const int left = area.left() + column * columnWidth + 8;
-      int y = area.top() + kPad;
+      const double left = area.left + column * columnWidth + 8;
+      double y = area.top + kPad;
       for (std::size_t s = firstOf[column]; s < std::min(firstOf[column + 1], sections.size());
            ++s) {
         const FigureSection& section = sections[s];
         if (draw) {
-          painter.setPen(kText);
-          painter.setFont(bold);
-          painter.drawText(QRect(left, y, columnWidth - 16, boldMetrics.height()),
-                           Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(section.heading));
+          canvas.SetPen(kText, 1);
+          canvas.SetFontPoints(points, true);
+          canvas.DrawTextIn({left, y, columnWidth - 16, boldHeight}, section.heading, kOneLine);
         }
-        y += boldMetrics.height();
+        y += boldHeight;
+        canvas.SetFontPoints(points, false);
         for (const std::string& line : section.lines) {
-          const QRect box(left + 8, y, columnWidth - 24, 10000);
-          const QString text = QString::fromStdString(line);
-          const QRect used = plainMetrics.boundingRect(box, Qt::TextWordWrap, text);
-          if (draw) {
-            painter.setFont(plain);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-          }
-          y += used.height();
+          const Rect box{left + 8, y, columnWidth - 24, 10000};
+          if (draw) canvas.DrawTextIn(box, line, kWrapped);
+          y += WrappedHeight(canvas, box, line);
         }
         y += 4;
       }
-      tallest = std::max(tallest, y - area.top());
+      tallest = std::max(tallest, y - area.top);
     }
-    if (draw) painter.setFont(plain);
+    canvas.SetFontPoints(points, false);
     return tallest;
   });
-  painter.setFont(base);
+  canvas.SetFontPoints(base, false);
 }

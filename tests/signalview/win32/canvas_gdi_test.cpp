@@ -152,4 +152,78 @@ TEST(GdiCanvas, TextLiesOnItsBaselineWithinItsMetrics) {
   EXPECT_EQ(outside, 0);
 }
 
+// Text placed in a box: its ink inside the rectangle that MeasureTextIn
+// gives, and that rectangle where the placement puts it in the box.
+TEST(GdiCanvas, TextInABoxLiesWhereItsMeasureSays) {
+  using namespace drawing;
+  const Rect box{4, 4, 56, 56};
+  struct Case {
+    unsigned placement;
+    const char* text;
+  } const cases[] = {
+      {kAlignLeft | kAlignTop, "HH"},
+      {kAlignRight | kAlignVCentre, "HH"},
+      {kAlignHCentre | kAlignBottom, "HH"},
+      {kAlignLeft | kAlignTop | kWordWrap, "HH HH HH HH"},  // wraps onto more lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placement);
+    Bitmap bitmap;
+    GdiCanvas canvas(bitmap.dc());
+    canvas.SetFont("Courier New", 12, false);
+    canvas.SetPen(kBlue, 1);
+    const Rect used = canvas.MeasureTextIn(box, c.text, c.placement);
+    canvas.DrawTextIn(box, c.text, c.placement);
+    GdiFlush();
+    EXPECT_GE(used.left, box.left);
+    EXPECT_GE(used.top, box.top);
+    EXPECT_LE(used.left + used.width, box.left + box.width);
+    EXPECT_LE(used.top + used.height, box.top + box.height);
+    const double spareX = box.width - used.width;
+    const double spareY = box.height - used.height;
+    const double across = (c.placement & kAlignRight)     ? spareX
+                          : (c.placement & kAlignHCentre) ? spareX / 2
+                                                          : 0;
+    const double down = (c.placement & kAlignBottom)    ? spareY
+                        : (c.placement & kAlignVCentre) ? spareY / 2
+                                                        : 0;
+    EXPECT_NEAR(used.left, box.left + across, 1);
+    EXPECT_NEAR(used.top, box.top + down, 1);
+    if (c.placement & kWordWrap) {
+      EXPECT_GT(used.height, 2 * canvas.Metrics().ascent);
+    }
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        if (bitmap.At(x, y) == kWhitePixel) continue;
+        const bool within = x >= used.left && x < used.left + used.width && y >= used.top &&
+                            y < used.top + used.height;
+        (within ? inside : outside) += 1;
+      }
+    }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0);
+  }
+}
+
+// Point sizes on the context's resolution, and dashed lines with gaps.
+TEST(GdiCanvas, PointSizesAndDashes) {
+  Bitmap bitmap;
+  {
+    GdiCanvas canvas(bitmap.dc());
+    canvas.SetFont("Courier New", 16, false);
+    canvas.SetFontPoints(24, true);
+    EXPECT_NEAR(canvas.FontPoints(), 24, 1);
+    const drawing::FontMetrics metrics = canvas.Metrics();
+    const double pixels = 24.0 * GetDeviceCaps(bitmap.dc(), LOGPIXELSY) / 72;
+    EXPECT_NEAR(metrics.ascent + metrics.descent, pixels, pixels / 4);
+    canvas.SetPen(kBlue, 1, drawing::Stroke::kDashed);
+    canvas.DrawLine({0, 50}, {kSize - 1, 50});
+  }
+  const int dashed = bitmap.Count(kBluePixel, 0, 50, kSize, 51);
+  EXPECT_GT(dashed, kSize / 3);
+  EXPECT_LT(dashed, kSize);
+}
+
 }  // namespace

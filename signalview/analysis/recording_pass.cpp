@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bitset>
 
+#include "signalview/analysis/side_thread.h"
+
 namespace {
 
 // Noise now and then passes for tones in a block; a burst holds them in
@@ -36,6 +38,21 @@ void AddToneReading(RecordingAnalysis& analysis, SpanCounts& steady, SpanCounts&
   start = end;
 }
 
+// The gatherers that need nothing but the samples, over a chunk block by
+// block; `blockNumber`: the chunk's first block's.
+void GatherFromSamples(RecordingAnalysis& analysis, const std::int32_t* chunk, std::size_t got,
+                       std::size_t blockNumber) {
+  for (std::size_t offset = 0; offset < got; offset += kBlockSamples, ++blockNumber) {
+    const std::size_t count = std::min(kBlockSamples, got - offset);
+    const std::int32_t* samples = chunk + offset;
+    const auto [low, high] = std::minmax_element(samples, samples + count);
+    analysis.envelope.push_back(BlockEnvelope{*low, *high});
+    MeasureNoise(analysis.noise, samples, count);
+    CountClicks(analysis.clicks, samples, count);
+    if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
+  }
+}
+
 }  // namespace
 
 RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
@@ -54,6 +71,9 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   // The block before this one, whose spans wait until it is known whether
   // the block after it holds tones too.
   HeldSpans held;
+  // Reads the chunk alongside the rest of the pass, writing only its own
+  // gatherers; done before the chunk is read over.
+  SideThread side;
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
     const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();
@@ -68,14 +88,15 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     }
     analysis.checkpoints.push_back(TraceStart{state, at, analysis.bits});
     const std::size_t firstBlock = analysis.toneBlocks.size();
+    side.Start([&analysis, &chunk, got, blockNumber] {
+      GatherFromSamples(analysis, chunk.data(), got, blockNumber);
+    });
     for (std::size_t offset = 0; offset < got; offset += kBlockSamples, ++blockNumber) {
       const std::size_t count = std::min(kBlockSamples, got - offset);
       const std::int32_t* samples = chunk.data() + offset;
       const std::int64_t first = at + static_cast<std::int64_t>(offset);
       const TraceStart& start = tracker.Keep(state, samples, count, first);
 
-      const auto [low, high] = std::minmax_element(samples, samples + count);
-      analysis.envelope.push_back(BlockEnvelope{*low, *high});
       CrossingSpacingState& spacing = analysis.spacing;
       const std::uint64_t steadyBefore = spacing.steadyCount;
       spacing.shortestSince = spacing.longestSince = 0;
@@ -96,10 +117,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
                            spacing.longestSince - spacing.shortestSince < kCarrierSpread;
       analysis.toneBlocks.push_back(
           static_cast<std::uint8_t>((tones ? kBlockTones : 0) | (carrier ? kBlockCarrier : 0)));
-      MeasureNoise(analysis.noise, samples, count);
-      CountClicks(analysis.clicks, samples, count);
       CountSampleShares(analysis.shares, samples, count, first, tones);
-      if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
         const StageTrace trace = TraceStretch(start, samples, count);
         MeasureDecisions(analysis.decisions, trace);
@@ -122,6 +140,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       AddToLongSpectrum(analysis.longSpectrum, spectrum, chunk.data(),
                         2 * toned >= analysis.toneBlocks.size() - firstBlock);
     }
+    side.Wait();
     analysis.sampleCount = at + static_cast<std::int64_t>(got);
   }
   CountNewSpans(analysis.spacing, held.inBurst, false, held.steady, held.close);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "signalview/analysis/diagnosis/experiment.h"
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
+#include "signalview/analysis/side_thread.h"
 #include "signalview/report/report_text.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -451,3 +453,21 @@ TEST(Checkpoints, TracesAgreeWithThePass) {
 }
 
 }  // namespace
+
+// The pass's second thread: each job is done before Wait returns, and a job
+// that throws gives its exception to the caller, after which the thread
+// goes on with the next.
+TEST(SideThread, WaitGivesEachJobsEndAndWhatItThrew) {
+  SideThread side;
+  std::vector<int> done;
+  for (int job = 0; job < 3; ++job) {
+    side.Start([&done, job] { done.push_back(job); });
+    side.Wait();
+  }
+  EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
+  side.Start([] { throw std::runtime_error("job failed"); });
+  EXPECT_THROW(side.Wait(), std::runtime_error);
+  side.Start([&done] { done.push_back(3); });
+  side.Wait();
+  EXPECT_EQ(done.size(), 4u);
+}

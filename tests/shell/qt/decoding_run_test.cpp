@@ -126,6 +126,24 @@ class DecodingRunTest : public QObject {
     QCOMPARE(ResultLines(window.results), kThreeFrameResults);
   }
 
+  // A name that is no UTF-8 (Latin-1, from an old archive), dropped as a
+  // file manager sends it, percent-encoded: SoX reads that very file.
+  void DropOfANameThatIsNoUtf8() {
+    WorkFolder work;
+    const QByteArray path = QFile::encodeName(work.Path("caf")) + "\xe9.wav";
+    const QByteArray recording = ThreeFrames();
+    const int file = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(file >= 0);
+    QCOMPARE(write(file, recording.constData(), static_cast<std::size_t>(recording.size())),
+             static_cast<ssize_t>(recording.size()));
+    close(file);
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+    Window window;
+    Drop(*window.log.viewport(), data);
+    QCOMPARE(ResultLines(window.results), kThreeFrameResults);
+  }
+
   // SoX cannot read the second recording: the first one's frames do not
   // show as its result, and each step that failed says why, in red.
   void FailedStepAfterAGoodRunShowsNothing() {

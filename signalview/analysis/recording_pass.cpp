@@ -45,8 +45,14 @@ void GatherFromSamples(RecordingAnalysis& analysis, const std::int32_t* chunk, s
   for (std::size_t offset = 0; offset < got; offset += kBlockSamples, ++blockNumber) {
     const std::size_t count = std::min(kBlockSamples, got - offset);
     const std::int32_t* samples = chunk + offset;
-    const auto [low, high] = std::minmax_element(samples, samples + count);
-    analysis.envelope.push_back(BlockEnvelope{*low, *high});
+    // A plain loop, which the compiler turns into vector instructions.
+    std::int32_t low = samples[0];
+    std::int32_t high = samples[0];
+    for (std::size_t k = 1; k < count; ++k) {
+      low = std::min(low, samples[k]);
+      high = std::max(high, samples[k]);
+    }
+    analysis.envelope.push_back(BlockEnvelope{low, high});
     MeasureNoise(analysis.noise, samples, count);
     CountClicks(analysis.clicks, samples, count);
     if (blockNumber % kSampledEvery == 0) MeasureRawLayouts(analysis.rawLayouts, samples, count);

@@ -133,8 +133,10 @@ const std::vector<Family>& RecordingFamilies() {
     f.push_back(F("squelch opens late", "late_start",
                   S({"--snr", "35"}, {"IN", "OUT.wav", "trim", "0.02", "pad", "0.2"}),
                   S({"--snr", "25"}, {"IN", "OUT.wav", "trim", "0.025"})));
+    // Swings that lose frames and fit a few periods into the 1.6 s: at
+    // 6 Hz and 1.5 % every frame still decodes confidently.
     f.push_back(
-        Open(F("wow and flutter", "wow_flutter", S({"--wow", "0.5:3"}), S({"--wow", "6:1.5"})),
+        Open(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})),
              "not measured yet: the tones over time are read every 0.7 s, too seldom for a "
              "swing of 0.3-10 Hz"));
     // Recordings that decode in full.

@@ -2,15 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include <vector>
-
-#include "demodulator/stages/block.h"
 #include "signalview/source/file_access.h"
 #include "signalview/source/sample_file.h"
-
-SampleFile::~SampleFile() {
-  if (descriptor_ >= 0) file_access::Close(descriptor_);
-}
 
 bool SampleFile::Open(const std::string& path) {
   const int descriptor = file_access::OpenForReading(path);
@@ -18,16 +11,6 @@ bool SampleFile::Open(const std::string& path) {
   if (Adopt(descriptor)) return true;
   file_access::Close(descriptor);
   return false;
-}
-
-bool SampleFile::Adopt(int descriptor) {
-  if (descriptor < 0 || !file_access::IsRegularFile(descriptor)) return false;
-  const std::int64_t length = file_access::Length(descriptor);
-  if (length < 0) return false;
-  if (descriptor_ >= 0) file_access::Close(descriptor_);
-  descriptor_ = descriptor;
-  sampleCount_ = length / 4;
-  return true;
 }
 
 bool SampleFile::OpenSameFile(const SampleFile& other) {
@@ -50,28 +33,3 @@ bool SampleFile::OpenSameFile(const SampleFile& other) {
   return false;
 }
 
-void SampleFile::Refresh() {
-  const std::int64_t length = descriptor_ >= 0 ? file_access::Length(descriptor_) : -1;
-  if (length >= 0) sampleCount_ = length / 4;
-}
-
-std::size_t SampleFile::Read(std::int64_t first, std::size_t count, std::int32_t* samples) {
-  if (descriptor_ < 0 || first < 0 || first >= sampleCount_) return 0;
-  if (static_cast<std::int64_t>(count) > sampleCount_ - first) {
-    count = static_cast<std::size_t>(sampleCount_ - first);
-  }
-  std::vector<std::uint8_t> bytes(count * 4);
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const std::int64_t got =
-        file_access::ReadAt(descriptor_, bytes.data() + have, bytes.size() - have,
-                            first * 4 + static_cast<std::int64_t>(have));
-    if (got <= 0) break;
-    have += static_cast<std::size_t>(got);
-  }
-  const std::size_t got = have / 4;
-  for (std::size_t k = 0; k < got; ++k) {
-    samples[k] = RawSample(bytes.data() + 4 * k);
-  }
-  return got;
-}

@@ -12,3 +12,6 @@ struct ProgramResult {
 // with standard input closed, and collects its standard output.
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::string& directory = ".");
+
+// A program's output cut into its lines, without their ends.
+std::vector<std::string> Lines(const std::string& text);

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/free_udp_port.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -41,16 +42,6 @@ bool Within(double seconds, const std::function<bool()>& holds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end - at));
-    at = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
 }
 
 // The text of a field of a line of JSON ("bytes", "end", ...).
@@ -285,19 +276,6 @@ std::vector<Bytes> Datagrams(const Bytes& samples32, std::size_t perDatagram) {
 Bytes Through16Bits(Bytes samples) {
   for (std::size_t k = 0; k < samples.size(); k += 4) samples[k] = samples[k + 1] = 0;
   return samples;
-}
-
-// A UDP port on the loopback address that the system has just found free.
-int FreeUdpPort() {
-  const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
 }
 
 // Sends the datagrams to the port, 50 at a time, each 50 once the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "signalview/window/signal_view_window.h"
+#include "tests/support/free_udp_port.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
@@ -24,19 +25,6 @@ namespace {
 const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23,
                                           0x45, 0x67, 0x89, 0xAB, 0x7E};
 constexpr int kFramesSent = 8;
-
-// A port that the system has just found free.
-int FreePort() {
-  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
-}
 
 }  // namespace
 
@@ -48,7 +36,7 @@ class ListenWindowTest : public QObject {
     QTemporaryDir folder;
     ListenSettings settings;
     settings.source.kind = ListenSource::Kind::kUdp;
-    settings.source.port = FreePort();
+    settings.source.port = FreeUdpPort();
     settings.folder = folder.path().toStdString();
     ListenWindow window(settings, QStringLiteral("udp"));
     window.show();

@@ -73,6 +73,9 @@ class ClickDetector {
   bool departed() const { return departed_; }
   // The first sample of a run not yet settled, -1 when there is none.
   std::int64_t unsettledFrom() const;
+  // What it follows of the signal: the usual departure and the peak.
+  float usualDeparture() const { return usual_; }
+  float peak() const { return peak_; }
 
   // The tones below 2.2 kHz depart from their neighbours' mean by at most a
   // twentieth of their peak at 48 kHz and noise by about its deviation; a

@@ -49,13 +49,11 @@ void SpeedFollowStep::Measure(std::complex<float> z) {
   ++read_;
 }
 
-// Settles the speed of every sample whose readings on both sides are in
-// (at the end, of every sample), dropping the readings that leave the
-// window.
-void SpeedFollowStep::SettleSpeeds(bool last) {
-  const std::int64_t settled = base_ + static_cast<std::int64_t>(speeds_.size());
-  const std::int64_t until = last ? read_ : read_ - kHalfWindow;
-  for (std::int64_t n = settled; n < until; ++n) {
+// Settles the speeds of the samples up to `until`, each the mean of the
+// readings within kHalfWindow of it (at the end, of those there are),
+// dropping the readings that leave the window.
+void SpeedFollowStep::SettleSpeeds(std::int64_t until) {
+  for (std::int64_t n = base_ + static_cast<std::int64_t>(speeds_.size()); n < until; ++n) {
     if (count_ > 0) speed_ = sum_ / static_cast<double>(count_);
     speeds_.push_back(static_cast<float>(speed_));
     const std::int64_t leaving = n - kHalfWindow;
@@ -100,9 +98,11 @@ void SpeedFollowStep::Process(std::vector<float>& block, bool last) {
   // those the filter adds at the end are none of the recording's.
   const std::int64_t end = base_ + static_cast<std::int64_t>(samples_.size());
   for (const std::complex<float>& z : scratch_) {
-    if (read_ < end) Measure(z);
+    if (read_ >= end) break;
+    Measure(z);
+    SettleSpeeds(read_ - kHalfWindow);
   }
-  SettleSpeeds(last);
+  if (last) SettleSpeeds(read_);
   block.clear();
   Play(block, last);
 }

@@ -22,7 +22,7 @@ class SpeedFollowStep : public RepairStep {
 
  private:
   void Measure(std::complex<float> z);
-  void SettleSpeeds(bool last);
+  void SettleSpeeds(std::int64_t until);
   void Play(std::vector<float>& out, bool last);
 
   AnalyticSignal analytic_;

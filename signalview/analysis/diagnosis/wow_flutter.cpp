@@ -1,4 +1,3 @@
-#include <algorithm>
 
 #include "signalview/analysis/diagnosis/cause.h"
 #include "signalview/analysis/diagnosis/hint_words.h"
@@ -10,14 +9,14 @@ namespace {
 // 0.3-10 Hz closely (tonegen's --wow at 1-8 Hz and 1.5-3 %, up to 15 dB of
 // noise: 92 % of its variation or more; noise, clicks, hum, fading and a
 // clock error: at most 52 %, by 0.4 % at most), and by more than a tape's
-// speed wavers unheard. The bit clock swings with it, though by less than
-// the tones where it cannot keep up (it moves by one sample a bit at most):
-// a tenth of their depth at least for wow, none for tones that swing
-// alone (a receiver's tuning, --drift 40 --drift-period 0.5: 0.01 %).
+// speed wavers unheard. The bit clock is thrown about with it, though by
+// less than the tones where it cannot keep up (it moves by one sample a bit
+// at most, and slips): by a sixth of their depth or more for wow, by under
+// 2 % of it for tones that swing alone (a receiver's tuning, --drift 40 to
+// 200 at 1-8 Hz), whose bits keep their pace.
 constexpr double kToneFit = 0.6;
 constexpr double kLeastPercent = 0.7;
-constexpr double kBitShareOfTones = 0.15;
-constexpr double kBitFit = 0.1;
+constexpr double kBitShareOfTones = 0.1;
 // Wow is the slow swing, flutter the fast one.
 constexpr double kFlutterHz = 4.0;
 
@@ -26,14 +25,14 @@ std::optional<SpeedSwing> Swing(const Diagnostics& d, const SpeedReadingsState& 
   std::optional<SpeedSwing> swing = FitSpeedSwing(speed, pair ? d.tonesHz[0] : kOneToneHz,
                                                   pair ? d.tonesHz[1] : kZeroToneHz);
   if (!swing || swing->toneFit < kToneFit || swing->tonePercent < kLeastPercent ||
-      swing->bitFit < kBitFit || swing->bitPercent < kBitShareOfTones * swing->tonePercent) {
+      swing->bitPercent < kBitShareOfTones * swing->tonePercent) {
     return std::nullopt;
   }
   return swing;
 }
 
 std::optional<Hint> Find(const Scene& scene, const Named& named) {
-  if (!scene.lost || named.lossExplained) return std::nullopt;
+  if (named.lossExplained) return std::nullopt;
   const std::optional<SpeedSwing> swing = Swing(scene.d, scene.analysis.speed);
   if (!swing) return std::nullopt;
   const double startS = Seconds(static_cast<std::int64_t>(swing->firstBlock * kBlockSamples));

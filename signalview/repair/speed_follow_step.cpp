@@ -35,15 +35,17 @@ void SpeedFollowStep::Measure(std::complex<float> z) {
   const double power = std::norm(z);
   level_ += kLevelFollowing * (power - level_);
   float reading = 0;
-  if (power > kQuietShare * kQuietShare * level_ && std::norm(previous_) > 0) {
-    const double hz = std::arg(z * std::conj(previous_)) * kRepairRate / (2.0 * M_PI);
+  std::complex<float>& earlier = earlier_[static_cast<std::size_t>(read_) % kReadingLag];
+  if (power > kQuietShare * kQuietShare * level_ && std::norm(earlier) > 0) {
+    const double hz =
+        std::arg(z * std::conj(earlier)) * kRepairRate / (2.0 * M_PI * kReadingLag);
     const double current = count_ > 0 ? sum_ / static_cast<double>(count_) : speed_;
     const double asLow = hz / lowHz_;
     const double asHigh = hz / highHz_;
     const double speed = std::fabs(asLow - current) < std::fabs(asHigh - current) ? asLow : asHigh;
     if (std::fabs(speed - current) < kLargestJump) reading = static_cast<float>(speed);
   }
-  previous_ = z;
+  earlier = z;
   readings_.push_back(reading);
   if (reading > 0) sum_ += reading, ++count_;
   ++read_;

@@ -43,6 +43,10 @@ class SpeedFollowStep : public RepairStep {
   std::size_t count_ = 0;
   double speed_ = 1.0;       // the newest settled speed
   double position_ = 0;      // where in the input the next output sample lies
-  std::complex<float> previous_{0.0f, 0.0f};
+  // Each reading is the phase's advance over this many samples: noise moves
+  // it by that much less than from one sample to the next, and it stays
+  // below half a turn up to 3 kHz.
+  static constexpr std::size_t kReadingLag = 6;
+  std::complex<float> earlier_[kReadingLag] = {};  // the newest analytic values
   double level_ = 0;
 };

@@ -9,10 +9,13 @@
 
 namespace {
 
-int CreateTemporary(const std::string& replaced, host::FileRemovedOnSignal* file,
-                    std::string* temporary) {
+// A new temporary file beside the file that replacing `target` replaces;
+// -1 with errno set when there is none.
+int CreateTemporary(const std::string& target, host::FileRemovedOnSignal* file,
+                    std::string* replaced, std::string* temporary) {
+  if (!output_platform::ReplacedFile(target, replaced)) return -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = output_platform::TemporaryName(replaced, attempt);
+    *temporary = output_platform::TemporaryName(*replaced, attempt);
     const int descriptor = file->Create(*temporary);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
@@ -61,11 +64,10 @@ bool WriteOutputFile(const std::string& target, const std::string& recording,
     if (!WriteAndClose(descriptor, false, write)) return Fail(target, errno, message);
     return true;
   }
-  std::string replaced;
-  if (!output_platform::ReplacedFile(target, &replaced)) return Fail(target, errno, message);
   host::FileRemovedOnSignal file;
+  std::string replaced;
   std::string temporary;
-  const int descriptor = CreateTemporary(replaced, &file, &temporary);
+  const int descriptor = CreateTemporary(target, &file, &replaced, &temporary);
   if (descriptor < 0) return Fail(target, errno, message);
   if (!WriteAndClose(descriptor, true, write) || !output_platform::Replace(temporary, replaced)) {
     const int error = errno;
@@ -82,11 +84,10 @@ bool CheckOutputFile(const std::string& target, const std::string& recording,
   if (output_platform::IsWrittenThrough(target)) {
     return output_platform::MayWriteThrough(target) || Fail(target, errno, message);
   }
-  std::string replaced;
-  if (!output_platform::ReplacedFile(target, &replaced)) return Fail(target, errno, message);
   host::FileRemovedOnSignal file;
+  std::string replaced;
   std::string temporary;
-  const int descriptor = CreateTemporary(replaced, &file, &temporary);
+  const int descriptor = CreateTemporary(target, &file, &replaced, &temporary);
   if (descriptor < 0) return Fail(target, errno, message);
   file_access::Close(descriptor);
   output_platform::Remove(temporary);

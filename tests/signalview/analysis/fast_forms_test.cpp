@@ -73,7 +73,8 @@ TEST(FastForms, InBandValueInFoursEqualsByLanes) {
   for (int window = 0; window < 200; ++window) {
     std::vector<float> samples(kInBandTaps);
     for (std::size_t k = 0; k < kInBandTaps; ++k) {
-      samples[k] = static_cast<float>(window % 2 == 0 ? full(random) : tones[window * 97 + k]);
+      const std::size_t at = (static_cast<std::size_t>(window) * 97) % (tones.size() - kInBandTaps);
+      samples[k] = static_cast<float>(window % 2 == 0 ? full(random) : tones[at + k]);
     }
     const BandValue lanes = BandValueByLanes(samples.data());
     const BandValue fours = BandValueInFours(samples.data());

@@ -210,20 +210,8 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
   }
   made.path = tones;
   if (!s.sox.empty()) {
-    // Repeatable: SoX's dither is otherwise drawn anew on every run.
-    Words arguments = {sox, "-R"};
-    for (const std::string& a : s.sox) {
-      if (a == "IN") {
-        arguments.push_back(tones);
-      } else if (a == "IN2") {
-        arguments.push_back(second);
-      } else if (a.rfind("OUT", 0) == 0) {
-        made.path = folder + "/" + name + "-changed" + a.substr(3);
-        arguments.push_back(made.path);
-      } else {
-        arguments.push_back(a);
-      }
-    }
+    const Words arguments =
+        SoxCommand(sox, s.sox, tones, second, folder + "/" + name + "-changed", &made.path);
     if (!run(arguments)) return {};
   }
   if (family.keepBytes > 0) {
@@ -255,6 +243,26 @@ std::string MakeHourWithBursts(const std::string& folder, const std::string& ton
     }
   }
   return hour;
+}
+
+std::vector<std::string> SoxCommand(const std::string& sox, const std::vector<std::string>& pattern,
+                                    const std::string& in, const std::string& in2,
+                                    const std::string& outStem, std::string* out) {
+  // Repeatable: SoX's dither is otherwise drawn anew on every run.
+  std::vector<std::string> arguments = {sox, "-R"};
+  for (const std::string& a : pattern) {
+    if (a == "IN") {
+      arguments.push_back(in);
+    } else if (a == "IN2") {
+      arguments.push_back(in2);
+    } else if (a.rfind("OUT", 0) == 0) {
+      *out = outStem + a.substr(3);
+      arguments.push_back(*out);
+    } else {
+      arguments.push_back(a);
+    }
+  }
+  return arguments;
 }
 
 std::vector<std::string> SummaryHintCodes(const std::string& summary) {

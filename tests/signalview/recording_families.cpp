@@ -134,10 +134,9 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--snr", "25"}, {"IN", "OUT.wav", "trim", "0.025"})));
     // Swings that lose frames and fit a few periods into the 1.6 s: at
     // 6 Hz and 1.5 % every frame still decodes confidently.
-    f.push_back(
-        Open(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})),
-             "not measured yet: the tones over time are read every 0.7 s, too seldom for a "
-             "swing of 0.3-10 Hz"));
+    f.push_back(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})));
+    f.push_back(F("wow and flutter in noise", "wow_flutter", S({"--wow", "3:2", "--snr", "20"}),
+                  S({"--wow", "8:2", "--snr", "25"})));
     // Recordings that decode in full.
     f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
     f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/existing_file_dialog_qt.h"
 #include "common/text_encoding.h"
 #include "signalview/analysis/recording_facts.h"
 #include "signalview/source/recording_source.h"
@@ -228,10 +228,11 @@ void SignalViewWindow::Repair() {
 }
 
 void SignalViewWindow::ChooseFile(bool raw) {
-  const QString path = QFileDialog::getOpenFileName(
-      this, raw ? QStringLiteral("Open raw samples") : QStringLiteral("Open recording"), QString(),
-      raw ? QStringLiteral("Raw samples (*.raw *.wav *.bin);;All files (*)")
-          : QStringLiteral("WAV files (*.wav);;All files (*)"));
+  ExistingFileDialog dialog(
+      this, raw ? QStringLiteral("Open raw samples") : QStringLiteral("Open recording"));
+  dialog.setNameFilter(raw ? QStringLiteral("Raw samples (*.raw *.wav *.bin);;All files (*)")
+                           : QStringLiteral("WAV files (*.wav);;All files (*)"));
+  const QString path = dialog.ChooseFile();
   if (!path.isEmpty()) OpenRecording(path, raw);
 }
 

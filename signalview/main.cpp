@@ -24,6 +24,11 @@ namespace {
 // for Qt's event loop, its fonts and the output (fewer end the program
 // inside Qt), and a thread of Qt's pool (see RenderAlone).
 constexpr int kDrawingDescriptors = 8;
+// And the address space that Qt's start, its fonts and the picture take,
+// some 7 MB, with room to spare: short of it, Qt ends the program (its
+// platform plugin not loaded) or crashes (a glyph not loaded), each time
+// somewhere else.
+constexpr std::size_t kDrawingAddressSpace = std::size_t{24} << 20;
 
 // Painted on a thread of Qt's pool, the picture is painted there alone:
 // Qt shares its painting among the pool's threads only from a thread
@@ -53,6 +58,10 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: too few files can be opened to draw %s\n",
                  options.reportPath.c_str());
     return signalview::kCannotWrite;
+  }
+  if (!host::AddressSpaceFree(kDrawingAddressSpace)) {
+    std::fprintf(stderr, "SignalView: not enough memory to draw %s\n", options.reportPath.c_str());
+    return signalview::kCannotRead;
   }
   // Drawing needs fonts, not a screen; nor GLib's event loop, which needs
   // more files.

@@ -380,6 +380,23 @@ TEST(SignalViewProgram, ReportUnderLimitsEndsWithThePictureOrAMessage) {
   }
 }
 
+// With few files to open the window ends with a message, never inside
+// GLib's event loop, whose threads each need one.
+TEST(SignalViewProgram, WindowWithFewFilesEndsWithAMessage) {
+  TempFolder work;
+  WriteFile(work.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
+  for (const char* limit : {"--nofile=10", "--nofile=12", "--nofile=14", "--nofile=16"}) {
+    SCOPED_TRACE(limit);
+    const ProgramResult run = RunProgram(
+        {"/bin/sh", "-c",
+         std::string("QT_QPA_PLATFORM=offscreen timeout -s KILL 120 /usr/bin/prlimit ") + limit +
+             " \"$0\" rec.wav 2>&1; echo \"exit $?\"",
+         SIGNALVIEW_PATH},
+        work.path());
+    EXPECT_EQ(run.output, "SignalView: too few files can be opened for the window\nexit 1\n");
+  }
+}
+
 // On a disk too small for the picture the report fails with exit 1, says
 // why and nothing more, and leaves nothing, not even a part of the picture;
 // with room it leaves the picture alone. The disk is a small tmpfs in a

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/signalview/recording_families.h"
 #include "tests/support/run_program.h"
 #include "tests/support/system_refusals.h"
 #include "tests/support/temp_folder.h"
@@ -189,16 +190,6 @@ const FaultCase kFaultCases[] = {
     {"sender's clock 2.5 % slow", {"--clock-error", "-2.5"}, {}, {"clock_error"}},
 };
 
-std::vector<std::string> HintCodes(const std::string& summary) {
-  std::vector<std::string> codes;
-  const std::size_t hints = summary.find("Hints:\n");
-  for (std::size_t at = summary.find("\n  ", hints);
-       hints != std::string::npos && at != std::string::npos; at = summary.find("\n  ", at + 1)) {
-    codes.push_back(summary.substr(at + 3, summary.find(':', at) - at - 3));
-  }
-  return codes;
-}
-
 TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
   TempFolder folder;
   for (const FaultCase& c : kFaultCases) {
@@ -214,18 +205,8 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::string recording = made;
     if (!c.sox.empty()) {
-      // -R: the same dither on every run, so each case is the same recording.
-    std::vector<std::string> sox = {SOX_PATH, "-R"};
-      for (const std::string& argument : c.sox) {
-        if (argument == "IN") {
-          sox.push_back(made);
-        } else if (argument.rfind("OUT", 0) == 0) {
-          recording = folder.File("changed" + argument.substr(3));
-          sox.push_back(recording);
-        } else {
-          sox.push_back(argument);
-        }
-      }
+      const std::vector<std::string> sox =
+          SoxCommand(SOX_PATH, c.sox, made, "", folder.File("changed"), &recording);
       ASSERT_EQ(RunProgram(sox).exitCode, 0);
     }
     if (c.keepBytes > 0) {
@@ -237,7 +218,7 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     if (c.raw) arguments.insert(arguments.begin() + 1, "--raw");
     const ProgramResult result = RunProgram(arguments);
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(HintCodes(result.output), c.hints) << result.output;
+    EXPECT_EQ(SummaryHintCodes(result.output), c.hints) << result.output;
     const std::size_t hints = result.output.find("Hints:\n");
     for (std::size_t at = result.output.find("\n  ", hints);
          hints != std::string::npos && at != std::string::npos;

@@ -9,15 +9,20 @@
 #include <utility>
 
 #include "common/utf16_win32.h"
+#include "signalview/repair/repair.h"
 #include "signalview/drawing/canvas_gdi_win32.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"SignalViewWindow";
 constexpr UINT kReaderChanged = WM_APP + 1;  // the worker's news, posted to the window's thread
+constexpr UINT kRepairClosed = WM_APP + 3;   // the Repair window is to go
+constexpr UINT kBesideClosed = WM_APP + 4;   // a window beside this one, in lParam, is to go
 constexpr int kFrameListId = 1;
 constexpr int kFiguresId = 2;
 constexpr int kStatusId = 3;
+constexpr int kRepairWidth = 90;
+constexpr int kRepairHeight = 26;
 
 // The layout's pixels at 96 dots per inch, scaled to the window's: the
 // process is aware of each monitor's dots per inch (its manifest says so).
@@ -182,7 +187,8 @@ std::wstring FirstDropped(HDROP drop) {
 
 }  // namespace
 
-SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw) : instance_(instance), raw_(raw) {
+SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindow* openedBy)
+    : instance_(instance), raw_(raw), openedBy_(openedBy) {
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                                            ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
@@ -220,6 +226,9 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw) : instance_(ins
   figures_ = CreateChild(frame_, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, L"EDIT",
                          WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                          kFiguresId);
+  repairButton_ = CreateChild(frame_, 0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, kRepairId);
+  SetWindowTextW(repairButton_, L"Repair...");
+  EnableWindow(repairButton_, FALSE);
   status_ = CreateChild(frame_, 0, STATUSCLASSNAMEW, SBARS_SIZEGRIP, kStatusId);
   for (const HWND child : {frameList_, figures_})
     SetWindowSubclass(child, ChildProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -233,12 +242,19 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw) : instance_(ins
   const RECT& work = monitor.rcWork;
   const int width = std::min(frame.right - frame.left, work.right - work.left);
   const int height = std::min(frame.bottom - frame.top, work.bottom - work.top);
-  SetWindowPos(frame_, nullptr, work.left, work.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A repaired recording's window a little below and right of its first.
+  RECT first{work.left, work.top, 0, 0};
+  if (openedBy_ != nullptr) GetWindowRect(openedBy_->frame_, &first);
+  const int step = openedBy_ != nullptr ? Scaled(40) : 0;
+  SetWindowPos(frame_, nullptr, first.left + step, first.top + step, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   SetStatus(L"Open a recording with File, Open, or drop one here.");
 }
 
 SignalViewWindow::~SignalViewWindow() {
   reader_.Stop();
+  repair_.reset();
+  beside_.clear();
   band_.reset();
   overview_.reset();
   detail_.reset();
@@ -259,7 +275,13 @@ void SignalViewWindow::Show(int showCommand) {
 int SignalViewWindow::RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (TranslateAcceleratorW(frame_, keys_, &message)) continue;
+    // The keys go to the recording's window they were typed in, this one
+    // or one beside it; the Repair window has none.
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    wchar_t className[64] = L"";
+    if (root != nullptr) GetClassNameW(root, className, 64);
+    if (std::wstring(className) == kClassName && TranslateAcceleratorW(root, keys_, &message))
+      continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -276,7 +298,7 @@ void SignalViewWindow::SetDpi(UINT dpi) {
   const HFONT oldBold = boldFont_;
   font_ = MessageFont(dpi, false);
   boldFont_ = MessageFont(dpi, true);
-  for (const HWND control : {frameList_, figures_, status_})
+  for (const HWND control : {frameList_, figures_, repairButton_, status_})
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   for (const HWND button : showButtons_)
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
@@ -375,7 +397,12 @@ void SignalViewWindow::LayOut() {
   MoveWindow(eye_->Handle(), width - eyeWidth, detailTop, eyeWidth, detailHeight, TRUE);
   const int listWidth = width * 560 / 1200;
   MoveWindow(frameList_, 0, listsTop, listWidth, bottom - listsTop, TRUE);
-  MoveWindow(figures_, listWidth + gap, listsTop, width - listWidth - gap, bottom - listsTop, TRUE);
+  // The figures with the Repair button under them at the right.
+  const int repairTop = std::max(listsTop, bottom - Scaled(kRepairHeight) - Scaled(2));
+  MoveWindow(figures_, listWidth + gap, listsTop, width - listWidth - gap,
+             std::max(0, repairTop - Scaled(2) - listsTop), TRUE);
+  MoveWindow(repairButton_, width - Scaled(kRepairWidth) - Scaled(2), repairTop, Scaled(kRepairWidth),
+             Scaled(kRepairHeight), TRUE);
 }
 
 void SignalViewWindow::SetStatus(const std::wstring& text, int part) {
@@ -398,7 +425,9 @@ void SignalViewWindow::ChooseFile(bool raw) {
 }
 
 void SignalViewWindow::OpenRecording(const std::wstring& path, bool raw) {
+  EnableWindow(repairButton_, FALSE);
   recordingName_ = FileNameOf(path);
+  recordingPath_ = path;
   SetStatus(L"Reading " + recordingName_ + L" ...");
   const HWND frame = frame_;
   reader_.Start(FromUtf16(path), raw, [frame] { PostMessageW(frame, kReaderChanged, 0, 0); });
@@ -424,7 +453,25 @@ void SignalViewWindow::Finish(ReadRecording read) {
   SetStatus(recordingName_ + L": " + std::to_wstring(shown_.analysis()->frames.size()) + L" frames");
   FillLists();
   LayOut();
+  EnableWindow(repairButton_, TRUE);
   Moved(true, true);
+}
+
+void SignalViewWindow::Repair() {
+  if (!shown_.open()) return;
+  const HWND frame = frame_;
+  repair_ = std::make_unique<RepairDialog>(
+      frame_, dpi_, recordingPath_, shown_.source().raw(), shown_.source().samples(),
+      BasisOf(*shown_.analysis()), shown_.diagnostics(),
+      [this](const std::wstring& path) { OpenBeside(path); },
+      [frame] { PostMessageW(frame, kRepairClosed, 0, 0); });
+}
+
+void SignalViewWindow::OpenBeside(const std::wstring& path) {
+  beside_.push_back(std::make_unique<SignalViewWindow>(instance_, false, this));
+  SignalViewWindow& repaired = *beside_.back();
+  repaired.Show(SW_SHOWNORMAL);
+  repaired.OpenRecording(path, false);
 }
 
 void SignalViewWindow::FillLists() {
@@ -503,6 +550,8 @@ void SignalViewWindow::OnCommand(int id) {
     ChooseFile(id == kOpenRawId);
   } else if (id == kExitId) {
     PostMessageW(frame_, WM_CLOSE, 0, 0);
+  } else if (id == kRepairId) {
+    Repair();
   } else if (id >= kViewCommandFirst && id < kViewCommandFirst + commands) {
     const ViewCommand command = ViewCommands()[static_cast<std::size_t>(id - kViewCommandFirst)].command;
     Moved(shown_.Do(command),
@@ -597,12 +646,29 @@ LRESULT SignalViewWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       LayOut();
       return 0;
     }
+    case kRepairClosed:
+      repair_.reset();
+      return 0;
+    case kBesideClosed:
+      beside_.erase(std::remove_if(beside_.begin(), beside_.end(),
+                                   [lParam](const std::unique_ptr<SignalViewWindow>& window) {
+                                     return reinterpret_cast<LPARAM>(window.get()) == lParam;
+                                   }),
+                    beside_.end());
+      return 0;
     case WM_CLOSE:
       reader_.Stop();
+      repair_.reset();
+      if (openedBy_ != nullptr) {
+        // The window that opened this one lets it go.
+        ShowWindow(frame_, SW_HIDE);
+        PostMessageW(openedBy_->frame_, kBesideClosed, 0, reinterpret_cast<LPARAM>(this));
+        return 0;
+      }
       DestroyWindow(frame_);
       return 0;
     case WM_DESTROY:
-      PostQuitMessage(0);
+      if (openedBy_ == nullptr) PostQuitMessage(0);
       return 0;
     default:
       return DefWindowProcW(frame_, message, wParam, lParam);

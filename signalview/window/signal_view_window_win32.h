@@ -9,6 +9,7 @@
 #include "signalview/report/report_sections.h"
 #include "signalview/window/painted_pane_win32.h"
 #include "signalview/window/recording_reader.h"
+#include "signalview/window/repair_dialog_win32.h"
 #include "signalview/window/shown_recording.h"
 
 // SignalView's window on Windows: the verdict on top, then the overview,
@@ -23,10 +24,13 @@ class SignalViewWindow {
   static constexpr int kOpenId = 101;
   static constexpr int kOpenRawId = 102;
   static constexpr int kExitId = 103;
+  static constexpr int kRepairId = 104;
   static constexpr int kViewCommandFirst = 200;
   static constexpr int kShowHintFirst = 300;  // the verdict's Show buttons
 
-  SignalViewWindow(HINSTANCE instance, bool raw);
+  // `openedBy`: the window whose repair this one shows, which owns it; the
+  // program ends with the window that has none.
+  SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindow* openedBy = nullptr);
   ~SignalViewWindow();
   SignalViewWindow(const SignalViewWindow&) = delete;
   SignalViewWindow& operator=(const SignalViewWindow&) = delete;
@@ -56,6 +60,9 @@ class SignalViewWindow {
   // list's row on the chosen frame when `chosen`.
   void Moved(bool moved, bool chosen);
   void SetStatus(const std::wstring& text, int part = 0);
+  void Repair();
+  // The repaired recording in a window of its own beside this one.
+  void OpenBeside(const std::wstring& path);
 
   // The fonts and every place at `dpi`, the window's dots per inch.
   void SetDpi(UINT dpi);
@@ -70,9 +77,12 @@ class SignalViewWindow {
 
   HINSTANCE instance_;
   bool raw_;
+  SignalViewWindow* openedBy_;
+  std::vector<std::unique_ptr<SignalViewWindow>> beside_;
   RecordingReader reader_;
   ShownRecording shown_;
   std::wstring recordingName_;
+  std::wstring recordingPath_;
   std::vector<VerdictLine> verdict_;
   HACCEL keys_ = nullptr;
   UINT dpi_ = 96;
@@ -87,6 +97,8 @@ class SignalViewWindow {
   std::vector<int> bandRows_;  // where each of the verdict's rows begins
   HWND frameList_ = nullptr;
   HWND figures_ = nullptr;
+  HWND repairButton_ = nullptr;
+  std::unique_ptr<RepairDialog> repair_;
   HWND status_ = nullptr;
   bool choosing_ = false;  // the list's selection set by the window, not the user
   int dragX_ = 0;

@@ -12,9 +12,12 @@
 namespace {
 
 // The window; --report and the live window are not in this SignalView.
-int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
+int RunWindowPart(const SignalViewOptions& options, int, char**) {
   if (options.mode != SignalViewOptions::Mode::kWindow) {
-    return signalview::WithoutWindow(options, argc, argv);
+    std::fputs("SignalView: this SignalView has no --report and no live window; "
+               "its window, --summary, --json, --repair and --listen --json it has\n",
+               stderr);
+    return signalview::kCannotRead;
   }
   // Started from the desktop, the program got a console of its own, which
   // the window does not need.

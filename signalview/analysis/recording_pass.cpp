@@ -132,6 +132,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
         const StageTrace trace = TraceStretch(start, samples, count);
         MeasureDecisions(analysis.decisions, trace);
+        MeasureToneChanges(analysis.toneChanges, trace);
         MeasureToneLevels(analysis.toneLevels, trace);
         ++tracedBlocks;
       }

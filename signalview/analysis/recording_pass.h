@@ -8,6 +8,7 @@
 #include "demodulator/stages/block.h"
 #include "signalview/analysis/crossing_spacing.h"
 #include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/diagnosis/bit_rate.h"
 #include "signalview/analysis/diagnosis/click_count.h"
 #include "signalview/analysis/diagnosis/reversed_sync.h"
 #include "signalview/analysis/diagnosis/speed_readings.h"
@@ -72,6 +73,7 @@ struct RecordingAnalysis {
   std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
   InBandNoiseState inBand;               // its stretches are the checkpoints'
   DecisionMarginState decisions;
+  ToneChangesState toneChanges;
   RawLayoutState rawLayouts;
   LongSpectrumState longSpectrum;  // one spectrum at the start of each checkpoint
   std::vector<ToneReading> toneReadings;

@@ -120,9 +120,8 @@ const std::vector<Family>& RecordingFamilies() {
                      "its equalising recovers no frame over the lossy stretches, so it is not named"));
     f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
                   S({"--bit-rate", "300", "--snr", "20"})));
-    f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
-                       S({"--bit-rate", "2400", "--snr", "25"})),
-                     "the decisions cannot follow 2400 bit/s, so its bits are not read"));
+    f.push_back(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
+                  S({"--bit-rate", "2400", "--snr", "25"})));
     f.push_back(F("fading", "fading", S({"--fading", "1.2:30", "--snr", "20"}),
                   S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),

@@ -124,20 +124,33 @@ TEST(CauseMeasures, InterferenceIsALineOutsideTheTonesBand) {
   }
 }
 
-// The bit rate is read over every rate the decisions follow, in noise too,
-// and not as a half or a multiple of itself.
+// The bit rate is read over every rate from 300 to 2400 bit/s, in noise
+// too, with the tones tuned off or swapped, and not as a half or a multiple
+// of itself.
 TEST(CauseMeasures, BitRateIsReadAtAnyRate) {
-  for (const double bitRate : {300.0, 600.0, 1200.0, 1236.0, 2400.0}) {
-    for (const double snrDb : {1e9, 20.0}) {
-      SCOPED_TRACE(std::to_string(bitRate) + " bit/s at " + std::to_string(snrDb) + " dB");
-      ToneSignalOptions options = Frames();
-      options.bitRate = bitRate;
-      options.snrDb = snrDb;
-      const std::optional<double> measured =
-          MeasureBitRate(Pass(GenerateToneSignal(kFrame, options)).decisions);
-      ASSERT_TRUE(measured);
-      EXPECT_NEAR(*measured, bitRate, bitRate * 0.01);
-    }
+  struct Case {
+    double bitRate;
+    double snrDb;
+    double oneHz = 1200;
+    double zeroHz = 1800;
+  };
+  const Case cases[] = {
+      {300, 1e9},  {300, 20},  {600, 1e9},  {600, 20},        {1200, 1e9},
+      {1200, 12},  {1236, 20}, {2400, 1e9}, {2400, 20},       {2400, 30, 1450, 2050},
+      {1200, 30, 1450, 2050},  {1200, 30, 940, 1540},         {1200, 40, 1800, 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bitRate) + " bit/s at " + std::to_string(c.snrDb) + " dB on " +
+                 std::to_string(c.oneHz) + "/" + std::to_string(c.zeroHz) + " Hz");
+    ToneSignalOptions options = Frames();
+    options.bitRate = c.bitRate;
+    options.snrDb = c.snrDb;
+    options.oneFrequency = c.oneHz;
+    options.zeroFrequency = c.zeroHz;
+    const std::optional<double> measured =
+        MeasureBitRate(Pass(GenerateToneSignal(kFrame, options)).toneChanges);
+    ASSERT_TRUE(measured);
+    EXPECT_NEAR(*measured, c.bitRate, c.bitRate * 0.01);
   }
 }
 

@@ -114,9 +114,9 @@ QImage RenderReport(const ViewedRecording& recording, const QString& title) {
   painter.setFont(ReportFont(base));
   drawing::QtCanvas canvas(painter);
   PaintVerdict(canvas, drawing::RectOf(regions.verdict), verdict);
-  PaintOverview(painter, regions.overview, shown);
-  PaintDetail(painter, regions.detail, shown);
-  PaintEye(painter, regions.eye, shown);
+  PaintOverview(canvas, drawing::PixelRectOf(regions.overview), shown);
+  PaintDetail(canvas, drawing::PixelRectOf(regions.detail), shown);
+  PaintEye(canvas, drawing::PixelRectOf(regions.eye), shown);
   PaintFigures(canvas, drawing::RectOf(regions.figures),
                FigureSections(diagnostics, analysis.frames.size()));
   return image;

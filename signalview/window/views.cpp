@@ -7,13 +7,14 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/readout.h"
 #include "signalview/window/signal_painter.h"
 
 namespace {
 
-const QString kNothingOpen = QStringLiteral("Open a recording with File, Open, or drop one here.");
+constexpr char kNothingOpen[] = "Open a recording with File, Open, or drop one here.";
 
 constexpr double kZoomPerNotch = 0.8;  // one wheel step narrows the stretch to this
 
@@ -33,16 +34,17 @@ void OverviewWidget::NewRecording() {
 
 void OverviewWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawing::QtCanvas canvas(painter);
   if (viewed_.analysis == nullptr) {
-    PaintPlaceholder(painter, rect(), QString());
+    PaintPlaceholder(canvas, drawing::PixelRectOf(rect()), std::string());
     return;
   }
-  picture_.Paint(painter, rect(), viewed_);
+  picture_.Paint(canvas, drawing::PixelRectOf(rect()), viewed_);
 }
 
 void OverviewWidget::CentreAt(int x) {
   if (viewed_.analysis == nullptr) return;
-  const QRect plot = OverviewPlotArea(rect());
+  const drawing::PixelRect plot = OverviewPlotArea(drawing::PixelRectOf(rect()));
   const ViewRange whole = WholeRecording(viewed_.analysis->sampleCount);
   centreOn_(SampleAtX(plot, whole, x));
 }
@@ -68,7 +70,8 @@ bool DetailWidget::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const QPoint at = static_cast<QHelpEvent*>(event)->pos();
   Lane lane;
-  if (at.x() < kLaneLabelWidth && LaneAt(DetailPlotArea(rect()), at.y(), &lane)) {
+  if (at.x() < kLaneLabelWidth &&
+      LaneAt(DetailPlotArea(drawing::PixelRectOf(rect())), at.y(), &lane)) {
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
                        QString::fromLatin1(LaneExplanation(lane)), this);
   } else {
@@ -80,10 +83,11 @@ bool DetailWidget::event(QEvent* event) {
 
 void DetailWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawing::QtCanvas canvas(painter);
   if (viewed_.analysis == nullptr) {
-    PaintPlaceholder(painter, rect(), kNothingOpen);
+    PaintPlaceholder(canvas, drawing::PixelRectOf(rect()), kNothingOpen);
   } else {
-    PaintDetail(painter, rect(), viewed_);
+    PaintDetail(canvas, drawing::PixelRectOf(rect()), viewed_);
   }
 }
 
@@ -92,7 +96,8 @@ void DetailWidget::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return;
   const std::int64_t anchor =
-      SampleAtX(DetailPlotArea(rect()), viewed_.view, event->position().toPoint().x());
+      SampleAtX(DetailPlotArea(drawing::PixelRectOf(rect())), viewed_.view,
+                event->position().toPoint().x());
   show_(
       Zoom(viewed_.view, anchor, std::pow(kZoomPerNotch, notches), viewed_.analysis->sampleCount));
   event->accept();
@@ -109,7 +114,7 @@ void DetailWidget::mouseMoveEvent(QMouseEvent* event) {
     readOut_(DetailReadout(rect(), viewed_, event->position().toPoint()));
     return;
   }
-  const int plotWidth = std::max(1, DetailPlotArea(rect()).width());
+  const int plotWidth = std::max(1, DetailPlotArea(drawing::PixelRectOf(rect())).width);
   const std::int64_t moved =
       (dragX_ - event->position().toPoint().x()) * dragStart_.span / plotWidth;
   show_(Pan(dragStart_, moved, viewed_.analysis->sampleCount));
@@ -124,9 +129,10 @@ EyeWidget::EyeWidget(const ViewedRecording& viewed) : viewed_(viewed) {
 
 void EyeWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawing::QtCanvas canvas(painter);
   if (viewed_.analysis == nullptr) {
-    PaintPlaceholder(painter, rect(), QString());
+    PaintPlaceholder(canvas, drawing::PixelRectOf(rect()), std::string());
   } else {
-    PaintEye(painter, rect(), viewed_);
+    PaintEye(canvas, drawing::PixelRectOf(rect()), viewed_);
   }
 }

@@ -787,16 +787,19 @@ class WindowTest : public QObject {
     QCOMPARE(program.exitCode(), 0);
     const QImage image(png);
     QCOMPARE(image.size(), QSize(kReportWidth, kReportHeight));
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    drawing::QtCanvas canvas(painter);
     const ReportRegions regions =
-        ReportLayoutOf(window_->diagnostics(), window_->analysis()->frames);
-    QVERIFY(Colours(image, regions.verdict.adjusted(4, 4, -4, -4)) > 2);
-    QVERIFY(Colours(image, regions.overview.adjusted(120, 6, -80, -6)) > 2);
-    QVERIFY(Colours(image, regions.detail.adjusted(120, 20, -20, -20)) > 5);
-    QVERIFY(Colours(image, regions.figures.adjusted(4, 4, -4, -4)) > 1);
-    const QRect lane = DetailLane(regions.detail, Lane::kSpectrogram);
+        ReportLayoutOf(canvas, window_->diagnostics(), window_->analysis()->frames);
+    QVERIFY(Colours(image, drawing::QtRect(regions.verdict.adjusted(4, 4, -4, -4))) > 2);
+    QVERIFY(Colours(image, drawing::QtRect(regions.overview.adjusted(120, 6, -80, -6))) > 2);
+    QVERIFY(Colours(image, drawing::QtRect(regions.detail.adjusted(120, 20, -20, -20))) > 5);
+    QVERIFY(Colours(image, drawing::QtRect(regions.figures.adjusted(4, 4, -4, -4))) > 1);
+    const QRect lane = DetailLane(drawing::QtRect(regions.detail), Lane::kSpectrogram);
     QVERIFY(Colours(image, lane.adjusted(2, 2, -2, -2)) > 30);
     // The eye diagram: its dark plot, with traces.
-    const QRect eye = regions.eye.adjusted(40, 70, -10, -20);
+    const QRect eye = drawing::QtRect(regions.eye.adjusted(40, 70, -10, -20));
     int dark = 0;
     for (int y = eye.top(); y <= eye.bottom(); ++y) {
       for (int x = eye.left(); x <= eye.right(); ++x) dark += image.pixel(x, y) == qRgb(0x10, 0x14, 0x20);

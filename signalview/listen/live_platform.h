@@ -10,7 +10,9 @@
 
 
 // What listening needs of the operating system: live_platform_posix.cpp
-// holds it. The rest of listening knows nothing of the system.
+// and live_platform_win32.cpp hold it, and live_sox_input.cpp SoX's input
+// over the pipe calls below. The rest of listening knows nothing of the
+// system.
 namespace live_platform {
 
 // A source of bytes as they come: a stream (standard input, SoX's output)
@@ -37,6 +39,18 @@ std::unique_ptr<LiveInput> OpenUdp(const std::string& address, int port, std::st
 // its end is the input's end. Null, with the reason, when SoX cannot start.
 std::unique_ptr<LiveInput> OpenSox(const std::vector<std::string>& arguments,
                                    std::string* message);
+
+// The pipe that SoX's output comes through, neither end inherited by
+// programs started; false with the reason when the system refuses one.
+bool OpenPipe(int* readEnd, int* writeEnd, std::string* message);
+// Reads the pipe as LiveInput::Read does: kEnded once the write end is
+// closed and all is read.
+LiveInput::Got ReadPipe(int readEnd, int waitMs, std::vector<std::uint8_t>* bytes,
+                        std::string* message);
+void ClosePipe(int end);
+
+// Sets what SoX's audio input needs in the environment it inherits.
+void PrepareAudioInput();
 
 // SoX's name for the system's audio input.
 const char* DefaultAudioDriver();

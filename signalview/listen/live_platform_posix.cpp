@@ -9,10 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 #include "signalview/listen/live_platform.h"
-#include "signalview/source/host.h"
 
 namespace live_platform {
 
@@ -78,51 +76,6 @@ class UdpInput final : public LiveInput {
   int fd_;
 };
 
-// SoX runs on a thread of its own and writes into a pipe that Read reads.
-class SoxInput final : public LiveInput {
- public:
-  SoxInput(const std::vector<std::string>& arguments, int readEnd, int writeEnd)
-      : readEnd_(readEnd), writeEnd_(writeEnd) {
-    thread_ = std::thread([this, arguments] {
-      std::vector<std::string> warnings;
-      succeeded_ = sox_.Run(arguments, writeEnd_, {}, &warnings, &soxMessage_);
-      done_ = true;
-      close(writeEnd_);  // Read then finds the end of the stream
-    });
-  }
-
-  ~SoxInput() override {
-    sox_.End();
-    // SoX's thread may wait on a full pipe: it is emptied until it is done.
-    fcntl(readEnd_, F_SETFL, fcntl(readEnd_, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    while (!done_) {
-      if (read(readEnd_, buffer, sizeof buffer) <= 0) poll(nullptr, 0, 10);
-    }
-    if (thread_.joinable()) thread_.join();
-    close(readEnd_);
-  }
-
-  Got Read(int waitMs, std::vector<std::uint8_t>* bytes, std::string* message) override {
-    const Got got = ReadStream(readEnd_, waitMs, bytes, message);
-    if (got != Got::kEnded) return got;
-    if (thread_.joinable()) thread_.join();
-    // Ctrl+C in a terminal reaches SoX too, which then ends as it likes.
-    if (succeeded_ || stopAsked) return Got::kEnded;
-    *message = soxMessage_.empty() ? "SoX failed" : soxMessage_;
-    return Got::kFailed;
-  }
-
- private:
-  host::SoxRun sox_;
-  int readEnd_;
-  int writeEnd_;
-  std::thread thread_;
-  std::atomic<bool> done_{false};
-  bool succeeded_ = false;
-  std::string soxMessage_;
-};
-
 extern "C" void AskToStop(int signal) {
   if (stopAsked.exchange(true)) _exit(128 + signal);
 }
@@ -157,19 +110,28 @@ std::unique_ptr<LiveInput> OpenUdp(const std::string& address, int port, std::st
   return std::make_unique<UdpInput>(fd);
 }
 
-std::unique_ptr<LiveInput> OpenSox(const std::vector<std::string>& arguments,
-                                   std::string* message) {
-  // A sound server hands a recording client two seconds at a time unless
-  // it asks for less; a frame is then shown that late. SoX asks for
-  // nothing, so its client library is told so.
-  setenv("PULSE_LATENCY_MSEC", "20", 0);
+bool OpenPipe(int* readEnd, int* writeEnd, std::string* message) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     *message = std::string("cannot start SoX: ") + std::strerror(errno);
-    return nullptr;
+    return false;
   }
-  return std::make_unique<SoxInput>(arguments, ends[0], ends[1]);
+  *readEnd = ends[0];
+  *writeEnd = ends[1];
+  return true;
 }
+
+LiveInput::Got ReadPipe(int readEnd, int waitMs, std::vector<std::uint8_t>* bytes,
+                        std::string* message) {
+  return ReadStream(readEnd, waitMs, bytes, message);
+}
+
+void ClosePipe(int end) { close(end); }
+
+// A sound server hands a recording client two seconds at a time unless it
+// asks for less; a frame is then shown that late. SoX asks for nothing, so
+// its client library is told so.
+void PrepareAudioInput() { setenv("PULSE_LATENCY_MSEC", "20", 0); }
 
 const char* DefaultAudioDriver() { return "pulseaudio"; }
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "signalview/listen/live_platform.h"
-#include "signalview/source/host.h"
 
 namespace live_platform {
 
@@ -104,54 +103,6 @@ class UdpInput final : public LiveInput {
   SOCKET socket_;
 };
 
-// SoX runs on a thread of its own and writes into a pipe that Read reads.
-class SoxInput final : public LiveInput {
- public:
-  SoxInput(const std::vector<std::string>& arguments, int readEnd, int writeEnd)
-      : readEnd_(readEnd), writeEnd_(writeEnd) {
-    thread_ = std::thread([this, arguments] {
-      std::vector<std::string> warnings;
-      succeeded_ = sox_.Run(arguments, writeEnd_, {}, &warnings, &soxMessage_);
-      done_ = true;
-      _close(writeEnd_);  // Read then finds the end of the stream
-    });
-  }
-
-  ~SoxInput() override {
-    sox_.End();
-    // SoX's thread may wait on a full pipe: it is emptied until it is done.
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(readEnd_));
-    std::vector<std::uint8_t> thrownAway;
-    std::string message;
-    while (!done_) {
-      thrownAway.clear();
-      ReadHandle(handle, 10, &thrownAway, &message);
-    }
-    if (thread_.joinable()) thread_.join();
-    _close(readEnd_);
-  }
-
-  Got Read(int waitMs, std::vector<std::uint8_t>* bytes, std::string* message) override {
-    const Got got =
-        ReadHandle(reinterpret_cast<HANDLE>(_get_osfhandle(readEnd_)), waitMs, bytes, message);
-    if (got != Got::kEnded) return got;
-    if (thread_.joinable()) thread_.join();
-    // Ctrl+C in a console reaches SoX too, which then ends as it likes.
-    if (succeeded_ || stopAsked) return Got::kEnded;
-    *message = soxMessage_.empty() ? "SoX failed" : soxMessage_;
-    return Got::kFailed;
-  }
-
- private:
-  host::SoxRun sox_;
-  int readEnd_;
-  int writeEnd_;
-  std::thread thread_;
-  std::atomic<bool> done_{false};
-  bool succeeded_ = false;
-  std::string soxMessage_;
-};
-
 BOOL WINAPI AskToStop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
@@ -199,15 +150,25 @@ std::unique_ptr<LiveInput> OpenUdp(const std::string& address, int port, std::st
   return std::make_unique<UdpInput>(socket);
 }
 
-std::unique_ptr<LiveInput> OpenSox(const std::vector<std::string>& arguments,
-                                   std::string* message) {
+bool OpenPipe(int* readEnd, int* writeEnd, std::string* message) {
   int ends[2];
   if (_pipe(ends, 1 << 16, _O_BINARY | _O_NOINHERIT) != 0) {
     *message = "cannot start SoX";
-    return nullptr;
+    return false;
   }
-  return std::make_unique<SoxInput>(arguments, ends[0], ends[1]);
+  *readEnd = ends[0];
+  *writeEnd = ends[1];
+  return true;
 }
+
+LiveInput::Got ReadPipe(int readEnd, int waitMs, std::vector<std::uint8_t>* bytes,
+                        std::string* message) {
+  return ReadHandle(reinterpret_cast<HANDLE>(_get_osfhandle(readEnd)), waitMs, bytes, message);
+}
+
+void ClosePipe(int end) { _close(end); }
+
+void PrepareAudioInput() {}
 
 const char* DefaultAudioDriver() { return "waveaudio"; }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "signalview/drawing/canvas.h"
+#include "signalview/report/report_view.h"
 #include "signalview/window/viewed_recording.h"
 
 // The --report picture, in the window's regions: the title, the verdict,
@@ -25,13 +26,6 @@ ReportRegions ReportLayout(int verdictHeight);
 // verdict measured on `canvas`.
 ReportRegions ReportLayoutOf(drawing::Canvas& canvas, const Diagnostics& diagnostics,
                              const std::vector<Frame>& frames);
-
-// The stretch that the picture shows in detail, which the window opens on.
-ViewRange ReportDetail(const RecordingAnalysis& analysis, const Diagnostics& diagnostics);
-
-// `recording` showing that stretch, with the first frame that begins in it
-// chosen (none when no frame does).
-ViewedRecording ReportViewed(ViewedRecording recording);
 
 // The picture of `recording` (without its view: the picture chooses the
 // stretch) on `canvas`, from its top left, kReportWidth by kReportHeight.

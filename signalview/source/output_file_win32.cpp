@@ -3,11 +3,10 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/utf16_win32.h"
-#include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
+#include "signalview/source/output_file_platform.h"
 
 namespace {
 
@@ -28,15 +27,28 @@ bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFO
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
+std::string Folder(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+namespace output_platform {
+
 bool SameFile(const std::string& first, const std::string& second) {
   BY_HANDLE_FILE_INFORMATION a;
   BY_HANDLE_FILE_INFORMATION b;
   return Identity(first, &a) && Identity(second, &b) && SameIdentity(a, b);
 }
 
-// An existing target that is no file on a disk (a device such as NUL or a
-// console) is written in place.
-bool IsDevice(const std::string& target) {
+// A device such as NUL or a console.
+bool IsWrittenThrough(const std::string& target) {
   const HANDLE file = CreateFileW(ToUtf16(target).c_str(), 0,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -46,7 +58,7 @@ bool IsDevice(const std::string& target) {
   return device;
 }
 
-int OpenInPlace(const std::string& target) {
+int OpenWrittenThrough(const std::string& target) {
   const HANDLE file = CreateFileW(ToUtf16(target).c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -58,99 +70,45 @@ int OpenInPlace(const std::string& target) {
   return descriptor;
 }
 
-std::string Folder(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+// Opening a device here hands no reader an end of file.
+bool MayWriteThrough(const std::string& target) {
+  const int descriptor = OpenWrittenThrough(target);
+  if (descriptor < 0) return false;
+  _close(descriptor);
+  return true;
 }
 
-std::string BaseName(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
+// MoveFileExW replaces a link itself; the target is replaced as named.
+bool ReplacedFile(const std::string& target, std::string* replaced) {
+  *replaced = target;
+  return true;
 }
 
-// A new file beside the target, which the console's Ctrl+C and close
-// remove.
-int CreateTemporary(const std::string& target, host::FileRemovedOnSignal* file,
-                    std::string* temporary) {
-  const std::string stem =
-      Folder(target) + "." + BaseName(target) + "." + std::to_string(GetCurrentProcessId()) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = stem + std::to_string(attempt);
-    const int descriptor = file->Create(*temporary);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  return -1;
+std::string TemporaryName(const std::string& replaced, int attempt) {
+  return Folder(replaced) + "." + BaseName(replaced) + "." + std::to_string(GetCurrentProcessId()) +
+         "." + std::to_string(attempt);
 }
 
-// Runs `write` on an open descriptor and closes it; errno tells why on false.
-bool WriteAndClose(int descriptor, bool sync, const std::function<bool(std::FILE*)>& write) {
-  std::FILE* const file = _fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    const int error = errno;
-    _close(descriptor);
-    errno = error;
-    return false;
-  }
-  errno = 0;
-  bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file) &&
-                 (!sync || FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))));
-  if (written == false && errno == 0) errno = EIO;
-  const int error = errno;
-  written = std::fclose(file) == 0 && written;
-  if (error != 0) errno = error;
-  return written;
-}
+std::FILE* OpenStream(int descriptor) { return _fdopen(descriptor, "wb"); }
 
-bool Fail(const std::string& target, int error, std::string* message) {
-  *message =
-      "cannot write " + target + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+bool SyncToDisk(std::FILE* file) {
+  if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) return true;
+  errno = EIO;
   return false;
 }
 
-}  // namespace
-
-bool WriteOutputFile(const std::string& target, const std::string& recording,
-                     const std::function<bool(std::FILE*)>& write, std::string* message) {
-  if (SameFile(target, recording)) {
-    *message = "refusing to overwrite the recording: " + target;
-    return false;
-  }
-  if (IsDevice(target)) {
-    const int descriptor = OpenInPlace(target);
-    if (descriptor < 0) return Fail(target, errno, message);
-    if (!WriteAndClose(descriptor, false, write)) return Fail(target, errno, message);
+bool Replace(const std::string& temporary, const std::string& replaced) {
+  if (MoveFileExW(ToUtf16(temporary).c_str(), ToUtf16(replaced).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
-  host::FileRemovedOnSignal file;
-  std::string temporary;
-  const int descriptor = CreateTemporary(target, &file, &temporary);
-  if (descriptor < 0) return Fail(target, errno, message);
-  if (!WriteAndClose(descriptor, true, write) ||
-      !MoveFileExW(ToUtf16(temporary).c_str(), ToUtf16(target).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const int error = errno != 0 ? errno : EACCES;
-    DeleteFileW(ToUtf16(temporary).c_str());
-    return Fail(target, error, message);
-  }
-  file.LetGo();
-  return true;
+  errno = EACCES;
+  return false;
 }
 
-bool CheckOutputFile(const std::string& target, const std::string& recording,
-                     std::string* message) {
-  if (SameFile(target, recording)) {
-    *message = "refusing to overwrite the recording: " + target;
-    return false;
-  }
-  host::FileRemovedOnSignal file;
-  std::string temporary;
-  const bool inPlace = IsDevice(target);
-  const int descriptor = inPlace ? OpenInPlace(target) : CreateTemporary(target, &file, &temporary);
-  if (descriptor < 0) return Fail(target, errno, message);
-  _close(descriptor);
-  if (!inPlace) DeleteFileW(ToUtf16(temporary).c_str());
-  return true;
-}
+void Remove(const std::string& path) { DeleteFileW(ToUtf16(path).c_str()); }
+
+}  // namespace output_platform
 
 bool IsStandardOutput(const std::string& target) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/signalview/recording_families.h"
 #include "tests/support/run_program.h"
 #include "tests/support/system_refusals.h"
 #include "tests/support/temp_folder.h"
@@ -189,16 +190,6 @@ const FaultCase kFaultCases[] = {
     {"sender's clock 2.5 % slow", {"--clock-error", "-2.5"}, {}, {"clock_error"}},
 };
 
-std::vector<std::string> HintCodes(const std::string& summary) {
-  std::vector<std::string> codes;
-  const std::size_t hints = summary.find("Hints:\n");
-  for (std::size_t at = summary.find("\n  ", hints);
-       hints != std::string::npos && at != std::string::npos; at = summary.find("\n  ", at + 1)) {
-    codes.push_back(summary.substr(at + 3, summary.find(':', at) - at - 3));
-  }
-  return codes;
-}
-
 TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
   TempFolder folder;
   for (const FaultCase& c : kFaultCases) {
@@ -214,18 +205,8 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     ASSERT_EQ(RunProgram(tonegen).exitCode, 0);
     std::string recording = made;
     if (!c.sox.empty()) {
-      // -R: the same dither on every run, so each case is the same recording.
-    std::vector<std::string> sox = {SOX_PATH, "-R"};
-      for (const std::string& argument : c.sox) {
-        if (argument == "IN") {
-          sox.push_back(made);
-        } else if (argument.rfind("OUT", 0) == 0) {
-          recording = folder.File("changed" + argument.substr(3));
-          sox.push_back(recording);
-        } else {
-          sox.push_back(argument);
-        }
-      }
+      const std::vector<std::string> sox =
+          SoxCommand(SOX_PATH, c.sox, made, "", folder.File("changed"), &recording);
       ASSERT_EQ(RunProgram(sox).exitCode, 0);
     }
     if (c.keepBytes > 0) {
@@ -237,7 +218,7 @@ TEST(SignalViewProgram, EachFaultGetsItsHintAndNoOther) {
     if (c.raw) arguments.insert(arguments.begin() + 1, "--raw");
     const ProgramResult result = RunProgram(arguments);
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(HintCodes(result.output), c.hints) << result.output;
+    EXPECT_EQ(SummaryHintCodes(result.output), c.hints) << result.output;
     const std::size_t hints = result.output.find("Hints:\n");
     for (std::size_t at = result.output.find("\n  ", hints);
          hints != std::string::npos && at != std::string::npos;
@@ -351,8 +332,12 @@ TEST(SignalViewProgram, ReportUnderLimitsEndsWithThePictureOrAMessage) {
   WriteFile(work.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
   std::vector<std::string> limits = {"--nofile=10", "--nofile=12", "--nofile=14", "--nofile=16"};
 #if !defined(__SANITIZE_ADDRESS__)
-  // A sanitized build reserves far more address space than these.
-  limits.insert(limits.end(), {"--as=134217728", "--as=201326592", "--as=268435456"});
+  // A sanitized build reserves far more address space than these. From 80
+  // to 100 MB Qt's own start, its fonts or the picture run short, each
+  // somewhere else from run to run.
+  for (const int megabytes : {80, 84, 88, 92, 96, 100, 128, 192, 256}) {
+    limits.push_back("--as=" + std::to_string(megabytes << 20));
+  }
 #endif
   for (const std::string& limit : limits) {
     SCOPED_TRACE(limit);
@@ -373,6 +358,23 @@ TEST(SignalViewProgram, ReportUnderLimitsEndsWithThePictureOrAMessage) {
           << output;
       EXPECT_NE(output.find("SignalView: "), std::string::npos) << output;
     }
+  }
+}
+
+// With few files to open the window ends with a message, never inside
+// GLib's event loop, whose threads each need one.
+TEST(SignalViewProgram, WindowWithFewFilesEndsWithAMessage) {
+  TempFolder work;
+  WriteFile(work.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
+  for (const char* limit : {"--nofile=10", "--nofile=12", "--nofile=14", "--nofile=16"}) {
+    SCOPED_TRACE(limit);
+    const ProgramResult run = RunProgram(
+        {"/bin/sh", "-c",
+         std::string("QT_QPA_PLATFORM=offscreen timeout -s KILL 120 /usr/bin/prlimit ") + limit +
+             " \"$0\" rec.wav 2>&1; echo \"exit $?\"",
+         SIGNALVIEW_PATH},
+        work.path());
+    EXPECT_EQ(run.output, "SignalView: too few files can be opened for the window\nexit 1\n");
   }
 }
 

@@ -120,9 +120,8 @@ const std::vector<Family>& RecordingFamilies() {
                      "its equalising recovers no frame over the lossy stretches, so it is not named"));
     f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
                   S({"--bit-rate", "300", "--snr", "20"})));
-    f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
-                       S({"--bit-rate", "2400", "--snr", "25"})),
-                     "the decisions cannot follow 2400 bit/s, so its bits are not read"));
+    f.push_back(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
+                  S({"--bit-rate", "2400", "--snr", "25"})));
     f.push_back(F("fading", "fading", S({"--fading", "1.2:30", "--snr", "20"}),
                   S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
@@ -135,10 +134,9 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--snr", "25"}, {"IN", "OUT.wav", "trim", "0.025"})));
     // Swings that lose frames and fit a few periods into the 1.6 s: at
     // 6 Hz and 1.5 % every frame still decodes confidently.
-    f.push_back(
-        Open(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})),
-             "not measured yet: the tones over time are read every 0.7 s, too seldom for a "
-             "swing of 0.3-10 Hz"));
+    f.push_back(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})));
+    f.push_back(F("wow and flutter in noise", "wow_flutter", S({"--wow", "3:2", "--snr", "20"}),
+                  S({"--wow", "8:2", "--snr", "25"})));
     // Recordings that decode in full.
     f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
     f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),
@@ -211,20 +209,8 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
   }
   made.path = tones;
   if (!s.sox.empty()) {
-    // Repeatable: SoX's dither is otherwise drawn anew on every run.
-    Words arguments = {sox, "-R"};
-    for (const std::string& a : s.sox) {
-      if (a == "IN") {
-        arguments.push_back(tones);
-      } else if (a == "IN2") {
-        arguments.push_back(second);
-      } else if (a.rfind("OUT", 0) == 0) {
-        made.path = folder + "/" + name + "-changed" + a.substr(3);
-        arguments.push_back(made.path);
-      } else {
-        arguments.push_back(a);
-      }
-    }
+    const Words arguments =
+        SoxCommand(sox, s.sox, tones, second, folder + "/" + name + "-changed", &made.path);
     if (!run(arguments)) return {};
   }
   if (family.keepBytes > 0) {
@@ -256,6 +242,26 @@ std::string MakeHourWithBursts(const std::string& folder, const std::string& ton
     }
   }
   return hour;
+}
+
+std::vector<std::string> SoxCommand(const std::string& sox, const std::vector<std::string>& pattern,
+                                    const std::string& in, const std::string& in2,
+                                    const std::string& outStem, std::string* out) {
+  // Repeatable: SoX's dither is otherwise drawn anew on every run.
+  std::vector<std::string> arguments = {sox, "-R"};
+  for (const std::string& a : pattern) {
+    if (a == "IN") {
+      arguments.push_back(in);
+    } else if (a == "IN2") {
+      arguments.push_back(in2);
+    } else if (a.rfind("OUT", 0) == 0) {
+      *out = outStem + a.substr(3);
+      arguments.push_back(*out);
+    } else {
+      arguments.push_back(a);
+    }
+  }
+  return arguments;
 }
 
 std::vector<std::string> SummaryHintCodes(const std::string& summary) {

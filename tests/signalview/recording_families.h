@@ -51,5 +51,12 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
 std::string MakeHourWithBursts(const std::string& folder, const std::string& tonegen,
                                const std::string& sox, std::string* error);
 
+// SoX's command line for a pattern of FamilyStrength::sox: IN and IN2
+// become `in` and `in2`, OUT.ext becomes `outStem`.ext, which `out` is set
+// to.
+std::vector<std::string> SoxCommand(const std::string& sox, const std::vector<std::string>& pattern,
+                                    const std::string& in, const std::string& in2,
+                                    const std::string& outStem, std::string* out);
+
 // The codes of the hints that SignalView's --summary gives.
 std::vector<std::string> SummaryHintCodes(const std::string& summary);

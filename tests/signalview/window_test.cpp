@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTextEdit>
@@ -40,6 +41,7 @@
 #include "signalview/window/signal_view_window.h"
 #include "signalview/window/spectrogram_painter.h"
 #include "signalview/window/time_axis.h"
+#include "tests/support/open_dialog_answers.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
@@ -168,19 +170,49 @@ class WindowTest : public QObject {
   }
 
   // A name that is no UTF-8 (Latin-1, from an old archive) opens: the
-  // window keeps the name's bytes.
+  // window keeps the name's bytes, given them, or chosen in File, Open,
+  // which shows each such byte as U+FFFD. A shown name that two such files
+  // share is refused with a message and opens nothing.
   void OpensANameThatIsNoUtf8() {
-    const std::string name = folder_.filePath(QStringLiteral("caf")).toStdString() + "\xe9.raw";
-    {
-      QFile three(shortRecording_);
-      QVERIFY(three.open(QIODevice::ReadOnly));
-      const QByteArray bytes = three.readAll();
-      std::ofstream(name, std::ios::binary).write(bytes.constData(), bytes.size());
+    QFile three(shortRecording_);
+    QVERIFY(three.open(QIODevice::ReadOnly));
+    const QByteArray bytes = three.readAll();
+    const std::string folder = folder_.path().toStdString() + "/";
+    for (const char* name : {"caf\xe9.raw", "x\xe9.raw", "x\xe8.raw"}) {
+      std::ofstream(folder + name, std::ios::binary).write(bytes.constData(), bytes.size());
     }
-    window_->OpenRecording(QString::fromStdU16String(Utf16(name)), true);
+    window_->OpenRecording(QString::fromStdU16String(Utf16(folder + "caf\xe9.raw")), true);
     QTRY_VERIFY(!window_->loading());
     QVERIFY(window_->analysis() != nullptr);
     QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+
+    QAction* openRaw = nullptr;
+    for (QAction* const item : window_->menuBar()->actions().first()->menu()->actions()) {
+      if (item->text() == QStringLiteral("Open &raw samples...")) openRaw = item;
+    }
+    QVERIFY(openRaw != nullptr);
+    window_->OpenRecording(longRecording_, true);
+    QTRY_VERIFY(!window_->loading());
+    QCOMPARE(AnswerOpenDialog(folder_.filePath(QStringLiteral("caf\uFFFD.raw")),
+                              [openRaw] { openRaw->trigger(); }),
+             QStringList());
+    QTRY_VERIFY(!window_->loading());
+    QVERIFY(window_->analysis() != nullptr);
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+
+    window_->OpenRecording(longRecording_, true);
+    QTRY_VERIFY(!window_->loading());
+    const QStringList messages = AnswerOpenDialog(
+        folder_.filePath(QStringLiteral("x\uFFFD.raw")), [openRaw] { openRaw->trigger(); });
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("stands for 2 files")),
+             qPrintable(messages.first()));
+    QVERIFY(!window_->loading());
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{40});
+    // Qt's own removal of the folder at the end would not find them.
+    for (const char* name : {"caf\xe9.raw", "x\xe9.raw", "x\xe8.raw"}) {
+      std::remove((folder + name).c_str());
+    }
   }
 
   void WheelZoomsAboutThePointer() {

@@ -12,7 +12,7 @@
 #include "common/text_encoding.h"
 #include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
-#include "signalview/report/report_image.h"
+#include "signalview/report/report_image_qt.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
 #include "signalview/source/thread_or_here.h"

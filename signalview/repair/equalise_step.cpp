@@ -6,32 +6,24 @@
 
 namespace {
 
-constexpr double kShelfSlope = 1.0;
+// Wider, it raises the other tone nearly as much; narrower, it rings.
+constexpr double kBandOctaves = 1.0;
 
 }  // namespace
 
-// The shelf of the audio equaliser cookbook: high for a weak upper tone,
-// low for a weak lower one.
+// The peaking filter of the audio equaliser cookbook.
 EqualiseStep::EqualiseStep(double weakToneHz, double gain) {
-  const bool upperWeak = weakToneHz > kToneMiddleHz;
-  const double middleHz = weakToneHz + (upperWeak ? -0.5 : 0.5) * kToneSpacingHz;
   const double a = std::sqrt(gain);  // the square root of the gain as power
-  const double w = 2 * M_PI * middleHz / kRepairRate;
+  const double w = 2 * M_PI * weakToneHz / kRepairRate;
   const double cosW = std::cos(w);
-  const double alpha = std::sin(w) / 2 * std::sqrt((a + 1 / a) * (1 / kShelfSlope - 1) + 2);
-  const double root = 2 * std::sqrt(a) * alpha;
-  const double s = upperWeak ? 1 : -1;  // the high shelf's signs, or the low one's
-  const double b0 = a * ((a + 1) + s * (a - 1) * cosW + root);
-  const double b1 = -2 * s * a * ((a - 1) + s * (a + 1) * cosW);
-  const double b2 = a * ((a + 1) + s * (a - 1) * cosW - root);
-  const double a0 = (a + 1) - s * (a - 1) * cosW + root;
-  const double a1 = 2 * s * ((a - 1) - s * (a + 1) * cosW);
-  const double a2 = (a + 1) - s * (a - 1) * cosW - root;
-  b_[0] = b0 / a0;
-  b_[1] = b1 / a0;
-  b_[2] = b2 / a0;
-  a_[1] = a1 / a0;
-  a_[2] = a2 / a0;
+  const double sinW = std::sin(w);
+  const double alpha = sinW * std::sinh(std::log(2.0) / 2 * kBandOctaves * w / sinW);
+  const double a0 = 1 + alpha / a;
+  b_[0] = (1 + alpha * a) / a0;
+  b_[1] = -2 * cosW / a0;
+  b_[2] = (1 - alpha * a) / a0;
+  a_[1] = -2 * cosW / a0;
+  a_[2] = (1 - alpha / a) / a0;
 }
 
 void EqualiseStep::Process(std::vector<float>& block, bool) {

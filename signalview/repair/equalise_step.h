@@ -5,21 +5,16 @@
 #include "signalview/repair/repair_step.h"
 
 // Brings the weaker tone up towards the other: a receiver's audio filter
-// can leave one tone far below the other, where noise moves its crossings
-// first. A shelf (a biquad with a slope of 1), centred midway between the
-// tones, lifts the weaker tone's side of the band by `gain` and leaves the
-// other side as it was; the receiver's filter has lowered that side's noise
-// with the tone, so the shelf gives back the tones' balance without making
-// the noise worse than it was before the filter. A shelf, unlike a narrow
-// band-pass round the weaker tone, does not ring on into the other tone's
-// bits.
+// or an echo can leave one tone far below the other, where noise or what
+// lies below the band moves its crossings first. A peaking filter (a
+// biquad an octave wide) raises the weaker tone by `gain`, the other tone
+// less (a gain of 4 leaves it about 1.8) and DC, hum and hiss far from the
+// tones as they were. Wide and short, it does not ring on into the other
+// tone's bits, as a narrow band-pass round the weaker tone would.
 class EqualiseStep : public RepairStep {
  public:
   EqualiseStep(double weakToneHz, double gain);
   void Process(std::vector<float>& block, bool last) override;
-
-  // The tones' spacing, from which the middle follows.
-  static constexpr double kToneSpacingHz = 600.0;
 
  private:
   double b_[3] = {1, 0, 0};

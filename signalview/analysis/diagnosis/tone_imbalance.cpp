@@ -10,7 +10,7 @@ namespace {
 // de-emphasis (two low-passes at 1000 Hz leave the upper tone 11 dB below
 // the lower, and lose frames in noise that equal tones come through).
 constexpr double kImbalanceWorthNotingDb = 10.0;
-// The equaliser's shelf rises by at most this much (20 dB).
+// The equaliser raises the weaker tone by at most this much (20 dB).
 constexpr double kLargestGain = 10.0;
 
 std::optional<Hint> Find(const Scene& scene, const Named&) {
@@ -27,7 +27,7 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
       scene.tones.startS, scene.tones.endS, "unequal tones"};
 }
 
-// The weaker tone's side of the band raised by the tones' imbalance. Alone:
+// The weaker tone raised by the tones' imbalance. Alone:
 // a band limit beside it would recover frames in any noise and so name
 // unequal tones wherever there is noise; the noise's own correction offers
 // the band limit.

@@ -218,17 +218,16 @@ TEST(RepairSteps, ClickRemovalTakesOutClicksAndLeavesTheTones) {
   }
 }
 
-// The weaker tone's side of the band is lifted, the more the further from
-// the tones' middle: the weaker tone comes out half as much again raised as
-// the other, at its own frequency, and beyond the other tone the level stays
-// (the noise there is not raised), for a weak upper tone and a weak lower one.
+// The weaker tone comes out raised by the gain, at its own frequency, and
+// at least half as much again as the other; far from the tones (hum, hiss)
+// the level stays: for a weak upper tone and a weak lower one.
 TEST(RepairSteps, EqualiseRaisesTheWeakerTone) {
   struct Case {
     double weakHz;
     double strongHz;
     double farHz;
   };
-  for (const Case c : {Case{1800, 1200, 300}, Case{1200, 1800, 9000}}) {
+  for (const Case c : {Case{1800, 1200, 100}, Case{1200, 1800, 9000}}) {
     SCOPED_TRACE(c.weakHz);
     const StepSettings equalise{StepKind::kEqualise, c.weakHz, 4};
     const auto gain = [&equalise](double hz) {
@@ -242,6 +241,7 @@ TEST(RepairSteps, EqualiseRaisesTheWeakerTone) {
       const std::vector<float> tone = Tone(hz, 9600);
       return peak(Apply(equalise, tone)) / peak(tone);
     };
+    EXPECT_NEAR(gain(c.weakHz), 4, 0.1);
     EXPECT_GE(gain(c.weakHz) / gain(c.strongHz), 1.5);
     EXPECT_NEAR(Frequency(Apply(equalise, Tone(c.weakHz, 9600))), c.weakHz, 3);
     EXPECT_NEAR(gain(c.farHz), 1, 0.08);

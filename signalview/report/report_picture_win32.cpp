@@ -13,13 +13,18 @@
 
 namespace {
 
+constexpr int kPictureDpi = 96;
+
 // The system's font for messages: the picture's text in the family the
 // window shows.
 HFONT PictureFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return CreateFontIndirectW(&metrics.lfMessageFont);
+  LOGFONTW font = metrics.lfMessageFont;
+  font.lfHeight = -MulDiv(9, kPictureDpi, 72);
+  font.lfWidth = 0;
+  return CreateFontIndirectW(&font);
 }
 
 }  // namespace
@@ -48,7 +53,9 @@ PictureWritten WriteReportPicture(const ViewedRecording& recording, const std::s
   const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   const HGDIOBJ oldFont = SelectObject(dc, font);
   {
-    drawing::GdiCanvas canvas(dc);
+    // A picture of fixed pixels, as on Linux: its points at 96 per inch,
+    // whatever the screen's.
+    drawing::GdiCanvas canvas(dc, kPictureDpi);
     PaintReport(canvas, recording, title);
   }
   GdiFlush();

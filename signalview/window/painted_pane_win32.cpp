@@ -115,7 +115,7 @@ void PaintedPane::OnPaint() {
   const HGDIOBJ oldFont = font_ != nullptr ? SelectObject(buffer, font_) : nullptr;
   FillRect(buffer, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   {
-    drawing::GdiCanvas canvas(buffer);
+    drawing::GdiCanvas canvas(buffer, static_cast<int>(dpi_));
     paint_(canvas, Area());
   }
   BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);

@@ -31,8 +31,12 @@ class PaintedPane {
   HWND Handle() const { return window_; }
   // The pane's own rectangle, from 0, 0.
   drawing::PixelRect Area() const;
-  // The font that painting starts with: the owner's, which it keeps alive.
-  void SetFont(HFONT font) { font_ = font; }
+  // The font that painting starts with (the owner's, which it keeps alive)
+  // and the dots per inch of the pane's monitor, at which it takes points.
+  void SetFont(HFONT font, UINT dpi) {
+    font_ = font;
+    dpi_ = dpi;
+  }
   // Painted again soon.
   void Invalidate() { InvalidateRect(window_, nullptr, FALSE); }
 
@@ -44,6 +48,7 @@ class PaintedPane {
   Paint paint_;
   MouseHandler mouse_;
   HFONT font_ = nullptr;
+  UINT dpi_ = 96;
   bool tracking_ = false;  // asked for WM_MOUSELEAVE
   HWND window_;
 };

@@ -361,7 +361,7 @@ void SignalViewWindow::SetDpi(UINT dpi) {
   for (const HWND button : showButtons_)
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   for (PaintedPane* pane : {band_.get(), overview_.get(), detail_.get(), eye_.get()})
-    pane->SetFont(font_);
+    pane->SetFont(font_, dpi);
   if (oldFont != nullptr) DeleteObject(oldFont);
   if (oldBold != nullptr) DeleteObject(oldBold);
 }
@@ -417,7 +417,7 @@ int SignalViewWindow::BandHeight(int width) {
   const HGDIOBJ old = SelectObject(measuring, font_);
   double height = 0;
   {
-    drawing::GdiCanvas canvas(measuring);
+    drawing::GdiCanvas canvas(measuring, static_cast<int>(dpi_));
     height = PaintBand(canvas, {0, 0, static_cast<double>(width), 0}, false, &bandRows_);
   }
   SelectObject(measuring, old);

@@ -4,7 +4,7 @@ region by region, on a noisy recording: the client area's size, the
 verdict's hint on its ground with its Show button, the overview's
 envelope, the detail lanes each in its colour and in their order, the eye
 diagram, and the frame list with its first frame chosen and a row for each
-frame.
+frame; and --report's picture, whose text is as large as at 96 dpi.
 
     window_screenshot_test.py WINE SIGNALVIEW.EXE TONEGEN DPI FOLDER
 
@@ -185,6 +185,21 @@ def main():
                 rows += 1
         if rows != FRAMES - 1:
             fail("%d frames under the chosen one at %d dpi, not %d" % (rows, dpi, FRAMES - 1))
+
+        # --report draws its picture of fixed pixels at 96 dots per inch
+        # whatever the screen's: the title's bold letters of 10 points are
+        # no taller than at 96.
+        report = os.path.join(folder, "report.png")
+        subprocess.run([wine, os.path.join(folder, os.path.basename(program)), "--raw", "--report",
+                        report, "noise.raw"], cwd=folder, check=True)
+        ppm = subprocess.run(["convert", report, "ppm:-"], capture_output=True, check=True).stdout
+        fields = ppm.split(maxsplit=4)
+        report_width, pixels = int(fields[1]), fields[4]
+        inked = [ry for ry in range(24) if any(
+            max(pixels[3 * (ry * report_width + rx):3 * (ry * report_width + rx) + 3]) < 0x60
+            for rx in range(200))]
+        if not inked or len(inked) > 12:
+            fail("the report's title at %d dpi: letters on rows %s" % (dpi, inked))
     finally:
         signalview.kill()
         signalview.wait()

@@ -10,6 +10,10 @@
 #include "signalview/source/sample_file.h"
 #include "signalview/analysis/stage_trace.h"
 
+// Wider stretches than this are drawn from the overview's envelope: tracing
+// every stage for them would take longer than a repaint may.
+constexpr std::int64_t kWidestTracedSpan = 8 * static_cast<std::int64_t>(kCheckpointSamples);
+
 // The detail view's stage values, traced again from the checkpoints one
 // checkpoint's stretch at a time and kept for the few stretches seen last,
 // so that memory stays bounded whatever the recording's length.

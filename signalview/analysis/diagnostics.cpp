@@ -334,15 +334,11 @@ Diagnostics Diagnose(const RecordingAnalysis& analysis, const RecordingFacts& fa
   if (!d.snrDb || *d.snrDb >= kBitRateReadableSnrDb) {
     d.bitRate = BitRate(analysis.decisions, d.snrDb && *d.snrDb < kNeededSnrDb);
     // Bits far from 1200 bit/s show only over the whole range of rates (at
-    // 600 bit/s every second change falls where 1200 bit/s would put one).
-    // Decisions that waver (a fault that garbles the tones) give spacings
-    // of no sender's bits: only clear ones count.
-    const std::optional<double> anyRate = MeasureBitRate(analysis.decisions);
-    const std::optional<double> tenth = Percentile(analysis.decisions.margins, 0.1);
-    if (anyRate && std::fabs(*anyRate / kBitRate - 1) > kOtherBitRate && tenth &&
-        *tenth >= kClearDecisions) {
-      d.bitRate = anyRate;
-    }
+    // 600 bit/s every second change falls where 1200 bit/s would put one),
+    // and at 2400 bit/s only in changes of tone that the decisions cannot
+    // follow.
+    const std::optional<double> anyRate = MeasureBitRate(analysis.toneChanges);
+    if (anyRate && std::fabs(*anyRate / kBitRate - 1) > kOtherBitRate) d.bitRate = anyRate;
   }
   d.marginMedian = Percentile(analysis.decisions.margins, 0.5);
   d.marginTenth = Percentile(analysis.decisions.margins, 0.1);

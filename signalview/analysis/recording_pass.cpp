@@ -114,6 +114,11 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       const BandPower powers = MeasureInBandNoise(analysis.inBand, samples, count, tones);
       // Inner: the blocks on both sides hold tones too, and its band
       // carries more than the rest of the spectrum.
+      // The clock is still where the block before left it.
+      if (blockNumber > 0) {
+        ReadSpeed(analysis.speed, spacing.newSteady.data(), held.steady, held.inBurst,
+                  blockNumber - 1, analysis.bits, state.bitClock.sampleCounter);
+      }
       CountNewSpans(spacing, held.inBurst, held.inner && tones, held.steady, held.close);
       held.inBurst = tones && toneRun.count() >= kTonesInRun;
       held.inner = tones && toneRun[1] && powers.band >= powers.outside;
@@ -127,6 +132,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
       if (tones && (tracedBlocks < kFullyTracedBlocks || blockNumber % kSampledEvery == 0)) {
         const StageTrace trace = TraceStretch(start, samples, count);
         MeasureDecisions(analysis.decisions, trace);
+        MeasureToneChanges(analysis.toneChanges, trace);
         MeasureToneLevels(analysis.toneLevels, trace);
         ++tracedBlocks;
       }

@@ -8,8 +8,10 @@
 #include "demodulator/stages/block.h"
 #include "signalview/analysis/crossing_spacing.h"
 #include "signalview/analysis/decision_margin.h"
+#include "signalview/analysis/diagnosis/bit_rate.h"
 #include "signalview/analysis/diagnosis/click_count.h"
 #include "signalview/analysis/diagnosis/reversed_sync.h"
+#include "signalview/analysis/diagnosis/speed_readings.h"
 #include "signalview/analysis/diagnosis/tone_levels.h"
 #include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/in_band_noise.h"
@@ -66,10 +68,12 @@ struct RecordingAnalysis {
   ReversedSyncState reversedSync;
   ClickCountState clicks;
   ToneLevelsState toneLevels;
+  SpeedReadingsState speed;
   std::int64_t bits = 0;
   std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
   InBandNoiseState inBand;               // its stretches are the checkpoints'
   DecisionMarginState decisions;
+  ToneChangesState toneChanges;
   RawLayoutState rawLayouts;
   LongSpectrumState longSpectrum;  // one spectrum at the start of each checkpoint
   std::vector<ToneReading> toneReadings;

@@ -14,6 +14,7 @@
 #include "signalview/analysis/diagnosis/correction.h"
 #include "signalview/repair/resample_step.h"
 #include "signalview/repair/reverse_step.h"
+#include "signalview/repair/speed_follow_step.h"
 #include "signalview/repair/tone_follow_step.h"
 #include "signalview/repair/tone_swap_step.h"
 #include "signalview/repair/zero_lift_step.h"
@@ -54,6 +55,8 @@ std::string DescribeStep(const StepSettings& step) {
       return "remove clicks";
     case StepKind::kEqualise:
       return Format("raise the tone at %.0f Hz x%.1f", step.value, step.value2);
+    case StepKind::kSpeedFollow:
+      return Format("follow the tape's speed from %.0f/%.0f Hz", step.value, step.value2);
   }
   return {};
 }
@@ -91,6 +94,8 @@ std::unique_ptr<RepairStep> MakeStep(const StepSettings& step) {
       return std::make_unique<ClickRemoverStep>();
     case StepKind::kEqualise:
       return std::make_unique<EqualiseStep>(step.value, step.value2);
+    case StepKind::kSpeedFollow:
+      return std::make_unique<SpeedFollowStep>(step.value, step.value2);
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include "signalview/report/report_view.h"
 #include "signalview/window/viewed_recording.h"
 
 // The --report picture, in the window's regions: the title, the verdict,
@@ -23,13 +24,6 @@ constexpr int kReportEyeWidth = 320;
 ReportRegions ReportLayout(int verdictHeight);
 // The regions of the picture of a recording with these diagnostics.
 ReportRegions ReportLayoutOf(const Diagnostics& diagnostics, const std::vector<Frame>& frames);
-
-// The stretch that the picture shows in detail, which the window opens on.
-ViewRange ReportDetail(const RecordingAnalysis& analysis, const Diagnostics& diagnostics);
-
-// `recording` showing that stretch, with the first frame that begins in it
-// chosen (none when no frame does).
-ViewedRecording ReportViewed(ViewedRecording recording);
 
 // `recording` without its view: the picture chooses the stretch.
 QImage RenderReport(const ViewedRecording& recording, const QString& title);

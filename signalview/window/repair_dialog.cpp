@@ -40,57 +40,36 @@ RepairDialog::RepairDialog(const QString& recording, bool raw, const SampleFile&
   layout->addWidget(buttons);
   resize(980, 560);
 
-  // The window's samples are shared here, before the window may open
-  // another recording.
-  std::string described;
-  const bool shared = readings_.Describe(Utf8(recording.toStdU16String()), raw, diagnostics.label,
-                                         samples, &described);
-  worker_ = std::thread([this, shared, described, basis, diagnostics] {
-    std::string message = described;
-    std::shared_ptr<RepairFindings> findings;
-    if (shared) {
-      findings = std::make_shared<RepairFindings>(PlanRepair(basis, diagnostics, readings_));
-      const QString plan = QString::fromStdString(RepairTable(*findings, readings_));
-      QMetaObject::invokeMethod(
-          this, [this, plan] { table_->setPlainText(plan); }, Qt::QueuedConnection);
-      if (!readings_.Make(findings->candidates, &message)) findings.reset();
-    }
-    if (findings) {
-      RunRepair(*findings, readings_, [this](double share) {
-        QMetaObject::invokeMethod(
-            this, [this, share] { progress_->setValue(static_cast<int>(share * 1000)); },
-            Qt::QueuedConnection);
-        return !stop_;
+  search_ = std::make_unique<RepairSearch>(
+      Utf8(recording.toStdU16String()), raw, samples, basis, diagnostics, [this] {
+        QMetaObject::invokeMethod(this, [this] { SearchChanged(); }, Qt::QueuedConnection);
       });
-    }
-    if (stop_) return;
-    QMetaObject::invokeMethod(
-        this, [this, findings, message] { Found(findings, QString::fromStdString(message)); },
-        Qt::QueuedConnection);
-  });
 }
 
-// Its SoX runs end at once and the search stops at its next look, so the
-// window hardly waits for the worker.
-RepairDialog::~RepairDialog() {
-  stop_ = true;
-  readings_.Stop();
-  if (worker_.joinable()) worker_.join();
+void RepairDialog::SearchChanged() {
+  if (searched_) return;
+  // Once done, the table is the final one.
+  const bool done = search_->done();
+  const std::string table = search_->Table();
+  if (table != shownTable_) {
+    shownTable_ = table;
+    table_->setPlainText(QString::fromStdString(table));
+  }
+  progress_->setValue(static_cast<int>(search_->progress() * 1000));
+  if (done) Found();
 }
 
-void RepairDialog::Found(std::shared_ptr<RepairFindings> findings, const QString& message) {
+void RepairDialog::Found() {
   searched_ = true;
   progress_->setVisible(false);
-  if (!findings) {
-    status_->setText(message);
+  if (!search_->found()) {
+    status_->setText(QString::fromStdString(search_->message()));
     return;
   }
-  findings_ = std::move(findings);
-  table_->setPlainText(QString::fromStdString(RepairTable(*findings_, readings_)));
-  status_->setText(findings_->chosen
+  status_->setText(search_->chosen()
                        ? QStringLiteral("Save the chosen recording to compare it with this one.")
                        : QStringLiteral("No correction gives more frames."));
-  save_->setEnabled(findings_->chosen.has_value());
+  save_->setEnabled(search_->chosen());
 }
 
 QString RepairDialog::table() const { return table_->toPlainText(); }
@@ -109,9 +88,7 @@ void RepairDialog::ChooseTarget() {
 bool RepairDialog::Save(const QString& target) {
   std::string message;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool saved =
-      WriteRepair(*findings_, readings_, Utf8(target.toStdU16String()),
-                  Utf8(recording_.toStdU16String()), &message);
+  const bool saved = search_->Save(Utf8(target.toStdU16String()), &message);
   QApplication::restoreOverrideCursor();
   if (!saved) {
     status_->setText(QString::fromStdString(message));

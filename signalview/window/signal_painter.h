@@ -9,10 +9,6 @@
 // Drawing of the overview, the detail view and the eye diagram, shared by
 // the window and the --report picture.
 
-// Wider stretches than this are drawn from the overview's envelope: tracing
-// every stage for them would take longer than a repaint may.
-constexpr std::int64_t kWidestTracedSpan = 8 * static_cast<std::int64_t>(kCheckpointSamples);
-
 // Where the overview draws the whole recording.
 QRect OverviewPlotArea(const QRect& area);
 

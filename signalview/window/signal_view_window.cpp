@@ -21,30 +21,33 @@
 #include <QVBoxLayout>
 
 #include "common/text_encoding.h"
-#include "signalview/analysis/recording_facts.h"
-#include "signalview/source/recording_source.h"
-#include "signalview/report/report_image.h"
 #include "signalview/report/report_sections.h"
-#include "signalview/report/report_text.h"
-#include "signalview/repair/stretch_experiment.h"
 #include "signalview/window/repair_dialog.h"
-#include "signalview/window/signal_painter.h"
 #include "signalview/window/verdict_band.h"
-
-struct SignalViewWindow::Loaded {
-  std::unique_ptr<RecordingSource> source = std::make_unique<RecordingSource>();
-  std::unique_ptr<RecordingAnalysis> analysis;
-  std::unique_ptr<Waterfall> waterfall;
-  Diagnostics diagnostics;
-  std::string message;
-};
 
 namespace {
 
 constexpr int kRecentFiles = 8;
-constexpr double kPanStep = 0.1;  // of the shown span, per arrow key
 
 QSettings Settings() { return QSettings(QStringLiteral("beacon-decoder"), QStringLiteral("SignalView")); }
+
+QKeySequence KeyOf(const CommandKey& key) {
+  switch (key.named) {
+    case CommandKey::kLetter:
+      return QKeySequence((key.control ? Qt::CTRL : Qt::KeyboardModifiers()) |
+                          static_cast<Qt::Key>(Qt::Key_A + (key.letter - 'A')));
+    case CommandKey::kHome: return QKeySequence(Qt::Key_Home);
+    case CommandKey::kEnd: return QKeySequence(Qt::Key_End);
+    case CommandKey::kLeft: return QKeySequence(Qt::Key_Left);
+    case CommandKey::kRight: return QKeySequence(Qt::Key_Right);
+    case CommandKey::kPageUp: return QKeySequence(Qt::Key_PageUp);
+    case CommandKey::kPageDown: return QKeySequence(Qt::Key_PageDown);
+    case CommandKey::kPlus: return QKeySequence(Qt::Key_Plus);
+    case CommandKey::kEqual: return QKeySequence(Qt::Key_Equal);
+    case CommandKey::kMinus: return QKeySequence(Qt::Key_Minus);
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -54,21 +57,19 @@ SignalViewWindow::SignalViewWindow(bool raw) : raw_(raw) {
   CreateMenus();
 
   verdict_ = new VerdictBand([this](int index) { ShowHint(index); });
-  overview_ = new OverviewWidget(viewed_, [this](std::int64_t sample) {
-    ShowRange(Pan(viewed_.view, sample - (viewed_.view.start + viewed_.view.span / 2),
-                  analysis_->sampleCount));
+  overview_ = new OverviewWidget(shown_.viewed(), [this](std::int64_t sample) {
+    Moved(shown_.CentreOn(sample), false);
   });
   readout_ = new QLabel;
   readout_->setObjectName(QStringLiteral("readout"));
-  detail_ = new DetailWidget(
-      viewed_, [this](const ViewRange& range) { ShowRange(range); },
-      [this](const QString& text) { readout_->setText(text); });
-  eye_ = new EyeWidget(viewed_);
+  detail_ = new DetailWidget(shown_, [this](bool moved) { Moved(moved, false); },
+                             [this](const QString& text) { readout_->setText(text); });
+  eye_ = new EyeWidget(shown_.viewed());
   frameList_ = new QTreeWidget;
   frameList_->setObjectName(QStringLiteral("frames"));
-  frameList_->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Time (s)"),
-                               QStringLiteral("Bytes"), QStringLiteral("End"),
-                               QStringLiteral("Trust"), QStringLiteral("Content")});
+  QStringList heads;
+  for (const char* head : kFrameColumns) heads.append(QString::fromLatin1(head));
+  frameList_->setHeaderLabels(heads);
   frameList_->setRootIsDecorated(false);
   frameList_->setUniformRowHeights(true);
   connect(frameList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -135,30 +136,17 @@ void SignalViewWindow::CreateMenus() {
   file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
 
   QMenu* const view = menuBar()->addMenu(QStringLiteral("&View"));
-  const auto add = [&](const QString& name, const QList<QKeySequence>& keys,
-                       std::function<void()> act) {
-    QAction* const action = view->addAction(name, this, [this, act] {
-      if (analysis_) act();
+  for (const ViewCommandEntry& entry : ViewCommands()) {
+    if (entry.separatorBefore) view->addSeparator();
+    const ViewCommand command = entry.command;
+    QAction* const action = view->addAction(QString::fromLatin1(entry.name), this, [this, command] {
+      Moved(shown_.Do(command), command == ViewCommand::kNextFrame ||
+                                    command == ViewCommand::kPreviousFrame);
     });
+    QList<QKeySequence> keys;
+    for (const CommandKey& key : entry.keys) keys.append(KeyOf(key));
     action->setShortcuts(keys);
-  };
-  add(QStringLiteral("&Whole recording"), {QKeySequence(Qt::CTRL | Qt::Key_F)},
-      [this] { ShowWholeRecording(); });
-  add(QStringLiteral("&Start of the recording"), {QKeySequence(Qt::Key_Home)},
-      [this] { ShowEnd(false); });
-  add(QStringLiteral("&End of the recording"), {QKeySequence(Qt::Key_End)},
-      [this] { ShowEnd(true); });
-  add(QStringLiteral("Pan &left"), {QKeySequence(Qt::Key_Left)}, [this] { PanBy(-kPanStep); });
-  add(QStringLiteral("Pan &right"), {QKeySequence(Qt::Key_Right)}, [this] { PanBy(kPanStep); });
-  add(QStringLiteral("Zoom &in"), {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
-      [this] { ZoomBy(0.5); });
-  add(QStringLiteral("Zoom &out"), {QKeySequence(Qt::Key_Minus)}, [this] { ZoomBy(2.0); });
-  view->addSeparator();
-  add(QStringLiteral("&Next frame"), {QKeySequence(Qt::Key_N), QKeySequence(Qt::Key_PageDown)},
-      [this] { ShowNextFrame(); });
-  add(QStringLiteral("&Previous frame"),
-      {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_PageUp)}, [this] { ShowPreviousFrame(); });
-  add(QStringLiteral("Next &hint"), {QKeySequence(Qt::Key_H)}, [this] { ShowNextHint(); });
+  }
 }
 
 void SignalViewWindow::FillRecentMenu() {
@@ -199,17 +187,7 @@ void SignalViewWindow::Remember(const QString& path, bool raw) {
   FillRecentMenu();
 }
 
-SignalViewWindow::~SignalViewWindow() { StopWorker(); }
-
-// Gives up the recording being read: its SoX is ended, its folder removed.
-void SignalViewWindow::StopWorker() {
-  stop_ = true;
-  if (reading_) reading_->source->Cancel();
-  if (worker_.joinable()) worker_.join();
-  stop_ = false;
-  if (reading_) reading_->source.reset();  // the Finish queued for it ignores it
-  reading_.reset();
-}
+SignalViewWindow::~SignalViewWindow() { reader_.Stop(); }
 
 void SignalViewWindow::Repair() {
   // The repaired recording opens in a window of its own beside this one.
@@ -220,9 +198,9 @@ void SignalViewWindow::Repair() {
     repaired->show();
     repaired->OpenRecording(path, false);
   };
-  auto* const dialog = new RepairDialog(recordingPath_, source_->raw(), source_->samples(),
-                                        BasisOf(*analysis_),
-                                        diagnostics_, openBeside, this);
+  auto* const dialog = new RepairDialog(recordingPath_, shown_.source().raw(),
+                                        shown_.source().samples(), BasisOf(*shown_.analysis()),
+                                        shown_.diagnostics(), openBeside, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }
@@ -236,104 +214,57 @@ void SignalViewWindow::ChooseFile(bool raw) {
 }
 
 void SignalViewWindow::OpenRecording(const QString& path, bool raw) {
-  StopWorker();
   repair_->setEnabled(false);
   recordingName_ = QFileInfo(path).fileName();
   recordingPath_ = path;
   status_->setText(QStringLiteral("Reading %1 ...").arg(recordingName_));
   progress_->setValue(0);
   progress_->setVisible(true);
-  auto loaded = std::make_shared<Loaded>();
-  reading_ = loaded;
-  const std::string file = Utf8(path.toStdU16String());
-  worker_ = std::thread([this, loaded, file, raw] {
-    // The pass follows SoX as it writes, so SoX's progress is the whole's.
-    const auto report = [this](double fraction) {
-      QMetaObject::invokeMethod(
-          this, [this, fraction] { progress_->setValue(static_cast<int>(fraction * 1000)); },
-          Qt::QueuedConnection);
-    };
-    RecordingSource& source = *loaded->source;
-    if (source.Open(file, raw, report, &loaded->message)) {
-      AnalysedRecording read = AnalyseWithWaterfall(
-          source.samples(),
-          [&](double done) {
-            if (raw) report(done);
-            return !stop_;
-          },
-          [&source](std::int64_t wanted) { return source.Available(wanted); }, stop_);
-      if (source.Finish(&loaded->message) && !stop_) {
-        loaded->analysis = std::make_unique<RecordingAnalysis>(std::move(read.analysis));
-        loaded->waterfall = std::make_unique<Waterfall>(std::move(read.waterfall));
-        // SoX describes the file here too: it may take as long as a pass;
-        // and the causes' corrections are tried on the samples read, as
-        // the console modes do, so the window names the same causes.
-        const StretchExperiment experiment(source.samples());
-        loaded->diagnostics =
-            Diagnose(*loaded->analysis, GatherFacts(source, *loaded->analysis), &experiment);
-      }
-    }
-    QMetaObject::invokeMethod(
-        this, [this, loaded] { Finish(loaded); }, Qt::QueuedConnection);
+  reader_.Start(Utf8(path.toStdU16String()), raw, [this] {
+    QMetaObject::invokeMethod(this, [this] { ReaderChanged(); }, Qt::QueuedConnection);
   });
 }
 
-void SignalViewWindow::Finish(std::shared_ptr<Loaded> loaded) {
-  if (loaded != reading_) return;
-  reading_.reset();
+void SignalViewWindow::ReaderChanged() {
+  if (!reader_.reading()) return;
+  progress_->setValue(static_cast<int>(reader_.progress() * 1000));
+  if (std::unique_ptr<ReadRecording> read = reader_.TakeFinished()) Finish(std::move(*read));
+}
+
+void SignalViewWindow::Finish(ReadRecording read) {
   progress_->setVisible(false);
-  if (!loaded->analysis) {
-    status_->setText(QString::fromStdString(loaded->message));
+  if (!read.analysis) {
+    status_->setText(QString::fromStdString(read.message));
     return;
   }
-  viewed_ = ViewedRecording{};
-  cache_.reset();
-  analysis_ = std::move(loaded->analysis);
-  waterfall_ = std::move(loaded->waterfall);
-  source_ = std::move(loaded->source);
-  cache_ = std::make_unique<DetailCache>(source_->samples(), *analysis_);
-  diagnostics_ = std::move(loaded->diagnostics);
-  viewed_.analysis = analysis_.get();
-  viewed_.diagnostics = &diagnostics_;
-  viewed_.waterfall = waterfall_.get();
-  viewed_.samples = &source_->samples();
-  viewed_.cache = cache_.get();
-  viewed_.view = WholeRecording(analysis_->sampleCount);
+  shown_.Take(std::move(read));
+  const RecordingAnalysis& analysis = *shown_.analysis();
   setWindowTitle(QStringLiteral("SignalView - %1").arg(recordingName_));
   status_->setText(
-      QStringLiteral("%1: %2 frames").arg(recordingName_).arg(analysis_->frames.size()));
+      QStringLiteral("%1: %2 frames").arg(recordingName_).arg(analysis.frames.size()));
   overview_->NewRecording();
   repair_->setEnabled(true);
-  Remember(recordingPath_, source_->raw());
+  Remember(recordingPath_, shown_.source().raw());
   FillLists();
-  // The same first stretch as the --report picture's: the first burst.
-  const ViewedRecording first = ReportViewed(viewed_);
-  viewed_.chosenFrame = first.chosenFrame;
-  ShowRange(first.view);
-  if (first.chosenFrame >= 0) {
-    const QSignalBlocker blocker(frameList_);
-    frameList_->setCurrentItem(frameList_->topLevelItem(first.chosenFrame));
-  }
+  Moved(true, true);
 }
 
 void SignalViewWindow::FillLists() {
   const QSignalBlocker blocker(frameList_);
   frameList_->clear();
-  for (std::size_t k = 0; k < analysis_->frames.size(); ++k) {
-    const Frame& frame = analysis_->frames[k];
+  const std::vector<Frame>& frames = shown_.analysis()->frames;
+  for (std::size_t k = 0; k < frames.size(); ++k) {
     auto* const item = new QTreeWidgetItem(frameList_);
-    item->setText(0, QString::number(k + 1));
-    item->setText(1, QString::number(static_cast<double>(frame.startSample) / kSampleRate, 'f', 4));
-    item->setText(2, QString::number(frame.bytes.size()));
-    item->setText(3, frame.ended ? QStringLiteral("END") : QStringLiteral("CUT"));
-    item->setText(4, frame.confident ? QStringLiteral("confident") : QStringLiteral("doubtful"));
-    if (!frame.confident) item->setForeground(4, QColor(0xA0, 0x40, 0x00));
-    item->setText(5, QString::fromStdString(HexBytes(frame.bytes)));
+    const std::array<std::string, 6> row = FrameRow(frames, k);
+    for (std::size_t column = 0; column < row.size(); ++column)
+      item->setText(static_cast<int>(column), QString::fromStdString(row[column]));
+    if (!frames[k].confident) item->setForeground(kTrustColumn, QColor(0xA0, 0x40, 0x00));
   }
   frameList_->header()->resizeSections(QHeaderView::ResizeToContents);
-  verdict_->SetLines(VerdictLines(diagnostics_, analysis_->frames));
+  const Diagnostics& diagnostics = shown_.diagnostics();
+  verdict_->SetLines(VerdictLines(diagnostics, frames));
   QString html;
-  for (const FigureSection& section : FigureSections(diagnostics_, analysis_->frames.size())) {
+  for (const FigureSection& section : FigureSections(diagnostics, frames.size())) {
     html += QStringLiteral("<p style=\"margin:4px 0 0 0\"><b>%1</b></p>")
                 .arg(QString::fromStdString(section.heading));
     for (const std::string& line : section.lines)
@@ -349,58 +280,27 @@ void SignalViewWindow::Refresh() {
   eye_->update();
 }
 
-void SignalViewWindow::ShowRange(const ViewRange& view) {
-  if (!analysis_) return;
-  viewed_.view = view;
+void SignalViewWindow::Moved(bool moved, bool chosen) {
+  if (!moved) return;
   Refresh();
-}
-
-void SignalViewWindow::ShowFrame(int index) {
-  if (!analysis_ || index < 0 || index >= static_cast<int>(analysis_->frames.size())) return;
-  viewed_.chosenFrame = index;
-  ShowRange(
-      AroundFrame(analysis_->frames[static_cast<std::size_t>(index)], analysis_->sampleCount));
+  if (!chosen || shown_.chosenFrame() < 0) return;
   const QSignalBlocker blocker(frameList_);
-  frameList_->setCurrentItem(frameList_->topLevelItem(index));
+  frameList_->setCurrentItem(frameList_->topLevelItem(shown_.chosenFrame()));
 }
 
-void SignalViewWindow::ShowHint(int index) {
-  if (!analysis_ || index < 0 || index >= static_cast<int>(diagnostics_.hints.size())) return;
-  const Hint& hint = diagnostics_.hints[static_cast<std::size_t>(index)];
-  if (hint.startS < 0) return;
-  ShowRange(HintStretch(hint, analysis_->sampleCount, kWidestTracedSpan));
-}
+void SignalViewWindow::ShowRange(const ViewRange& view) { Moved(shown_.ShowRange(view), false); }
 
-void SignalViewWindow::ShowNextHint() {
-  if (analysis_) ShowHint(NextHint(diagnostics_.hints, viewed_.view));
-}
+void SignalViewWindow::ShowFrame(int index) { Moved(shown_.ShowFrame(index), true); }
 
-void SignalViewWindow::PanBy(double spans) {
-  ShowRange(Pan(viewed_.view, static_cast<std::int64_t>(spans * static_cast<double>(viewed_.view.span)),
-                analysis_->sampleCount));
-}
+void SignalViewWindow::ShowHint(int index) { Moved(shown_.ShowHint(index), false); }
 
-void SignalViewWindow::ZoomBy(double factor) {
-  ShowRange(Zoom(viewed_.view, viewed_.view.start + viewed_.view.span / 2, factor,
-                 analysis_->sampleCount));
-}
+void SignalViewWindow::ShowWholeRecording() { Moved(shown_.Do(ViewCommand::kWholeRecording), false); }
 
-void SignalViewWindow::ShowEnd(bool last) {
-  ShowRange(Pan(viewed_.view, (last ? analysis_->sampleCount : 0) - viewed_.view.start,
-                analysis_->sampleCount));
-}
+void SignalViewWindow::ShowNextHint() { Moved(shown_.Do(ViewCommand::kNextHint), false); }
 
-void SignalViewWindow::ShowWholeRecording() {
-  if (analysis_) ShowRange(WholeRecording(analysis_->sampleCount));
-}
+void SignalViewWindow::ShowNextFrame() { Moved(shown_.Do(ViewCommand::kNextFrame), true); }
 
-void SignalViewWindow::ShowNextFrame() {
-  if (analysis_) ShowFrame(NextFrame(analysis_->frames, viewed_.view));
-}
-
-void SignalViewWindow::ShowPreviousFrame() {
-  if (analysis_) ShowFrame(PreviousFrame(analysis_->frames, viewed_.view));
-}
+void SignalViewWindow::ShowPreviousFrame() { Moved(shown_.Do(ViewCommand::kPreviousFrame), true); }
 
 void SignalViewWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
@@ -419,7 +319,7 @@ void SignalViewWindow::dropEvent(QDropEvent* event) {
 }
 
 void SignalViewWindow::closeEvent(QCloseEvent* event) {
-  StopWorker();
+  reader_.Stop();
   Settings().setValue(QStringLiteral("geometry"), saveGeometry());
   event->accept();
 }

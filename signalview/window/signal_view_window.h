@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
-#include <atomic>
-#include <memory>
-#include <string>
-#include <thread>
 
-#include "signalview/analysis/diagnostics.h"
+#include "signalview/window/recording_reader.h"
+#include "signalview/window/shown_recording.h"
 #include "signalview/window/views.h"
 
 class QLabel;
@@ -15,14 +12,13 @@ class QTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
-class RecordingSource;
 class VerdictBand;
 
 // The window: the verdict on top, then the overview, the detail view with
 // the eye diagram beside it, the frame list and the figures of one
-// recording. Opening one runs SoX, the pass and
-// SoX's description of the file on a worker thread while the window shows
-// the progress.
+// recording. Opening one reads it on a worker thread (RecordingReader)
+// while the window shows the progress; what it shows and how that moves is
+// ShownRecording's.
 class SignalViewWindow : public QMainWindow {
  public:
   explicit SignalViewWindow(bool raw);
@@ -31,12 +27,12 @@ class SignalViewWindow : public QMainWindow {
   // Starts reading a recording; one still being read is given up.
   void OpenRecording(const QString& path, bool raw);
 
-  bool loading() const { return reading_ != nullptr; }
-  const ViewRange& view() const { return viewed_.view; }
-  const ViewedRecording& viewed() const { return viewed_; }
-  const RecordingAnalysis* analysis() const { return analysis_.get(); }
+  bool loading() const { return reader_.reading(); }
+  const ViewRange& view() const { return shown_.view(); }
+  const ViewedRecording& viewed() const { return shown_.viewed(); }
+  const RecordingAnalysis* analysis() const { return shown_.analysis(); }
   DetailWidget& detail() { return *detail_; }
-  const Diagnostics& diagnostics() const { return diagnostics_; }
+  const Diagnostics& diagnostics() const { return shown_.diagnostics(); }
 
   void ShowRange(const ViewRange& view);
   void ShowFrame(int index);
@@ -52,31 +48,23 @@ class SignalViewWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct Loaded;
   void ChooseFile(bool raw);
-  void Finish(std::shared_ptr<Loaded> loaded);
+  // The worker's news, on the window's thread.
+  void ReaderChanged();
+  void Finish(ReadRecording read);
   void FillLists();
   void Refresh();
-  void StopWorker();
+  // After a move of the shown stretch: the views again, and the frame
+  // list's row on the chosen frame when `chosen`.
+  void Moved(bool moved, bool chosen);
   void Repair();
   void CreateMenus();
   void FillRecentMenu();
   void Remember(const QString& path, bool raw);
-  // Moved or zoomed by the keys, keeping the stretch inside the recording.
-  void PanBy(double spans);
-  void ZoomBy(double factor);
-  void ShowEnd(bool last);
 
   bool raw_;
-  std::shared_ptr<Loaded> reading_;  // what the worker reads, until Finish takes it
-  std::atomic<bool> stop_{false};
-  std::thread worker_;
-  std::unique_ptr<RecordingSource> source_;
-  std::unique_ptr<RecordingAnalysis> analysis_;
-  std::unique_ptr<DetailCache> cache_;
-  std::unique_ptr<Waterfall> waterfall_;
-  Diagnostics diagnostics_;
-  ViewedRecording viewed_;
+  RecordingReader reader_;
+  ShownRecording shown_;
   QString recordingName_;
   QString recordingPath_;
   OverviewWidget* overview_;

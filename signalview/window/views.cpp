@@ -5,7 +5,6 @@
 #include <QToolTip>
 #include <QPainter>
 #include <QWheelEvent>
-#include <cmath>
 
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/readout.h"
@@ -14,8 +13,6 @@
 namespace {
 
 const QString kNothingOpen = QStringLiteral("Open a recording with File, Open, or drop one here.");
-
-constexpr double kZoomPerNotch = 0.8;  // one wheel step narrows the stretch to this
 
 }  // namespace
 
@@ -55,10 +52,9 @@ void OverviewWidget::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) CentreAt(event->position().toPoint().x());
 }
 
-DetailWidget::DetailWidget(const ViewedRecording& viewed,
-                           std::function<void(const ViewRange&)> show,
+DetailWidget::DetailWidget(ShownRecording& shown, std::function<void(bool)> moved,
                            std::function<void(const QString&)> readOut)
-    : viewed_(viewed), show_(std::move(show)), readOut_(std::move(readOut)) {
+    : shown_(shown), moved_(std::move(moved)), readOut_(std::move(readOut)) {
   setMinimumHeight(300);
   setObjectName(QStringLiteral("detail"));
   setMouseTracking(true);
@@ -80,39 +76,36 @@ bool DetailWidget::event(QEvent* event) {
 
 void DetailWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (viewed_.analysis == nullptr) {
+  if (!shown_.open()) {
     PaintPlaceholder(painter, rect(), kNothingOpen);
   } else {
-    PaintDetail(painter, rect(), viewed_);
+    PaintDetail(painter, rect(), shown_.viewed());
   }
 }
 
 void DetailWidget::wheelEvent(QWheelEvent* event) {
-  if (viewed_.analysis == nullptr) return;
+  if (!shown_.open()) return;
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return;
   const std::int64_t anchor =
-      SampleAtX(DetailPlotArea(rect()), viewed_.view, event->position().toPoint().x());
-  show_(
-      Zoom(viewed_.view, anchor, std::pow(kZoomPerNotch, notches), viewed_.analysis->sampleCount));
+      SampleAtX(DetailPlotArea(rect()), shown_.view(), event->position().toPoint().x());
+  moved_(shown_.ZoomAbout(anchor, notches));
   event->accept();
 }
 
 void DetailWidget::mousePressEvent(QMouseEvent* event) {
   dragX_ = event->position().toPoint().x();
-  dragStart_ = viewed_.view;
+  dragStart_ = shown_.view();
 }
 
 void DetailWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (viewed_.analysis == nullptr) return;
+  if (!shown_.open()) return;
   if (!(event->buttons() & Qt::LeftButton)) {
-    readOut_(DetailReadout(rect(), viewed_, event->position().toPoint()));
+    readOut_(DetailReadout(rect(), shown_.viewed(), event->position().toPoint()));
     return;
   }
-  const int plotWidth = std::max(1, DetailPlotArea(rect()).width());
-  const std::int64_t moved =
-      (dragX_ - event->position().toPoint().x()) * dragStart_.span / plotWidth;
-  show_(Pan(dragStart_, moved, viewed_.analysis->sampleCount));
+  moved_(shown_.DragFrom(dragStart_, dragX_ - event->position().toPoint().x(),
+                         DetailPlotArea(rect()).width()));
 }
 
 void DetailWidget::leaveEvent(QEvent*) { readOut_(QString()); }

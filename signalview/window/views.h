@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "signalview/window/overview_picture.h"
+#include "signalview/window/shown_recording.h"
 #include "signalview/window/viewed_recording.h"
 
 // The whole recording; a click or a drag moves the detail stretch there.
@@ -28,11 +29,12 @@ class OverviewWidget : public QWidget {
 };
 
 // Every stage over the detail stretch; the wheel zooms about the pointer,
-// a drag pans, and what lies under the pointer goes to `readOut`; a lane's
-// name explains the lane as its tooltip.
+// a drag pans (each then calls `moved` with whether the stretch moved), and
+// what lies under the pointer goes to `readOut`; a lane's name explains the
+// lane as its tooltip.
 class DetailWidget : public QWidget {
  public:
-  DetailWidget(const ViewedRecording& viewed, std::function<void(const ViewRange&)> show,
+  DetailWidget(ShownRecording& shown, std::function<void(bool)> moved,
                std::function<void(const QString&)> readOut);
 
  protected:
@@ -44,8 +46,8 @@ class DetailWidget : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  const ViewedRecording& viewed_;
-  std::function<void(const ViewRange&)> show_;
+  ShownRecording& shown_;
+  std::function<void(bool)> moved_;
   std::function<void(const QString&)> readOut_;
   int dragX_ = 0;
   ViewRange dragStart_;

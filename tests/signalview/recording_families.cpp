@@ -132,9 +132,8 @@ const std::vector<Family>& RecordingFamilies() {
                      "its equalising recovers no frame over the lossy stretches, so it is not named"));
     f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
                   S({"--bit-rate", "300", "--snr", "20"})));
-    f.push_back(Open(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
-                       S({"--bit-rate", "2400", "--snr", "25"})),
-                     "the decisions cannot follow 2400 bit/s, so its bits are not read"));
+    f.push_back(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),
+                  S({"--bit-rate", "2400", "--snr", "25"})));
     f.push_back(F("fading", "fading", S({"--fading", "1.2:30", "--snr", "20"}),
                   S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
@@ -158,10 +157,9 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--snr", "25"}, {"IN", "OUT.wav", "trim", "0.025"})));
     // Swings that lose frames and fit a few periods into the 1.6 s: at
     // 6 Hz and 1.5 % every frame still decodes confidently.
-    f.push_back(
-        Open(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})),
-             "not measured yet: the tones over time are read every 0.7 s, too seldom for a "
-             "swing of 0.3-10 Hz"));
+    f.push_back(F("wow and flutter", "wow_flutter", S({"--wow", "2:3"}), S({"--wow", "4:3"})));
+    f.push_back(F("wow and flutter in noise", "wow_flutter", S({"--wow", "3:2", "--snr", "20"}),
+                  S({"--wow", "8:2", "--snr", "25"})));
     // Recordings that decode in full.
     f.push_back(F("clean", "", S({"--snr", "40"}), S({"--snr", "30"})));
     f.push_back(F("24-bit", "", S({}, {"IN", "-b", "24", "OUT.wav"}),

@@ -18,6 +18,7 @@ extern const Cause kTonesSwapped;
 extern const Cause kReversed;
 extern const Cause kRateMismatch;
 extern const Cause kWrongBitRate;
+extern const Cause kWowFlutter;
 extern const Cause kToneDrift;
 extern const Cause kToneOffset;
 extern const Cause kToneImbalance;
@@ -39,7 +40,7 @@ const std::vector<const Cause*>& CauseTable() {
   static const std::vector<const Cause*> kTable = {
       &kDamagedFile,  &kWrongFormat,  &kLossyCodec,    &kWrongChannel, &kChannelsCancel,
       &kNoTones,      &kTonesSwapped, &kReversed,      &kRateMismatch, &kWrongBitRate,
-      &kToneDrift,    &kToneOffset,   &kToneImbalance, &kDcOffset,     &kHum,
+      &kWowFlutter,   &kToneDrift,    &kToneOffset,   &kToneImbalance, &kDcOffset,     &kHum,
       &kInterference, &kOverlap,      &kDropout,       &kFading,       &kImpulseNoise, &kLateStart,
       &kExactZeros,   &kClockError,   &kLowSnr,        &kClipping,     &kFramesLost,
   };

@@ -22,6 +22,7 @@ enum class StepKind {
   kReverse,
   kClickRemoval,
   kEqualise,  // value: the weaker tone in Hz, value2: its gain
+  kSpeedFollow,  // value, value2: the tones to measure the speed against, in Hz
 };
 
 struct StepSettings {

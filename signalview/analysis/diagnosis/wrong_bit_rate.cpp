@@ -9,11 +9,10 @@ namespace {
 std::optional<Hint> Find(const Scene& scene, const Named&) {
   // Bits and tones scaled alike are a wrong sample rate, which is named
   // before.
-  // Only clear decisions tell a bit rate; wavering ones (noise, hum, a DC
-  // offset) give spacings of no sender's bits.
+  // In noise, changes of its own hide the bits'.
   const Diagnostics& d = scene.d;
-  if (!d.bitRate || d.recordedRate || scene.noisy || !d.marginTenth ||
-      *d.marginTenth < kClearDecisions || std::fabs(*d.bitRate / kBitRate - 1) <= kOtherBitRate) {
+  if (!d.bitRate || d.recordedRate || scene.noisy ||
+      std::fabs(*d.bitRate / kBitRate - 1) <= kOtherBitRate) {
     return std::nullopt;
   }
   const double rate = *d.bitRate;

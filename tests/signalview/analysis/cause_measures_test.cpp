@@ -12,6 +12,7 @@
 #include "signalview/analysis/diagnosis/bit_rate.h"
 #include "signalview/analysis/diagnosis/codec_signature.h"
 #include "signalview/analysis/diagnosis/interference.h"
+#include "signalview/analysis/diagnosis/speed_readings.h"
 #include "signalview/analysis/diagnosis/tone_levels.h"
 #include "signalview/analysis/recording_pass.h"
 #include "tests/support/run_program.h"
@@ -250,20 +251,33 @@ TEST(CauseMeasures, CodecSignatureTellsACodecFromNoiseAndOtherSignals) {
   }
 }
 
-// The bit rate is read over every rate the decisions follow, in noise too,
-// and not as a half or a multiple of itself.
+// The bit rate is read over every rate from 300 to 2400 bit/s, in noise
+// too, with the tones tuned off or swapped, and not as a half or a multiple
+// of itself.
 TEST(CauseMeasures, BitRateIsReadAtAnyRate) {
-  for (const double bitRate : {300.0, 600.0, 1200.0, 1236.0, 2400.0}) {
-    for (const double snrDb : {1e9, 20.0}) {
-      SCOPED_TRACE(std::to_string(bitRate) + " bit/s at " + std::to_string(snrDb) + " dB");
-      ToneSignalOptions options = Frames();
-      options.bitRate = bitRate;
-      options.snrDb = snrDb;
-      const std::optional<double> measured =
-          MeasureBitRate(Pass(GenerateToneSignal(kFrame, options)).decisions);
-      ASSERT_TRUE(measured);
-      EXPECT_NEAR(*measured, bitRate, bitRate * 0.01);
-    }
+  struct Case {
+    double bitRate;
+    double snrDb;
+    double oneHz = 1200;
+    double zeroHz = 1800;
+  };
+  const Case cases[] = {
+      {300, 1e9},  {300, 20},  {600, 1e9},  {600, 20},        {1200, 1e9},
+      {1200, 12},  {1236, 20}, {2400, 1e9}, {2400, 20},       {2400, 30, 1450, 2050},
+      {1200, 30, 1450, 2050},  {1200, 30, 940, 1540},         {1200, 40, 1800, 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bitRate) + " bit/s at " + std::to_string(c.snrDb) + " dB on " +
+                 std::to_string(c.oneHz) + "/" + std::to_string(c.zeroHz) + " Hz");
+    ToneSignalOptions options = Frames();
+    options.bitRate = c.bitRate;
+    options.snrDb = c.snrDb;
+    options.oneFrequency = c.oneHz;
+    options.zeroFrequency = c.zeroHz;
+    const std::optional<double> measured =
+        MeasureBitRate(Pass(GenerateToneSignal(kFrame, options)).toneChanges);
+    ASSERT_TRUE(measured);
+    EXPECT_NEAR(*measured, c.bitRate, c.bitRate * 0.01);
   }
 }
 
@@ -291,6 +305,62 @@ TEST(CauseMeasures, ToneBalanceIsTheTonesPowerRatio) {
     const ToneLevelsState levels = Pass(GenerateToneSignal(c.bytes, options)).toneLevels;
     ASSERT_TRUE(balance) << levels.samples[0] << " " << levels.samples[1];
     EXPECT_NEAR(*balance, c.balanceDb, 1.5);
+  }
+}
+
+// A tape's wavering speed is read as a swing of the tones with the bit
+// clock swinging too, at its rate and depth; tones that swing alone move no
+// bit clock, and a steady clock error, noise or fading swing no tones.
+TEST(CauseMeasures, SpeedSwingIsReadWhereTonesAndBitsSwingTogether) {
+  struct Case {
+    const char* what;
+    double wowHz;
+    double wowPercent;
+    double snrDb;
+    double driftHz = 0;
+    double driftPeriod = 0;
+    double clockPercent = 0;
+    double fadingHz = 0;
+  };
+  const Case swings[] = {
+      {"wow", 2, 3, 1e9}, {"wow in noise", 3, 2, 20}, {"flutter", 8, 2, 25}, {"slow wow", 1, 3, 30},
+  };
+  for (const Case& c : swings) {
+    SCOPED_TRACE(c.what);
+    ToneSignalOptions options = Frames();
+    options.wowHz = c.wowHz;
+    options.wowPercent = c.wowPercent;
+    options.snrDb = c.snrDb;
+    const std::optional<SpeedSwing> swing =
+        FitSpeedSwing(Pass(GenerateToneSignal(kFrame, options)).speed, 1200, 1800);
+    ASSERT_TRUE(swing);
+    EXPECT_NEAR(swing->hz, c.wowHz, 0.15);
+    EXPECT_NEAR(swing->tonePercent, c.wowPercent, 0.25 * c.wowPercent);
+    EXPECT_GT(swing->toneFit, 0.8);
+    EXPECT_GT(swing->bitPercent, 0.2 * swing->tonePercent);
+  }
+  const Case others[] = {
+      {"clean", 0, 0, 40},
+      {"noise", 0, 0, 8},
+      {"tones swinging alone", 0, 0, 30, 40, 0.5},
+      {"clock error", 0, 0, 30, 0, 0, 3},
+      {"fading", 0, 0, 20, 0, 0, 0, 1.2},
+  };
+  for (const Case& c : others) {
+    SCOPED_TRACE(c.what);
+    ToneSignalOptions options = Frames();
+    options.snrDb = c.snrDb;
+    options.driftHz = c.driftHz;
+    options.driftPeriod = c.driftPeriod;
+    options.clockErrorPpm = c.clockPercent * 1e4;
+    options.fadeHz = c.fadingHz;
+    options.fadeDb = c.fadingHz > 0 ? 30 : 0;
+    const std::optional<SpeedSwing> swing =
+        FitSpeedSwing(Pass(GenerateToneSignal(kFrame, options)).speed, 1200, 1800);
+    if (!swing) continue;
+    EXPECT_TRUE(swing->tonePercent < 0.5 || swing->bitPercent < 0.05 * swing->tonePercent)
+        << swing->hz << " Hz, tones " << swing->tonePercent << " %, bits " << swing->bitPercent
+        << " %";
   }
 }
 

@@ -120,6 +120,8 @@ const Fault kFaults[] = {
      {"--rate", "44100", "--label-rate", "48000", "--swap"}},
     {"8-bit with a tone offset",
      {"--one-hz", "1450", "--zero-hz", "2050", "--bits", "8", "--amplitude", "0.1"}},
+    {"wow", {"--wow", "4:3"}},
+    {"flutter in noise", {"--wow", "8:2", "--snr", "25"}},
 };
 
 // Writes the fault's recording with tonegen (and SoX, for frames apart);

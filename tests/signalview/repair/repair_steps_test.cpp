@@ -90,6 +90,7 @@ TEST(RepairSteps, OutputDoesNotDependOnTheBlocks) {
       {StepKind::kReverse},
       {StepKind::kClickRemoval},
       {StepKind::kEqualise, 1800, 5},
+      {StepKind::kSpeedFollow, 1200, 1800},
   };
   for (const StepSettings& step : steps) {
     SCOPED_TRACE(DescribeStep(step));
@@ -106,6 +107,70 @@ TEST(RepairSteps, ResamplingKeepsTheDurationAtTheNewRate) {
   // A clock 3 % fast: the bits are stretched by 3 %.
   EXPECT_NEAR(static_cast<double>(Apply({StepKind::kClockCorrection, 3}, Tone(1200, 48000)).size()),
               49440, 40);
+}
+
+// A tone played from a tape whose speed swings by `percent` at `hz`, or
+// runs steadily off: its phase follows the tape's position.
+std::vector<float> TapeTone(double toneHz, double speedOff, double hz, double percent,
+                            std::size_t count) {
+  std::vector<float> tone(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const double t = static_cast<double>(k) / 48000;
+    const double swing =
+        hz > 0 ? percent / 100 / (2 * M_PI * hz) * (1 - std::cos(2 * M_PI * hz * t)) : 0;
+    const double position = (1 + speedOff) * t + swing;
+    tone[k] = static_cast<float>(0.5 * std::sin(2 * M_PI * toneHz * position + 0.3));
+  }
+  return tone;
+}
+
+// The largest departure from `hz` of the frequency, from the rising
+// crossings of each 5 ms piece of the middle half.
+double LargestDeparture(const std::vector<float>& samples, double hz) {
+  double largest = 0;
+  for (std::size_t at = samples.size() / 4; at + 240 < 3 * samples.size() / 4; at += 240) {
+    const std::vector<float> piece(samples.begin() + static_cast<std::ptrdiff_t>(at),
+                                   samples.begin() + static_cast<std::ptrdiff_t>(at + 240));
+    double first = -1;
+    double last = -1;
+    int rises = 0;
+    for (std::size_t k = 1; k < piece.size(); ++k) {
+      if (piece[k - 1] < 0 && piece[k] >= 0) {
+        const double crossing = static_cast<double>(k) - piece[k] / (piece[k] - piece[k - 1]);
+        if (first < 0) {
+          first = crossing;
+        } else {
+          ++rises;
+        }
+        last = crossing;
+      }
+    }
+    if (rises > 0) largest = std::max(largest, std::fabs(rises * 48000 / (last - first) - hz));
+  }
+  return largest;
+}
+
+// Following the speed brings a tone whose tape wavers, or runs steadily
+// fast, back to its own frequency, and the recording to its length at the
+// right speed; a tone at the speed it should have passes as it is.
+TEST(RepairSteps, SpeedFollowingUndoesTheTapesSpeed) {
+  struct Case {
+    double toneHz;
+    double speedOff;
+    double hz;
+    double percent;
+  };
+  const Case cases[] = {
+      {1200, 0, 2, 3}, {1800, 0, 8, 2}, {1200, 0.03, 0, 0}, {1800, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.toneHz) + " Hz, " + std::to_string(c.percent) + " % at " +
+                 std::to_string(c.hz) + " Hz, off by " + std::to_string(c.speedOff));
+    const std::vector<float> in = TapeTone(c.toneHz, c.speedOff, c.hz, c.percent, 96000);
+    const std::vector<float> out = Apply({StepKind::kSpeedFollow, 1200, 1800}, in);
+    EXPECT_NEAR(static_cast<double>(out.size()), 96000 * (1 + c.speedOff), 100);
+    EXPECT_LT(LargestDeparture(out, c.toneHz), 0.004 * c.toneHz);
+  }
 }
 
 TEST(RepairSteps, HumAndDcGoBeforeTheTones) {

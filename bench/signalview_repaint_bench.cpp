@@ -20,6 +20,7 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/waterfall.h"
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/window/overview_picture.h"
 #include "signalview/window/signal_painter.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -92,9 +93,9 @@ Recording& OneHour() {
 void Repaints(benchmark::State& state, const std::vector<ViewRange>& views) {
   Recording& recording = OneHour();
   QImage image(1200, 610, QImage::Format_RGB32);
-  const QRect overview(0, 0, 1200, 130);
-  const QRect detail(0, 130, 940, 480);
-  const QRect eye(940, 130, 260, 480);
+  const drawing::PixelRect overview{0, 0, 1200, 130};
+  const drawing::PixelRect detail{0, 130, 940, 480};
+  const drawing::PixelRect eye{940, 130, 260, 480};
   OverviewPicture overviewPicture;
   double slowest = 0;
   double total = 0;
@@ -103,10 +104,11 @@ void Repaints(benchmark::State& state, const std::vector<ViewRange>& views) {
     for (const ViewRange& view : views) {
       const auto start = std::chrono::steady_clock::now();
       QPainter painter(&image);
+      drawing::QtCanvas canvas(painter);
       const ViewedRecording viewed = recording.Viewed(view);
-      overviewPicture.Paint(painter, overview, viewed);
-      PaintDetail(painter, detail, viewed);
-      PaintEye(painter, eye, viewed);
+      overviewPicture.Paint(canvas, overview, viewed);
+      PaintDetail(canvas, detail, viewed);
+      PaintEye(canvas, eye, viewed);
       painter.end();
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

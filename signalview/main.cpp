@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 #include <cstdio>
 #include <new>
@@ -11,7 +12,7 @@
 #include "common/text_encoding.h"
 #include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
-#include "signalview/report/report_image.h"
+#include "signalview/report/report_image_qt.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
 #include "signalview/source/thread_or_here.h"
@@ -24,6 +25,15 @@ namespace {
 // for Qt's event loop, its fonts and the output (fewer end the program
 // inside Qt), and a thread of Qt's pool (see RenderAlone).
 constexpr int kDrawingDescriptors = 8;
+// And the address space that Qt's start, its fonts and the picture take,
+// some 7 MB, with room to spare: short of it, Qt ends the program (its
+// platform plugin not loaded) or crashes (a glyph not loaded), each time
+// somewhere else.
+constexpr std::size_t kDrawingAddressSpace = std::size_t{24} << 20;
+// What a window needs before Qt starts: files for Qt's event loop and the
+// display, the recording being read and its SoX, and one more for each
+// thread of Qt's pool, which paints beside the window's own thread.
+constexpr int kWindowDescriptors = 24;
 
 // Painted on a thread of Qt's pool, the picture is painted there alone:
 // Qt shares its painting among the pool's threads only from a thread
@@ -53,6 +63,10 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
     std::fprintf(stderr, "SignalView: too few files can be opened to draw %s\n",
                  options.reportPath.c_str());
     return signalview::kCannotWrite;
+  }
+  if (!host::AddressSpaceFree(kDrawingAddressSpace)) {
+    std::fprintf(stderr, "SignalView: not enough memory to draw %s\n", options.reportPath.c_str());
+    return signalview::kCannotRead;
   }
   // Drawing needs fonts, not a screen; nor GLib's event loop, which needs
   // more files.
@@ -103,6 +117,14 @@ int RunWindowPart(const SignalViewOptions& options, int argc, char** argv) {
       std::fprintf(stderr, "SignalView: not enough memory for %s\n", options.recording.c_str());
       return signalview::kCannotRead;
     }
+  }
+  // The windows keep GLib's event loop, which the desktop's own dialogs
+  // need; it ends the program when a thread starts without a file for its
+  // wake-ups, so the files it can come to need are there first.
+  const int windowDescriptors = kWindowDescriptors + QThread::idealThreadCount();
+  if (host::FreeDescriptors(windowDescriptors) < windowDescriptors) {
+    std::fprintf(stderr, "SignalView: too few files can be opened for the window\n");
+    return signalview::kCannotWrite;
   }
   QApplication application(argc, argv);
   if (options.mode == SignalViewOptions::Mode::kListen) {

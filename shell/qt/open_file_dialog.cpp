@@ -1,8 +1,9 @@
 #include "shell/qt/open_file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
+
+#include "common/existing_file_dialog_qt.h"
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
@@ -28,9 +29,7 @@ QString OpenDialogStartFolder(bool inMenuWorkingFolder, const QString& lastRecor
 
 std::u16string QtOpenFileDialog::ShowOpen(const std::u16string& fileName,
                                           const std::u16string& filter, std::int32_t filterIndex) {
-  QFileDialog dialog(parent_);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  ExistingFileDialog dialog(parent_);
   // The list shows the descriptions alone, as they were written.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   const QStringList nameFilters = QtNameFilters(QString::fromStdU16String(filter));
@@ -43,8 +42,8 @@ std::u16string QtOpenFileDialog::ShowOpen(const std::u16string& fileName,
       OpenDialogStartFolder(InMenuWorkingFolder(), lastRecordingFolder_, QDir::homePath());
   if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
   dialog.selectFile(QString::fromStdU16String(fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const QString chosen = dialog.selectedFiles().first();
+  const QString chosen = dialog.ChooseFile();
+  if (chosen.isEmpty()) return {};
   lastRecordingFolder_ = QFileInfo(chosen).absolutePath();
   return QDir::toNativeSeparators(chosen).toStdU16String();
 }

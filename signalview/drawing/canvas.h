@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 // What SignalView's painters draw with: lines, polylines, rectangles,
@@ -43,10 +45,46 @@ struct Rect {
   double height = 0;
 };
 
+// A rectangle of whole pixels, as a layout cuts a window into regions:
+// right() and bottom() are its last column and row.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  int right() const { return left + width - 1; }
+  int bottom() const { return top + height - 1; }
+  int centreX() const { return (left + right()) / 2; }
+  int centreY() const { return (top + bottom()) / 2; }
+  bool empty() const { return width <= 0 || height <= 0; }
+  // Each edge moved by its own amount, right and down positive.
+  PixelRect adjusted(int toLeft, int toTop, int toRight, int toBottom) const {
+    return {left + toLeft, top + toTop, width - toLeft + toRight, height - toTop + toBottom};
+  }
+  bool operator==(const PixelRect& other) const {
+    return left == other.left && top == other.top && width == other.width &&
+           height == other.height;
+  }
+  operator Rect() const {
+    return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
+            static_cast<double>(height)};
+  }
+};
+
 struct FontMetrics {
   double ascent = 0;   // above the baseline
   double descent = 0;  // below it
   double height = 0;   // from one line's top to the next one's
+};
+
+// A drawing kept to be shown many times, in whole pixels; only the canvas
+// form that made it shows it.
+class Picture {
+ public:
+  virtual ~Picture() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
 };
 
 class Canvas {
@@ -66,13 +104,25 @@ class Canvas {
   // 0x00RRGGBB, scaled into `target`.
   virtual void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) = 0;
 
+  // `draw` on a picture of `width` x `height` pixels that starts with this
+  // canvas's font; DrawPicture shows it with its top left at `at`.
+  virtual std::unique_ptr<Picture> MakePicture(int width, int height,
+                                               const std::function<void(Canvas&)>& draw) = 0;
+  virtual void DrawPicture(Point at, const Picture& picture) = 0;
+
   // A font by its family and its height in pixels; text is UTF-8.
   virtual void SetFont(const std::string& family, double pixelHeight, bool bold) = 0;
+  // The font's family at `pixelHeight`.
+  virtual void SetFontPixels(double pixelHeight, bool bold) = 0;
   // The font's family at `points` on the device's resolution.
   virtual void SetFontPoints(double points, bool bold) = 0;
   virtual double FontPoints() = 0;
   virtual FontMetrics Metrics() = 0;
   virtual double TextWidth(const std::string& text) = 0;
+  // What the text's letters cover, from the left end of its baseline: from
+  // the first's ink to the last's across, the font's ascent and descent up
+  // and down.
+  virtual Rect TextBounds(const std::string& text) = 0;
   // `at` is the left end of the text's baseline.
   virtual void DrawText(Point at, const std::string& text) = 0;
   // Text placed in `box` by `placement` (TextPlacement flags).

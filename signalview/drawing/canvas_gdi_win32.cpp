@@ -17,6 +17,35 @@ RECT GdiRect(Rect rect) {
           Pixel(rect.top + rect.height)};
 }
 
+// A device-independent bitmap, rows from the top, 32 bits a pixel.
+class GdiPicture final : public Picture {
+ public:
+  GdiPicture(HDC like, int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  }
+  ~GdiPicture() override {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  }
+  GdiPicture(const GdiPicture&) = delete;
+  GdiPicture& operator=(const GdiPicture&) = delete;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  HBITMAP bitmap() const { return bitmap_; }
+
+ private:
+  int width_;
+  int height_;
+  HBITMAP bitmap_ = nullptr;
+};
+
 }  // namespace
 
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {
@@ -82,6 +111,39 @@ void GdiCanvas::DrawImage(Rect target, const std::uint32_t* pixels, int width, i
                 &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
+std::unique_ptr<Picture> GdiCanvas::MakePicture(int width, int height,
+                                                 const std::function<void(Canvas&)>& draw) {
+  auto picture = std::make_unique<GdiPicture>(dc_, width, height);
+  if (picture->bitmap() == nullptr) return picture;
+  const HDC memory = CreateCompatibleDC(dc_);
+  const HGDIOBJ bitmap = SelectObject(memory, picture->bitmap());
+  const HGDIOBJ font = SelectObject(memory, GetCurrentObject(dc_, OBJ_FONT));
+  {
+    GdiCanvas canvas(memory);
+    draw(canvas);
+  }
+  SelectObject(memory, font);
+  SelectObject(memory, bitmap);
+  DeleteDC(memory);
+  return picture;
+}
+
+void GdiCanvas::DrawPicture(Point at, const Picture& picture) {
+  const auto* const gdi = dynamic_cast<const GdiPicture*>(&picture);
+  if (gdi == nullptr || gdi->bitmap() == nullptr) return;
+  const HDC memory = CreateCompatibleDC(dc_);
+  const HGDIOBJ bitmap = SelectObject(memory, gdi->bitmap());
+  BitBlt(dc_, Pixel(at.x), Pixel(at.y), gdi->Width(), gdi->Height(), memory, 0, 0, SRCCOPY);
+  SelectObject(memory, bitmap);
+  DeleteDC(memory);
+}
+
+void GdiCanvas::SetFontPixels(double pixelHeight, bool bold) {
+  wchar_t family[LF_FACESIZE] = L"";
+  GetTextFaceW(dc_, LF_FACESIZE, family);
+  SetFont(FromUtf16(family), pixelHeight, bold);
+}
+
 void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold) {
   // A negative height is the characters' own, without the leading above.
   const HFONT font = CreateFontW(-Pixel(pixelHeight), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
@@ -94,9 +156,7 @@ void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold
 }
 
 void GdiCanvas::SetFontPoints(double points, bool bold) {
-  wchar_t family[LF_FACESIZE] = L"";
-  GetTextFaceW(dc_, LF_FACESIZE, family);
-  SetFont(FromUtf16(family), points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0, bold);
+  SetFontPixels(points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0, bold);
 }
 
 double GdiCanvas::FontPoints() {
@@ -117,6 +177,13 @@ double GdiCanvas::TextWidth(const std::string& text) {
   SIZE size{};
   GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
   return size.cx;
+}
+
+// GDI's extent is the letters' advance, which holds their ink but for a
+// slant's overhang.
+Rect GdiCanvas::TextBounds(const std::string& text) {
+  const FontMetrics metrics = Metrics();
+  return {0, -metrics.ascent, TextWidth(text), metrics.ascent + metrics.descent};
 }
 
 void GdiCanvas::DrawText(Point at, const std::string& text) {

@@ -27,11 +27,16 @@ class GdiCanvas final : public Canvas {
   void DrawRect(Rect rect) override;
   void FillRect(Rect rect, Colour colour) override;
   void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) override;
+  std::unique_ptr<Picture> MakePicture(int width, int height,
+                                       const std::function<void(Canvas&)>& draw) override;
+  void DrawPicture(Point at, const Picture& picture) override;
   void SetFont(const std::string& family, double pixelHeight, bool bold) override;
+  void SetFontPixels(double pixelHeight, bool bold) override;
   void SetFontPoints(double points, bool bold) override;
   double FontPoints() override;
   FontMetrics Metrics() override;
   double TextWidth(const std::string& text) override;
+  Rect TextBounds(const std::string& text) override;
   void DrawText(Point at, const std::string& text) override;
   void DrawTextIn(Rect box, const std::string& text, unsigned placement) override;
   Rect MeasureTextIn(Rect box, const std::string& text, unsigned placement) override;

@@ -13,7 +13,15 @@ QColor QtColour(Colour colour) {
   return QColor(colour.red, colour.green, colour.blue, colour.alpha);
 }
 
-QRectF QtRect(Rect rect) { return QRectF(rect.left, rect.top, rect.width, rect.height); }
+QRectF QtRectF(Rect rect) { return QRectF(rect.left, rect.top, rect.width, rect.height); }
+
+class QtPicture final : public Picture {
+ public:
+  QtPicture(int width, int height) : image(width, height, QImage::Format_RGB32) {}
+  int Width() const override { return image.width(); }
+  int Height() const override { return image.height(); }
+  QImage image;
+};
 
 Qt::PenStyle QtStroke(Stroke stroke) {
   switch (stroke) {
@@ -56,10 +64,10 @@ void QtCanvas::DrawPolyline(const Point* points, std::size_t count) {
   painter_.drawPolyline(polygon);
 }
 
-void QtCanvas::DrawRect(Rect rect) { painter_.drawRect(QtRect(rect)); }
+void QtCanvas::DrawRect(Rect rect) { painter_.drawRect(QtRectF(rect)); }
 
 void QtCanvas::FillRect(Rect rect, Colour colour) {
-  painter_.fillRect(QtRect(rect), QtColour(colour));
+  painter_.fillRect(QtRectF(rect), QtColour(colour));
 }
 
 void QtCanvas::DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) {
@@ -69,7 +77,26 @@ void QtCanvas::DrawImage(Rect target, const std::uint32_t* pixels, int width, in
     const std::uint32_t* const from = pixels + static_cast<std::size_t>(row) * width;
     for (int column = 0; column < width; ++column) line[column] = 0xFF000000u | from[column];
   }
-  painter_.drawImage(QtRect(target), image);
+  painter_.drawImage(QtRectF(target), image);
+}
+
+std::unique_ptr<Picture> QtCanvas::MakePicture(int width, int height,
+                                                const std::function<void(Canvas&)>& draw) {
+  auto picture = std::make_unique<QtPicture>(width, height);
+  QPainter painter(&picture->image);
+  painter.setFont(painter_.font());
+  QtCanvas canvas(painter);
+  draw(canvas);
+  return picture;
+}
+
+void QtCanvas::DrawPicture(Point at, const Picture& picture) {
+  const auto* const qt = dynamic_cast<const QtPicture*>(&picture);
+  if (qt != nullptr) painter_.drawImage(QPointF(at.x, at.y), qt->image);
+}
+
+void QtCanvas::SetFontPixels(double pixelHeight, bool bold) {
+  SetFont(painter_.font().family().toStdString(), pixelHeight, bold);
 }
 
 void QtCanvas::SetFont(const std::string& family, double pixelHeight, bool bold) {
@@ -97,17 +124,22 @@ double QtCanvas::TextWidth(const std::string& text) {
   return QFontMetricsF(painter_.font()).horizontalAdvance(QString::fromStdString(text));
 }
 
+Rect QtCanvas::TextBounds(const std::string& text) {
+  const QRectF bounds = QFontMetricsF(painter_.font()).boundingRect(QString::fromStdString(text));
+  return {bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+}
+
 void QtCanvas::DrawText(Point at, const std::string& text) {
   painter_.drawText(QPointF(at.x, at.y), QString::fromStdString(text));
 }
 
 void QtCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement) {
-  painter_.drawText(QtRect(box), QtPlacement(placement), QString::fromStdString(text));
+  painter_.drawText(QtRectF(box), QtPlacement(placement), QString::fromStdString(text));
 }
 
 Rect QtCanvas::MeasureTextIn(Rect box, const std::string& text, unsigned placement) {
   return RectOf(QFontMetrics(painter_.font())
-                    .boundingRect(QtRect(box).toAlignedRect(), QtPlacement(placement),
+                    .boundingRect(QtRectF(box).toAlignedRect(), QtPlacement(placement),
                                   QString::fromStdString(text)));
 }
 
@@ -116,7 +148,7 @@ void QtCanvas::Save() { painter_.save(); }
 void QtCanvas::Restore() { painter_.restore(); }
 
 void QtCanvas::ClipTo(Rect rect) {
-  painter_.setClipRect(QtRect(rect), painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  painter_.setClipRect(QtRectF(rect), painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 }  // namespace drawing

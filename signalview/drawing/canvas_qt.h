@@ -20,11 +20,16 @@ class QtCanvas final : public Canvas {
   void DrawRect(Rect rect) override;
   void FillRect(Rect rect, Colour colour) override;
   void DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) override;
+  std::unique_ptr<Picture> MakePicture(int width, int height,
+                                       const std::function<void(Canvas&)>& draw) override;
+  void DrawPicture(Point at, const Picture& picture) override;
   void SetFont(const std::string& family, double pixelHeight, bool bold) override;
+  void SetFontPixels(double pixelHeight, bool bold) override;
   void SetFontPoints(double points, bool bold) override;
   double FontPoints() override;
   FontMetrics Metrics() override;
   double TextWidth(const std::string& text) override;
+  Rect TextBounds(const std::string& text) override;
   void DrawText(Point at, const std::string& text) override;
   void DrawTextIn(Rect box, const std::string& text, unsigned placement) override;
   Rect MeasureTextIn(Rect box, const std::string& text, unsigned placement) override;
@@ -40,5 +45,11 @@ inline Rect RectOf(const QRect& rect) {
   return {static_cast<double>(rect.left()), static_cast<double>(rect.top()),
           static_cast<double>(rect.width()), static_cast<double>(rect.height())};
 }
+
+inline PixelRect PixelRectOf(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+inline QRect QtRect(PixelRect rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
 
 }  // namespace drawing

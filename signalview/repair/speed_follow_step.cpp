@@ -11,8 +11,11 @@ namespace {
 // a swing of 10 Hz keeps 94 % of its depth, the frequency of a tone within
 // a bit (its noise, the change at its ends) mostly evens out.
 constexpr std::int64_t kHalfWindow = 480;
-// A reading further than this from the speed is a change of tone or noise.
+// A reading further than this from the speed is a change of tone or noise,
+// and one further than kLargestSwing from the tones' own speed is noise
+// (no tape wavers by more), so that noise cannot walk the speed away.
 constexpr double kLargestJump = 0.06;
+constexpr double kLargestSwing = 0.1;
 // Samples well below the running level (silence, gaps) tell nothing.
 constexpr double kQuietShare = 0.3;
 constexpr double kLevelFollowing = 1.0 / 4800.0;
@@ -43,7 +46,9 @@ void SpeedFollowStep::Measure(std::complex<float> z) {
     const double asLow = hz / lowHz_;
     const double asHigh = hz / highHz_;
     const double speed = std::fabs(asLow - current) < std::fabs(asHigh - current) ? asLow : asHigh;
-    if (std::fabs(speed - current) < kLargestJump) reading = static_cast<float>(speed);
+    if (std::fabs(speed - current) < kLargestJump && std::fabs(speed - 1.0) < kLargestSwing) {
+      reading = static_cast<float>(speed);
+    }
   }
   earlier = z;
   readings_.push_back(reading);

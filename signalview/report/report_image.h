@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QImage>
-#include <QRect>
-#include <QString>
+#include <string>
+#include <vector>
 
+#include "signalview/drawing/canvas.h"
 #include "signalview/report/report_view.h"
 #include "signalview/window/viewed_recording.h"
 
@@ -17,13 +17,17 @@ constexpr int kReportHeight = 900;
 // Where the picture puts each region: the verdict as tall as its lines
 // (within bounds), the detail and the eye take what it leaves.
 struct ReportRegions {
-  QRect title, verdict, overview, detail, eye, figures;
+  drawing::PixelRect title, verdict, overview, detail, eye, figures;
 };
 constexpr int kReportFiguresHeight = 256;
 constexpr int kReportEyeWidth = 320;
 ReportRegions ReportLayout(int verdictHeight);
-// The regions of the picture of a recording with these diagnostics.
-ReportRegions ReportLayoutOf(const Diagnostics& diagnostics, const std::vector<Frame>& frames);
+// The regions of the picture of a recording with these diagnostics, its
+// verdict measured on `canvas`.
+ReportRegions ReportLayoutOf(drawing::Canvas& canvas, const Diagnostics& diagnostics,
+                             const std::vector<Frame>& frames);
 
-// `recording` without its view: the picture chooses the stretch.
-QImage RenderReport(const ViewedRecording& recording, const QString& title);
+// The picture of `recording` (without its view: the picture chooses the
+// stretch) on `canvas`, from its top left, kReportWidth by kReportHeight.
+void PaintReport(drawing::Canvas& canvas, const ViewedRecording& recording,
+                 const std::string& title);

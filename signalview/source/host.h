@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ void FitMemoryLimit();
 // How many more files the program can open now, up to `wanted`: found by
 // opening them, and closing them again.
 int FreeDescriptors(int wanted);
+
+// Whether the program can take `bytes` more of address space now, under a
+// limit on it (ulimit -v): found by reserving them, and freeing them again.
+bool AddressSpaceFree(std::size_t bytes);
 
 // From the call on, SIGINT, SIGTERM and SIGHUP end the program at once, with
 // the exit status 128 + the signal's number, and end every SoX that a

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,6 +183,15 @@ int FreeDescriptors(int wanted) {
   }
   for (const int fd : opened) close(fd);
   return static_cast<int>(opened.size());
+}
+
+bool AddressSpaceFree(std::size_t bytes) {
+  // Never touched, so it costs no memory, only the address space that the
+  // limit counts.
+  void* const reserved = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (reserved == MAP_FAILED) return false;
+  munmap(reserved, bytes);
+  return true;
 }
 
 void EndOnSignals() {

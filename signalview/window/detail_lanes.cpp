@@ -31,25 +31,25 @@ const char* LaneName(Lane lane) { return kLaneNames[static_cast<int>(lane)]; }
 
 const char* LaneExplanation(Lane lane) { return kLaneExplanations[static_cast<int>(lane)]; }
 
-QRect DetailPlotArea(const QRect& area) {
+drawing::PixelRect DetailPlotArea(const drawing::PixelRect& area) {
   return area.adjusted(kLaneLabelWidth, kTimeAxisHeight, -4, 0);
 }
 
-QRect LaneRect(const QRect& plot, Lane lane) {
+drawing::PixelRect LaneRect(const drawing::PixelRect& plot, Lane lane) {
   int total = 0;
   for (const int weight : kLaneWeights) total += weight;
   int above = 0;
   for (int k = 0; k < static_cast<int>(lane); ++k) above += kLaneWeights[k];
-  const int top = plot.top() + plot.height() * above / total;
+  const int top = plot.top + plot.height * above / total;
   const int bottom =
-      plot.top() + plot.height() * (above + kLaneWeights[static_cast<int>(lane)]) / total;
-  return QRect(plot.left(), top, plot.width(), bottom - top).adjusted(0, 2, 0, -2);
+      plot.top + plot.height * (above + kLaneWeights[static_cast<int>(lane)]) / total;
+  return drawing::PixelRect{plot.left, top, plot.width, bottom - top}.adjusted(0, 2, 0, -2);
 }
 
-bool LaneAt(const QRect& plot, int y, Lane* lane) {
+bool LaneAt(const drawing::PixelRect& plot, int y, Lane* lane) {
   for (int k = 0; k < kLaneCount; ++k) {
-    const QRect rect = LaneRect(plot, static_cast<Lane>(k));
-    if (y >= rect.top() - 2 && y <= rect.bottom() + 2) {
+    const drawing::PixelRect rect = LaneRect(plot, static_cast<Lane>(k));
+    if (y >= rect.top - 2 && y <= rect.bottom() + 2) {
       *lane = static_cast<Lane>(k);
       return true;
     }
@@ -57,11 +57,11 @@ bool LaneAt(const QRect& plot, int y, Lane* lane) {
   return false;
 }
 
-double XOf(const QRect& plot, const ViewRange& view, double sample) {
-  return plot.left() +
-         (sample - static_cast<double>(view.start)) * plot.width() / static_cast<double>(view.span);
+double XOf(const drawing::PixelRect& plot, const ViewRange& view, double sample) {
+  return plot.left +
+         (sample - static_cast<double>(view.start)) * plot.width / static_cast<double>(view.span);
 }
 
-std::int64_t SampleAtX(const QRect& plot, const ViewRange& view, int x) {
-  return view.start + view.span * (x - plot.left()) / std::max(1, plot.width());
+std::int64_t SampleAtX(const drawing::PixelRect& plot, const ViewRange& view, int x) {
+  return view.start + view.span * (x - plot.left) / std::max(1, plot.width);
 }

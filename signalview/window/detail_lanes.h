@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QRect>
 #include <cstdint>
 
 #include "signalview/analysis/view_range.h"
+#include "signalview/drawing/canvas.h"
 
 // Where the detail view puts each stage: one lane each, under a time axis,
 // right of the lanes' names.
@@ -27,13 +27,13 @@ const char* LaneName(Lane lane);
 const char* LaneExplanation(Lane lane);
 
 // The part of the detail view's rectangle where samples are drawn.
-QRect DetailPlotArea(const QRect& area);
+drawing::PixelRect DetailPlotArea(const drawing::PixelRect& area);
 
-QRect LaneRect(const QRect& plot, Lane lane);
+drawing::PixelRect LaneRect(const drawing::PixelRect& plot, Lane lane);
 
 // The lane under y, if any.
-bool LaneAt(const QRect& plot, int y, Lane* lane);
+bool LaneAt(const drawing::PixelRect& plot, int y, Lane* lane);
 
 // x of a sample, and the sample under x, in a plot that shows `view`.
-double XOf(const QRect& plot, const ViewRange& view, double sample);
-std::int64_t SampleAtX(const QRect& plot, const ViewRange& view, int x);
+double XOf(const drawing::PixelRect& plot, const ViewRange& view, double sample);
+std::int64_t SampleAtX(const drawing::PixelRect& plot, const ViewRange& view, int x);

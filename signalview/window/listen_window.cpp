@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/listen/unnamed_samples.h"
 #include "signalview/report/report_text.h"
 #include "signalview/window/signal_painter.h"
@@ -55,7 +56,8 @@ void PaintRing(QPainter& painter, const QRect& area, const LiveView& view, std::
                bool withSamples) {
   LiveView::Snapshot shot = view.Take(span, withSamples);
   if (shot.analysis.sampleCount == 0) {
-    PaintPlaceholder(painter, area, QStringLiteral("waiting for samples"));
+    drawing::QtCanvas canvas(painter);
+    PaintPlaceholder(canvas, drawing::PixelRectOf(area), "waiting for samples");
     return;
   }
   SampleFile samples;
@@ -65,14 +67,15 @@ void PaintRing(QPainter& painter, const QRect& area, const LiveView& view, std::
   viewed.waterfall = &shot.waterfall;
   viewed.samples = &samples;
   viewed.view = ViewRange{0, shot.analysis.sampleCount};
-  PaintOverviewBackground(painter, area, viewed);
+  drawing::QtCanvas canvas(painter);
+  PaintOverviewBackground(canvas, drawing::PixelRectOf(area), viewed);
   // Input that never came, across the envelope.
-  const QRect plot = OverviewPlotArea(area);
-  const double scale = plot.width() / static_cast<double>(shot.analysis.sampleCount);
+  const drawing::PixelRect plot = OverviewPlotArea(drawing::PixelRectOf(area));
+  const double scale = plot.width / static_cast<double>(shot.analysis.sampleCount);
   for (const auto& [at, length] : shot.gaps) {
-    const double x = plot.left() + scale * static_cast<double>(at);
-    painter.fillRect(QRectF(x, plot.top(), std::max(2.0, scale * static_cast<double>(length)),
-                            plot.height()),
+    const double x = plot.left + scale * static_cast<double>(at);
+    painter.fillRect(QRectF(x, plot.top, std::max(2.0, scale * static_cast<double>(length)),
+                            plot.height),
                      QColor(200, 40, 40, 120));
   }
 }

@@ -2,13 +2,15 @@
 
 #include "signalview/window/signal_painter.h"
 
-void OverviewPicture::Paint(QPainter& painter, const QRect& area, const ViewedRecording& viewed) {
-  if (background_.size() != area.size()) {
-    background_ = QImage(area.size(), QImage::Format_RGB32);
-    QPainter background(&background_);
-    background.setFont(painter.font());
-    PaintOverviewBackground(background, QRect(QPoint(0, 0), area.size()), viewed);
+void OverviewPicture::Paint(drawing::Canvas& canvas, const drawing::PixelRect& area,
+                            const ViewedRecording& viewed) {
+  if (background_ == nullptr || background_->Width() != area.width ||
+      background_->Height() != area.height) {
+    background_ = canvas.MakePicture(area.width, area.height, [&](drawing::Canvas& picture) {
+      PaintOverviewBackground(picture, drawing::PixelRect{0, 0, area.width, area.height}, viewed);
+    });
   }
-  painter.drawImage(area.topLeft(), background_);
-  PaintOverviewStretch(painter, area, viewed);
+  canvas.DrawPicture({static_cast<double>(area.left), static_cast<double>(area.top)},
+                     *background_);
+  PaintOverviewStretch(canvas, area, viewed);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QImage>
-#include <QPainter>
-#include <QRect>
+#include <memory>
 
+#include "signalview/drawing/canvas.h"
 #include "signalview/window/viewed_recording.h"
 
 // The overview as a window repaints it: what does not move (the envelope,
@@ -11,11 +10,11 @@
 // and recording, and only the detail stretch's mark over it each time.
 class OverviewPicture {
  public:
-  void Paint(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+  void Paint(drawing::Canvas& canvas, const drawing::PixelRect& area, const ViewedRecording& viewed);
 
   // For another recording: the next Paint draws everything again.
-  void Clear() { background_ = QImage(); }
+  void Clear() { background_.reset(); }
 
  private:
-  QImage background_;
+  std::unique_ptr<drawing::Picture> background_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "signalview/analysis/spectrogram.h"
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/signal_painter.h"
 #include "signalview/window/spectrogram_painter.h"
@@ -77,8 +78,8 @@ QString FrameValue(const RecordingAnalysis& analysis, std::int64_t sample) {
 
 QString DetailReadout(const QRect& area, const ViewedRecording& viewed, QPoint at) {
   if (viewed.analysis == nullptr) return QString();
-  const QRect plot = DetailPlotArea(area);
-  if (at.x() < plot.left() || at.x() > plot.right()) return QString();
+  const drawing::PixelRect plot = DetailPlotArea(drawing::PixelRectOf(area));
+  if (at.x() < plot.left || at.x() > plot.right()) return QString();
   const std::int64_t sample = SampleAtX(plot, viewed.view, at.x());
   if (sample < 0 || sample >= viewed.analysis->sampleCount) return QString();
   QString text = QStringLiteral("%1 s, sample %2")

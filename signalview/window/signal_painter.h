@@ -1,27 +1,30 @@
 #pragma once
 
-#include <QPainter>
-#include <QRect>
-#include <QString>
+#include <string>
 
+#include "signalview/drawing/canvas.h"
 #include "signalview/window/viewed_recording.h"
 
 // Drawing of the overview, the detail view and the eye diagram, shared by
 // the window and the --report picture.
 
 // Where the overview draws the whole recording.
-QRect OverviewPlotArea(const QRect& area);
+drawing::PixelRect OverviewPlotArea(const drawing::PixelRect& area);
 
 // The whole recording: its level envelope with each hint's stretch marked,
 // the frames as ticks in a strip of their own (bursts without a complete
 // frame in red), the waterfall, and the detail view's stretch.
-void PaintOverview(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+void PaintOverview(drawing::Canvas& canvas, const drawing::PixelRect& area,
+                   const ViewedRecording& viewed);
 // The same in two parts: all but the detail view's stretch, and that.
-void PaintOverviewBackground(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
-void PaintOverviewStretch(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+void PaintOverviewBackground(drawing::Canvas& canvas, const drawing::PixelRect& area,
+                             const ViewedRecording& viewed);
+void PaintOverviewStretch(drawing::Canvas& canvas, const drawing::PixelRect& area,
+                          const ViewedRecording& viewed);
 
 // Every stage over the view's stretch, one lane each.
-void PaintDetail(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+void PaintDetail(drawing::Canvas& canvas, const drawing::PixelRect& area,
+                 const ViewedRecording& viewed);
 
 // The bits of a frame after its sync word: the preamble's and the sync
 // word's regular pattern would open the eye's picture wider or narrower
@@ -35,15 +38,17 @@ ViewRange AfterSyncWord(const Frame& frame);
 // and no frame is chosen.
 struct ShownEye {
   ViewRange bits;
-  QString what;
+  std::string what;
   bool drawn = false;
 };
 ShownEye EyeShown(const ViewedRecording& viewed);
 
-void PaintEye(QPainter& painter, const QRect& area, const ViewedRecording& viewed);
+void PaintEye(drawing::Canvas& canvas, const drawing::PixelRect& area,
+              const ViewedRecording& viewed);
 
 // What an empty view shows.
-void PaintPlaceholder(QPainter& painter, const QRect& area, const QString& text);
+void PaintPlaceholder(drawing::Canvas& canvas, const drawing::PixelRect& area,
+                      const std::string& text);
 
 // The samples lane's scale: the power of two of full scale (1, 1/2, 1/4,
 // ...) at or above the stretch's peak.

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,16 +19,29 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/existing_file_dialog_qt.h"
 #include "common/text_encoding.h"
 #include "signalview/report/report_sections.h"
+#include "signalview/window/recent_recordings.h"
 #include "signalview/window/repair_dialog.h"
 #include "signalview/window/verdict_band.h"
 
 namespace {
 
-constexpr int kRecentFiles = 8;
-
 QSettings Settings() { return QSettings(QStringLiteral("beacon-decoder"), QStringLiteral("SignalView")); }
+
+std::vector<RecentRecording> RecentRecordings() {
+  std::vector<RecentRecording> recent;
+  QSettings settings = Settings();
+  const int count = settings.beginReadArray(QStringLiteral("recent"));
+  for (int k = 0; k < count; ++k) {
+    settings.setArrayIndex(k);
+    recent.push_back({settings.value(QStringLiteral("path")).toString().toStdString(),
+                      settings.value(QStringLiteral("raw")).toBool()});
+  }
+  settings.endArray();
+  return recent;
+}
 
 QKeySequence KeyOf(const CommandKey& key) {
   switch (key.named) {
@@ -151,37 +163,26 @@ void SignalViewWindow::CreateMenus() {
 
 void SignalViewWindow::FillRecentMenu() {
   recent_->clear();
-  QSettings settings = Settings();
-  const int count = settings.beginReadArray(QStringLiteral("recent"));
-  for (int k = 0; k < count; ++k) {
-    settings.setArrayIndex(k);
-    const QString path = settings.value(QStringLiteral("path")).toString();
-    const bool raw = settings.value(QStringLiteral("raw")).toBool();
-    recent_->addAction(raw ? QStringLiteral("%1 (raw)").arg(path) : path, this,
+  const std::vector<RecentRecording> recent = RecentRecordings();
+  for (const RecentRecording& entry : recent) {
+    const QString path = QString::fromStdString(entry.path);
+    const bool raw = entry.raw;
+    recent_->addAction(QString::fromStdString(RecentText(entry)), this,
                        [this, path, raw] { OpenRecording(path, raw); });
   }
-  settings.endArray();
-  recent_->setEnabled(count > 0);
+  recent_->setEnabled(!recent.empty());
 }
 
 // The recording goes to the top of Open Recent, once.
 void SignalViewWindow::Remember(const QString& path, bool raw) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const std::vector<RecentRecording> entries = WithOpened(
+      RecentRecordings(), {QFileInfo(path).absoluteFilePath().toStdString(), raw});
   QSettings settings = Settings();
-  QList<QPair<QString, bool>> entries{{absolute, raw}};
-  const int count = settings.beginReadArray(QStringLiteral("recent"));
-  for (int k = 0; k < count; ++k) {
-    settings.setArrayIndex(k);
-    const QString earlier = settings.value(QStringLiteral("path")).toString();
-    if (earlier != absolute && entries.size() < kRecentFiles)
-      entries.append({earlier, settings.value(QStringLiteral("raw")).toBool()});
-  }
-  settings.endArray();
   settings.beginWriteArray(QStringLiteral("recent"), static_cast<int>(entries.size()));
-  for (int k = 0; k < entries.size(); ++k) {
-    settings.setArrayIndex(k);
-    settings.setValue(QStringLiteral("path"), entries[k].first);
-    settings.setValue(QStringLiteral("raw"), entries[k].second);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    settings.setArrayIndex(static_cast<int>(k));
+    settings.setValue(QStringLiteral("path"), QString::fromStdString(entries[k].path));
+    settings.setValue(QStringLiteral("raw"), entries[k].raw);
   }
   settings.endArray();
   FillRecentMenu();
@@ -206,10 +207,11 @@ void SignalViewWindow::Repair() {
 }
 
 void SignalViewWindow::ChooseFile(bool raw) {
-  const QString path = QFileDialog::getOpenFileName(
-      this, raw ? QStringLiteral("Open raw samples") : QStringLiteral("Open recording"), QString(),
-      raw ? QStringLiteral("Raw samples (*.raw *.wav *.bin);;All files (*)")
-          : QStringLiteral("WAV files (*.wav);;All files (*)"));
+  ExistingFileDialog dialog(
+      this, raw ? QStringLiteral("Open raw samples") : QStringLiteral("Open recording"));
+  dialog.setNameFilter(raw ? QStringLiteral("Raw samples (*.raw *.wav *.bin);;All files (*)")
+                           : QStringLiteral("WAV files (*.wav);;All files (*)"));
+  const QString path = dialog.ChooseFile();
   if (!path.isEmpty()) OpenRecording(path, raw);
 }
 

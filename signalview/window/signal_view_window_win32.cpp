@@ -21,6 +21,7 @@ constexpr UINT kBesideClosed = WM_APP + 4;   // a window beside this one, in lPa
 constexpr int kFrameListId = 1;
 constexpr int kFiguresId = 2;
 constexpr int kStatusId = 3;
+constexpr wchar_t kRecentKey[] = L"Software\\beacon-decoder\\SignalView\\Recent";
 constexpr int kRepairWidth = 90;
 constexpr int kRepairHeight = 26;
 
@@ -129,10 +130,52 @@ ACCEL AcceleratorOf(const CommandKey& key, int id) {
   return accel;
 }
 
-HMENU WindowMenu() {
+// Open Recent's entries as the registry keeps them: the path of each in a
+// value named by its place from 1, and whether it is raw in "<place> raw".
+std::vector<RecentRecording> StoredRecent() {
+  std::vector<RecentRecording> recent;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecentKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return recent;
+  for (std::size_t k = 1; k <= kRecentRecordings; ++k) {
+    std::vector<wchar_t> path(32768, L'\0');
+    DWORD size = static_cast<DWORD>((path.size() - 1) * sizeof(wchar_t));
+    if (RegGetValueW(key, nullptr, std::to_wstring(k).c_str(), RRF_RT_REG_SZ, nullptr, path.data(),
+                     &size) != ERROR_SUCCESS) {
+      break;
+    }
+    DWORD raw = 0;
+    DWORD rawSize = sizeof raw;
+    RegGetValueW(key, nullptr, (std::to_wstring(k) + L" raw").c_str(), RRF_RT_REG_DWORD, nullptr,
+                 &raw, &rawSize);
+    recent.push_back({FromUtf16(path.data()), raw != 0});
+  }
+  RegCloseKey(key);
+  return recent;
+}
+
+void StoreRecent(const std::vector<RecentRecording>& recent) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRecentKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  for (std::size_t k = 0; k < recent.size(); ++k) {
+    const std::wstring path = ToUtf16(recent[k].path);
+    const DWORD raw = recent[k].raw ? 1 : 0;
+    RegSetValueExW(key, std::to_wstring(k + 1).c_str(), 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    RegSetValueExW(key, (std::to_wstring(k + 1) + L" raw").c_str(), 0, REG_DWORD,
+                   reinterpret_cast<const BYTE*>(&raw), sizeof raw);
+  }
+  RegCloseKey(key);
+}
+
+HMENU WindowMenu(HMENU recent) {
   const HMENU file = CreatePopupMenu();
   AppendMenuW(file, MF_STRING, SignalViewWindow::kOpenId, L"&Open...\tCtrl+O");
   AppendMenuW(file, MF_STRING, SignalViewWindow::kOpenRawId, L"Open &raw samples...");
+  AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent), L"Open R&ecent");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING, SignalViewWindow::kExitId, L"E&xit\tCtrl+Q");
   const HMENU view = CreatePopupMenu();
@@ -194,10 +237,12 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindo
   InitCommonControlsEx(&controls);
   RegisterWindowClass(instance, FrameProcedure);
   keys_ = WindowKeys();
+  recentMenu_ = CreatePopupMenu();
   frame_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, L"SignalView",
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                           nullptr, WindowMenu(), instance, this);
+                           nullptr, WindowMenu(recentMenu_), instance, this);
   if (frame_ == nullptr) return;
+  FillRecentMenu();
   band_ = std::make_unique<PaintedPane>(
       frame_, [this](drawing::Canvas& canvas, drawing::Rect area) {
         PaintBand(canvas, area, true, nullptr);
@@ -450,11 +495,31 @@ void SignalViewWindow::Finish(ReadRecording read) {
   }
   shown_.Take(std::move(read));
   SetWindowTextW(frame_, (L"SignalView - " + recordingName_).c_str());
+  Remember(recordingPath_, shown_.source().raw());
   SetStatus(recordingName_ + L": " + std::to_wstring(shown_.analysis()->frames.size()) + L" frames");
   FillLists();
   LayOut();
   EnableWindow(repairButton_, TRUE);
   Moved(true, true);
+}
+
+void SignalViewWindow::FillRecentMenu() {
+  while (GetMenuItemCount(recentMenu_) > 0) DeleteMenu(recentMenu_, 0, MF_BYPOSITION);
+  recent_ = StoredRecent();
+  for (std::size_t k = 0; k < recent_.size(); ++k) {
+    AppendMenuW(recentMenu_, MF_STRING, kRecentFirst + k, ToUtf16(RecentText(recent_[k])).c_str());
+  }
+  // The submenu's own entry, in the File menu, is grey while it is empty.
+  const HMENU file = GetSubMenu(GetMenu(frame_), 0);
+  EnableMenuItem(file, 2, MF_BYPOSITION | (recent_.empty() ? MF_GRAYED : MF_ENABLED));
+}
+
+void SignalViewWindow::Remember(const std::wstring& path, bool raw) {
+  std::vector<wchar_t> full(32768, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  const std::wstring absolute = length > 0 && length < full.size() ? full.data() : path;
+  StoreRecent(WithOpened(StoredRecent(), {FromUtf16(absolute), raw}));
+  FillRecentMenu();
 }
 
 void SignalViewWindow::Repair() {
@@ -552,6 +617,9 @@ void SignalViewWindow::OnCommand(int id) {
     PostMessageW(frame_, WM_CLOSE, 0, 0);
   } else if (id == kRepairId) {
     Repair();
+  } else if (id >= kRecentFirst && id < kRecentFirst + static_cast<int>(recent_.size())) {
+    const RecentRecording entry = recent_[static_cast<std::size_t>(id - kRecentFirst)];
+    OpenRecording(ToUtf16(entry.path), entry.raw);
   } else if (id >= kViewCommandFirst && id < kViewCommandFirst + commands) {
     const ViewCommand command = ViewCommands()[static_cast<std::size_t>(id - kViewCommandFirst)].command;
     Moved(shown_.Do(command),

@@ -8,6 +8,7 @@
 
 #include "signalview/report/report_sections.h"
 #include "signalview/window/painted_pane_win32.h"
+#include "signalview/window/recent_recordings.h"
 #include "signalview/window/recording_reader.h"
 #include "signalview/window/repair_dialog_win32.h"
 #include "signalview/window/shown_recording.h"
@@ -27,6 +28,7 @@ class SignalViewWindow {
   static constexpr int kRepairId = 104;
   static constexpr int kViewCommandFirst = 200;
   static constexpr int kShowHintFirst = 300;  // the verdict's Show buttons
+  static constexpr int kRecentFirst = 400;    // Open Recent's entries
 
   // `openedBy`: the window whose repair this one shows, which owns it; the
   // program ends with the window that has none.
@@ -61,6 +63,9 @@ class SignalViewWindow {
   void Moved(bool moved, bool chosen);
   void SetStatus(const std::wstring& text, int part = 0);
   void Repair();
+  // Open Recent's entries, kept in the user's part of the registry.
+  void FillRecentMenu();
+  void Remember(const std::wstring& path, bool raw);
   // The repaired recording in a window of its own beside this one.
   void OpenBeside(const std::wstring& path);
 
@@ -84,6 +89,8 @@ class SignalViewWindow {
   std::wstring recordingName_;
   std::wstring recordingPath_;
   std::vector<VerdictLine> verdict_;
+  HMENU recentMenu_ = nullptr;
+  std::vector<RecentRecording> recent_;
   HACCEL keys_ = nullptr;
   UINT dpi_ = 96;
   HFONT font_ = nullptr;

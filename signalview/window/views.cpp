@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/readout.h"
 #include "signalview/window/signal_painter.h"
 
 namespace {
 
-const QString kNothingOpen = QStringLiteral("Open a recording with File, Open, or drop one here.");
+constexpr char kNothingOpen[] = "Open a recording with File, Open, or drop one here.";
 
 }  // namespace
 
@@ -30,16 +31,17 @@ void OverviewWidget::NewRecording() {
 
 void OverviewWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawing::QtCanvas canvas(painter);
   if (viewed_.analysis == nullptr) {
-    PaintPlaceholder(painter, rect(), QString());
+    PaintPlaceholder(canvas, drawing::PixelRectOf(rect()), std::string());
     return;
   }
-  picture_.Paint(painter, rect(), viewed_);
+  picture_.Paint(canvas, drawing::PixelRectOf(rect()), viewed_);
 }
 
 void OverviewWidget::CentreAt(int x) {
   if (viewed_.analysis == nullptr) return;
-  const QRect plot = OverviewPlotArea(rect());
+  const drawing::PixelRect plot = OverviewPlotArea(drawing::PixelRectOf(rect()));
   const ViewRange whole = WholeRecording(viewed_.analysis->sampleCount);
   centreOn_(SampleAtX(plot, whole, x));
 }
@@ -64,7 +66,8 @@ bool DetailWidget::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const QPoint at = static_cast<QHelpEvent*>(event)->pos();
   Lane lane;
-  if (at.x() < kLaneLabelWidth && LaneAt(DetailPlotArea(rect()), at.y(), &lane)) {
+  if (at.x() < kLaneLabelWidth &&
+      LaneAt(DetailPlotArea(drawing::PixelRectOf(rect())), at.y(), &lane)) {
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
                        QString::fromLatin1(LaneExplanation(lane)), this);
   } else {
@@ -76,10 +79,11 @@ bool DetailWidget::event(QEvent* event) {
 
 void DetailWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawing::QtCanvas canvas(painter);
   if (!shown_.open()) {
-    PaintPlaceholder(painter, rect(), kNothingOpen);
+    PaintPlaceholder(canvas, drawing::PixelRectOf(rect()), kNothingOpen);
   } else {
-    PaintDetail(painter, rect(), shown_.viewed());
+    PaintDetail(canvas, drawing::PixelRectOf(rect()), shown_.viewed());
   }
 }
 
@@ -88,7 +92,8 @@ void DetailWidget::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return;
   const std::int64_t anchor =
-      SampleAtX(DetailPlotArea(rect()), shown_.view(), event->position().toPoint().x());
+      SampleAtX(DetailPlotArea(drawing::PixelRectOf(rect())), shown_.view(),
+                event->position().toPoint().x());
   moved_(shown_.ZoomAbout(anchor, notches));
   event->accept();
 }
@@ -105,7 +110,7 @@ void DetailWidget::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   moved_(shown_.DragFrom(dragStart_, dragX_ - event->position().toPoint().x(),
-                         DetailPlotArea(rect()).width()));
+                         DetailPlotArea(drawing::PixelRectOf(rect())).width));
 }
 
 void DetailWidget::leaveEvent(QEvent*) { readOut_(QString()); }
@@ -117,9 +122,10 @@ EyeWidget::EyeWidget(const ViewedRecording& viewed) : viewed_(viewed) {
 
 void EyeWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawing::QtCanvas canvas(painter);
   if (viewed_.analysis == nullptr) {
-    PaintPlaceholder(painter, rect(), QString());
+    PaintPlaceholder(canvas, drawing::PixelRectOf(rect()), std::string());
   } else {
-    PaintEye(painter, rect(), viewed_);
+    PaintEye(canvas, drawing::PixelRectOf(rect()), viewed_);
   }
 }

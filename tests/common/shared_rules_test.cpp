@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/program_folders.h"
+#include "common/shown_file_name.h"
 #include "common/sox_arguments.h"
+#include "common/text_encoding.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -38,6 +42,44 @@ TEST(ProgramFoldersTest, OwnFolderThenAbsolutePathEntries) {
   const std::vector<std::string> folders = ProgramFolders();
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(folders, (std::vector<std::string>{OWN_FOLDER, "/usr/local/bin", "/bin"}));
+}
+
+// A name that is no UTF-8 (Latin-1, from an old archive), shown with U+FFFD
+// for each such byte, leads back to its file, in a folder so named too; a
+// shown text that several such names share, or none, is refused; a name
+// that is there as it is shown stands for itself.
+TEST(ShownFileNameTest, LeadsBackToTheFilesBytes) {
+  TempFolder folder;
+  for (const std::string name :
+       {"caf\xe9.raw", "x\xe9.raw", "x\xe8.raw", "d\xe9/in.raw", "u\xef\xbf\xbd.raw",
+        "u\xe9.raw", "caf\xc3\xa9.raw"}) {
+    if (name.find('/') != std::string::npos) {
+      ASSERT_EQ(mkdir(folder.File(name.substr(0, name.find('/'))).c_str(), 0700), 0);
+    }
+    WriteText(folder.File(name), name);
+  }
+  const std::u16string base = Utf16(folder.path()) + u"/";
+  struct Case {
+    std::u16string shown;
+    std::string path;     // relative to the folder
+    std::string refusal;  // its start
+  };
+  for (const Case& test : {
+           Case{u"caf\uFFFD.raw", "caf\xe9.raw", ""},
+           Case{u"d\uFFFD/in.raw", "d\xe9/in.raw", ""},
+           Case{u"caf\u00e9.raw", "caf\xc3\xa9.raw", ""},
+           Case{u"u\uFFFD.raw", "u\xef\xbf\xbd.raw", ""},
+           Case{u"x\uFFFD.raw", "", "x\xef\xbf\xbd.raw stands for 2 files in " + folder.path() +
+                                        " whose names are no UTF-8"},
+           Case{u"y\uFFFD.raw", "", "cannot find " + folder.path() + "/y\xef\xbf\xbd.raw"},
+           Case{u"d\uFFFD/none.raw", "", "cannot find"},
+       }) {
+    SCOPED_TRACE(Utf8(test.shown));
+    const ShownFile file = FileOfShownPath(base + test.shown);
+    EXPECT_EQ(file.path, test.path.empty() ? "" : folder.File(test.path));
+    EXPECT_EQ(file.refusal.substr(0, test.refusal.size()), test.refusal);
+    EXPECT_EQ(file.refusal.empty(), test.refusal.empty());
+  }
 }
 
 }  // namespace

@@ -332,8 +332,12 @@ TEST(SignalViewProgram, ReportUnderLimitsEndsWithThePictureOrAMessage) {
   WriteFile(work.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
   std::vector<std::string> limits = {"--nofile=10", "--nofile=12", "--nofile=14", "--nofile=16"};
 #if !defined(__SANITIZE_ADDRESS__)
-  // A sanitized build reserves far more address space than these.
-  limits.insert(limits.end(), {"--as=134217728", "--as=201326592", "--as=268435456"});
+  // A sanitized build reserves far more address space than these. From 80
+  // to 100 MB Qt's own start, its fonts or the picture run short, each
+  // somewhere else from run to run.
+  for (const int megabytes : {80, 84, 88, 92, 96, 100, 128, 192, 256}) {
+    limits.push_back("--as=" + std::to_string(megabytes << 20));
+  }
 #endif
   for (const std::string& limit : limits) {
     SCOPED_TRACE(limit);
@@ -354,6 +358,23 @@ TEST(SignalViewProgram, ReportUnderLimitsEndsWithThePictureOrAMessage) {
           << output;
       EXPECT_NE(output.find("SignalView: "), std::string::npos) << output;
     }
+  }
+}
+
+// With few files to open the window ends with a message, never inside
+// GLib's event loop, whose threads each need one.
+TEST(SignalViewProgram, WindowWithFewFilesEndsWithAMessage) {
+  TempFolder work;
+  WriteFile(work.File("rec.wav"), EncodeWav16(GenerateToneSignal(kFrame, Frames()), 48000));
+  for (const char* limit : {"--nofile=10", "--nofile=12", "--nofile=14", "--nofile=16"}) {
+    SCOPED_TRACE(limit);
+    const ProgramResult run = RunProgram(
+        {"/bin/sh", "-c",
+         std::string("QT_QPA_PLATFORM=offscreen timeout -s KILL 120 /usr/bin/prlimit ") + limit +
+             " \"$0\" rec.wav 2>&1; echo \"exit $?\"",
+         SIGNALVIEW_PATH},
+        work.path());
+    EXPECT_EQ(run.output, "SignalView: too few files can be opened for the window\nexit 1\n");
   }
 }
 

@@ -125,11 +125,14 @@ const std::vector<Family>& RecordingFamilies() {
         {"dc_offset"}));
     f.push_back(F("clicks", "impulse_noise", S({"--clicks", "20", "--click-level", "0.9"}),
                   S({"--clicks", "40", "--click-level", "0.7", "--snr", "25"})));
-    f.push_back(Open(With(F("unequal tones", "tone_imbalance",
-                            S({"--zero-level", "0.2", "--snr", "15"}),
-                            S({"--zero-level", "0.15", "--snr", "18"})),
-                          {"--noise", "pink"}),
-                     "its equalising recovers no frame over the lossy stretches, so it is not named"));
+    // A receiver's audio filter (two low-passes at 1000 Hz) leaves the upper
+    // tone about 11 dB below the lower one, with the noise before it shaped
+    // alike. (With the noise after the filter, as tonegen's --zero-level and
+    // pink noise give it, the weaker tone lies below the noise in its own
+    // band and no equalising brings it back: that loss is the noise's.)
+    f.push_back(F("unequal tones after a receiver's filter", "tone_imbalance",
+                  S({"--snr", "20"}, {"IN", "OUT.wav", "lowpass", "1000", "lowpass", "1000"}),
+                  S({"--snr", "16"}, {"IN", "OUT.wav", "lowpass", "1000", "lowpass", "1000"})));
     f.push_back(F("another bit rate", "wrong_bit_rate", S({"--bit-rate", "600"}),
                   S({"--bit-rate", "300", "--snr", "20"})));
     f.push_back(F("a faster bit rate", "wrong_bit_rate", S({"--bit-rate", "2400"}),

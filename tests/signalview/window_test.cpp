@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTextEdit>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "signalview/drawing/canvas_qt.h"
 #include "signalview/analysis/eye_diagram.h"
 #include "signalview/report/report_image.h"
 #include "signalview/report/report_sections.h"
@@ -39,9 +41,18 @@
 #include "signalview/window/signal_view_window.h"
 #include "signalview/window/spectrogram_painter.h"
 #include "signalview/window/time_axis.h"
+#include "tests/support/open_dialog_answers.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
+
+// The detail view's plot and lanes in a widget's rectangle.
+QRect DetailPlot(const QRect& area) {
+  return drawing::QtRect(DetailPlotArea(drawing::PixelRectOf(area)));
+}
+QRect DetailLane(const QRect& area, Lane lane) {
+  return drawing::QtRect(LaneRect(DetailPlotArea(drawing::PixelRectOf(area)), lane));
+}
 
 const std::vector<std::uint8_t> kFrame = {0x7E, 0xAA, 0x92, 0x01, 0x23,
                                           0x45, 0x67, 0x89, 0xAB, 0x7E};
@@ -159,19 +170,49 @@ class WindowTest : public QObject {
   }
 
   // A name that is no UTF-8 (Latin-1, from an old archive) opens: the
-  // window keeps the name's bytes.
+  // window keeps the name's bytes, given them, or chosen in File, Open,
+  // which shows each such byte as U+FFFD. A shown name that two such files
+  // share is refused with a message and opens nothing.
   void OpensANameThatIsNoUtf8() {
-    const std::string name = folder_.filePath(QStringLiteral("caf")).toStdString() + "\xe9.raw";
-    {
-      QFile three(shortRecording_);
-      QVERIFY(three.open(QIODevice::ReadOnly));
-      const QByteArray bytes = three.readAll();
-      std::ofstream(name, std::ios::binary).write(bytes.constData(), bytes.size());
+    QFile three(shortRecording_);
+    QVERIFY(three.open(QIODevice::ReadOnly));
+    const QByteArray bytes = three.readAll();
+    const std::string folder = folder_.path().toStdString() + "/";
+    for (const char* name : {"caf\xe9.raw", "x\xe9.raw", "x\xe8.raw"}) {
+      std::ofstream(folder + name, std::ios::binary).write(bytes.constData(), bytes.size());
     }
-    window_->OpenRecording(QString::fromStdU16String(Utf16(name)), true);
+    window_->OpenRecording(QString::fromStdU16String(Utf16(folder + "caf\xe9.raw")), true);
     QTRY_VERIFY(!window_->loading());
     QVERIFY(window_->analysis() != nullptr);
     QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+
+    QAction* openRaw = nullptr;
+    for (QAction* const item : window_->menuBar()->actions().first()->menu()->actions()) {
+      if (item->text() == QStringLiteral("Open &raw samples...")) openRaw = item;
+    }
+    QVERIFY(openRaw != nullptr);
+    window_->OpenRecording(longRecording_, true);
+    QTRY_VERIFY(!window_->loading());
+    QCOMPARE(AnswerOpenDialog(folder_.filePath(QStringLiteral("caf\uFFFD.raw")),
+                              [openRaw] { openRaw->trigger(); }),
+             QStringList());
+    QTRY_VERIFY(!window_->loading());
+    QVERIFY(window_->analysis() != nullptr);
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{3});
+
+    window_->OpenRecording(longRecording_, true);
+    QTRY_VERIFY(!window_->loading());
+    const QStringList messages = AnswerOpenDialog(
+        folder_.filePath(QStringLiteral("x\uFFFD.raw")), [openRaw] { openRaw->trigger(); });
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("stands for 2 files")),
+             qPrintable(messages.first()));
+    QVERIFY(!window_->loading());
+    QCOMPARE(window_->analysis()->frames.size(), std::size_t{40});
+    // Qt's own removal of the folder at the end would not find them.
+    for (const char* name : {"caf\xe9.raw", "x\xe9.raw", "x\xe8.raw"}) {
+      std::remove((folder + name).c_str());
+    }
   }
 
   void WheelZoomsAboutThePointer() {
@@ -254,7 +295,7 @@ class WindowTest : public QObject {
   // brightest, those at 300 Hz and 3 kHz far darker.
   void SpectrogramLaneShowsTheTonesAtTheirFrequencies() {
     const QImage image = window_->detail().grab().toImage();
-    const QRect lane = LaneRect(DetailPlotArea(window_->detail().rect()), Lane::kSpectrogram);
+    const QRect lane = DetailLane(window_->detail().rect(), Lane::kSpectrogram);
     const auto brightness = [&](int y) {
       double sum = 0;
       for (int x = lane.left(); x <= lane.right(); ++x) sum += qGray(image.pixel(x, y));
@@ -264,11 +305,11 @@ class WindowTest : public QObject {
     for (int y = lane.top(); y <= lane.bottom(); ++y) {
       if (brightness(y) > brightness(brightest)) brightest = y;
     }
-    const double hz = FrequencyAtY(lane, brightest);
+    const double hz = FrequencyAtY(drawing::PixelRectOf(lane), brightest);
     QVERIFY2(hz > 1100 && hz < 1900, qPrintable(QString::number(hz)));
     for (const double quiet : {300.0, 3000.0}) {
       int y = lane.top();
-      while (y < lane.bottom() && FrequencyAtY(lane, y) > quiet) ++y;
+      while (y < lane.bottom() && FrequencyAtY(drawing::PixelRectOf(lane), y) > quiet) ++y;
       QVERIFY(brightness(y) < brightness(brightest) / 2);
     }
   }
@@ -290,9 +331,10 @@ class WindowTest : public QObject {
     viewed.view = ViewRange{0, 4800};  // its mark clear of the places looked at
     QImage image(1200, 130, QImage::Format_RGB32);
     QPainter painter(&image);
-    PaintOverview(painter, image.rect(), viewed);
+    drawing::QtCanvas canvas(painter);
+    PaintOverview(canvas, drawing::PixelRectOf(image.rect()), viewed);
     painter.end();
-    const QRect plot = OverviewPlotArea(image.rect());
+    const QRect plot = drawing::QtRect(OverviewPlotArea(drawing::PixelRectOf(image.rect())));
     const auto xAt = [&](double sample) {
       return static_cast<int>(plot.left() +
                               sample * plot.width() / static_cast<double>(analysis.sampleCount));
@@ -456,9 +498,8 @@ class WindowTest : public QObject {
   void DenseLanesShowTheirDensity() {
     window_->ShowRange(ViewRange{0, kWidestTracedSpan});
     const QImage image = window_->detail().grab().toImage();
-    const QRect plot = DetailPlotArea(window_->detail().rect());
     for (const Lane lane : {Lane::kMarks, Lane::kBits}) {
-      const QRect rect = LaneRect(plot, lane).adjusted(0, 2, 0, -2);
+      const QRect rect = DetailLane(window_->detail().rect(), lane).adjusted(0, 2, 0, -2);
       // Every second lane is shaded, beginning with the first.
       const QRgb background =
           static_cast<int>(lane) % 2 == 0 ? qRgb(0xF4, 0xF6, 0xF8) : qRgb(0xFF, 0xFF, 0xFF);
@@ -479,7 +520,7 @@ class WindowTest : public QObject {
   // A lane's name explains it as a tooltip.
   void LaneNamesExplainThemselves() {
     DetailWidget& detail = window_->detail();
-    const QRect lane = LaneRect(DetailPlotArea(detail.rect()), Lane::kHeld);
+    const QRect lane = DetailLane(detail.rect(), Lane::kHeld);
     const QPoint at(20, lane.center().y());
     QHelpEvent help(QEvent::ToolTip, at, detail.mapToGlobal(at));
     QApplication::sendEvent(&detail, &help);
@@ -576,12 +617,13 @@ class WindowTest : public QObject {
     QFETCH(int, lane);
     QFETCH(QString, value);
     DetailWidget& detail = window_->detail();
-    const QRect plot = DetailPlotArea(detail.rect());
-    const QPoint at(plot.center().x(), LaneRect(plot, static_cast<Lane>(lane)).center().y());
+    const QRect plot = DetailPlot(detail.rect());
+    const QPoint at(plot.center().x(), DetailLane(detail.rect(), static_cast<Lane>(lane)).center().y());
     QMouseEvent move(QEvent::MouseMove, QPointF(at), detail.mapToGlobal(QPointF(at)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&detail, &move);
-    const std::int64_t sample = SampleAtX(plot, window_->view(), at.x());
+    const std::int64_t sample =
+        SampleAtX(drawing::PixelRectOf(plot), window_->view(), at.x());
     const QString text = window_->findChild<QLabel*>(QStringLiteral("readout"))->text();
     const QRegularExpression expected(
         QStringLiteral("^%1 s, sample %2; %3$")
@@ -606,7 +648,7 @@ class WindowTest : public QObject {
     window_->OpenRecording(path, true);
     QTRY_VERIFY(!window_->loading());
     const QImage image = window_->detail().grab().toImage();
-    const QRect lane = LaneRect(DetailPlotArea(window_->detail().rect()), Lane::kSamples);
+    const QRect lane = DetailLane(window_->detail().rect(), Lane::kSamples);
     const auto share = [&](int y, QRgb colour) {
       int count = 0;
       for (int x = lane.left(); x <= lane.right(); ++x) count += image.pixel(x, y) == colour;
@@ -625,7 +667,7 @@ class WindowTest : public QObject {
     const Frame& first = window_->analysis()->frames.front();
     window_->ShowRange(ViewRange{first.startSample + 3 * 8 * 40 + 100, 2400});
     const QImage image = window_->detail().grab().toImage();
-    const QRect lane = LaneRect(DetailPlotArea(window_->detail().rect()), Lane::kFrames);
+    const QRect lane = DetailLane(window_->detail().rect(), Lane::kFrames);
     int inside = 0;
     int outside = 0;
     for (int y = lane.top(); y <= lane.bottom(); ++y) {
@@ -670,7 +712,7 @@ class WindowTest : public QObject {
     QVERIFY(!ticks.seconds.empty() && ticks.seconds.size() <= 8);
     QVERIFY(ticks.seconds.front() >= first && ticks.seconds.front() - step < first);
     QVERIFY(ticks.seconds.back() <= end && ticks.seconds.back() + step > end);
-    QCOMPARE(TickText(ticks.seconds.front(), ticks.step, clock), firstText);
+    QCOMPARE(QString::fromStdString(TickText(ticks.seconds.front(), ticks.step, clock)), firstText);
   }
 
   void DropOpensTheFirstFile() {
@@ -777,16 +819,19 @@ class WindowTest : public QObject {
     QCOMPARE(program.exitCode(), 0);
     const QImage image(png);
     QCOMPARE(image.size(), QSize(kReportWidth, kReportHeight));
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    drawing::QtCanvas canvas(painter);
     const ReportRegions regions =
-        ReportLayoutOf(window_->diagnostics(), window_->analysis()->frames);
-    QVERIFY(Colours(image, regions.verdict.adjusted(4, 4, -4, -4)) > 2);
-    QVERIFY(Colours(image, regions.overview.adjusted(120, 6, -80, -6)) > 2);
-    QVERIFY(Colours(image, regions.detail.adjusted(120, 20, -20, -20)) > 5);
-    QVERIFY(Colours(image, regions.figures.adjusted(4, 4, -4, -4)) > 1);
-    const QRect lane = LaneRect(DetailPlotArea(regions.detail), Lane::kSpectrogram);
+        ReportLayoutOf(canvas, window_->diagnostics(), window_->analysis()->frames);
+    QVERIFY(Colours(image, drawing::QtRect(regions.verdict.adjusted(4, 4, -4, -4))) > 2);
+    QVERIFY(Colours(image, drawing::QtRect(regions.overview.adjusted(120, 6, -80, -6))) > 2);
+    QVERIFY(Colours(image, drawing::QtRect(regions.detail.adjusted(120, 20, -20, -20))) > 5);
+    QVERIFY(Colours(image, drawing::QtRect(regions.figures.adjusted(4, 4, -4, -4))) > 1);
+    const QRect lane = DetailLane(drawing::QtRect(regions.detail), Lane::kSpectrogram);
     QVERIFY(Colours(image, lane.adjusted(2, 2, -2, -2)) > 30);
     // The eye diagram: its dark plot, with traces.
-    const QRect eye = regions.eye.adjusted(40, 70, -10, -20);
+    const QRect eye = drawing::QtRect(regions.eye.adjusted(40, 70, -10, -20));
     int dark = 0;
     for (int y = eye.top(); y <= eye.bottom(); ++y) {
       for (int x = eye.left(); x <= eye.right(); ++x) dark += image.pixel(x, y) == qRgb(0x10, 0x14, 0x20);

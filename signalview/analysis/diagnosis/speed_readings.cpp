@@ -7,8 +7,10 @@
 
 namespace {
 
+// The rate that the stages' timing presumes, and the period at the
+// detector's boundary (1440 Hz), which parts the two tones' periods (the
+// pass's header, which holds both, includes this one's).
 constexpr double kRate = 48000.0;
-// The period at the detector's boundary (1440 Hz) parts the two tones'.
 constexpr double kBoundarySpan = kRate / 1440.0;
 constexpr std::int64_t kNominalPeriod = 40;
 // A stretch tells the tones' speed from this many steady spans (a stretch
@@ -30,8 +32,8 @@ struct Point {
   double y;
 };
 
-// One run's points, and the fit of a sine of one frequency to them beside
-// a mean and a trend.
+// The fit of a sine of angular frequency w, beside a mean and a trend, to
+// the points of one run, first to last (not included).
 struct RunFit {
   double explained = 0;
   double total = 0;

@@ -7,10 +7,10 @@
 namespace {
 
 // One tone this much weaker than the other: a receiver's filter or
-// de-emphasis (tonegen's frames with --zero-level 0.3, 10 dB, lose frames
-// in noise that equal tones come through).
+// de-emphasis (two low-passes at 1000 Hz leave the upper tone 11 dB below
+// the lower, and lose frames in noise that equal tones come through).
 constexpr double kImbalanceWorthNotingDb = 10.0;
-// The equaliser raises the weaker tone by at most this much.
+// The equaliser raises the weaker tone by at most this much (20 dB).
 constexpr double kLargestGain = 10.0;
 
 std::optional<Hint> Find(const Scene& scene, const Named&) {
@@ -27,17 +27,19 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
       scene.tones.startS, scene.tones.endS, "unequal tones"};
 }
 
-// The weaker tone raised to the other, with the band limit beside it, since
-// the noise that spoils the weaker tone is most of what there is to mend.
+// The weaker tone raised by the tones' imbalance. Alone:
+// a band limit beside it would recover frames in any noise and so name
+// unequal tones wherever there is noise; the noise's own correction offers
+// the band limit.
 void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
   const std::optional<double> balance = basis.diagnostics.toneBalanceDb;
   if (!balance || std::fabs(*balance) < kImbalanceWorthNotingDb) return;
   const bool upperWeak = *balance > 0;
   const double gain = std::min(kLargestGain, std::pow(10.0, std::fabs(*balance) / 20));
-  const StepSettings equalise{StepKind::kEqualise, upperWeak ? basis.HighTone() : basis.LowTone(),
-                              gain};
-  candidates.push_back({"unequal tones", 0, {equalise}});
-  candidates.push_back({"unequal tones, noise", 0, {{StepKind::kBandLimit}, equalise}});
+  candidates.push_back({"unequal tones",
+                        0,
+                        {{StepKind::kEqualise, upperWeak ? basis.HighTone() : basis.LowTone(),
+                          gain}}});
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 
+#include <cmath>
+
+#include "signalview/analysis/diagnosis/bit_rate.h"
 #include "signalview/analysis/diagnosis/cause.h"
 #include "signalview/analysis/diagnosis/hint_words.h"
 #include "signalview/analysis/diagnosis/speed_readings.h"
@@ -17,6 +20,10 @@ namespace {
 constexpr double kToneFit = 0.6;
 constexpr double kLeastPercent = 0.7;
 constexpr double kBitShareOfTones = 0.1;
+// Over its periods a swing averages out: a mean bit rate this far off 1200
+// bit/s is the sender's clock besides (further than kOtherBitRate, another
+// bit rate).
+constexpr double kClockBesides = 0.005;
 // Wow is the slow swing, flutter the fast one.
 constexpr double kFlutterHz = 4.0;
 
@@ -51,12 +58,23 @@ std::optional<Hint> Find(const Scene& scene, const Named& named) {
 }
 
 // Playing the recording at the speed its tones show, measured against
-// its own tones; with noise, band-limited first so that the noise
-// does not move the reading.
+// its own tones; with noise, band-limited first so that the noise does not
+// move the reading; with a sender's clock off besides, the bits stretched
+// by its error after that and the tones shifted back.
 void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
   const StepSettings follow{StepKind::kSpeedFollow, basis.LowTone(), basis.HighTone()};
   candidates.push_back({"wavering speed", 0, {follow}});
   candidates.push_back({"wavering speed, noise", 0, {{StepKind::kBandLimit}, follow}});
+  const std::optional<double>& bitRate = basis.diagnostics.bitRate;
+  const double error = bitRate ? *bitRate / kBitRate - 1.0 : 0.0;
+  if (std::fabs(error) >= kClockBesides && std::fabs(error) < kOtherBitRate) {
+    const double ratio = 1.0 + error;
+    candidates.push_back({"wavering speed, bit clock",
+                          0,
+                          {follow,
+                           {StepKind::kClockCorrection, 100.0 * error},
+                           {StepKind::kFrequencyShift, kToneMiddleHz - kToneMiddleHz / ratio}}});
+  }
 }
 
 }  // namespace

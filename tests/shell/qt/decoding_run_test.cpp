@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include "shell/qt/form1.h"
 #include "common/program_folders.h"
 #include "tests/shell/qt/shell_test_support.h"
+#include "tests/support/open_dialog_answers.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
@@ -127,8 +129,9 @@ class DecodingRunTest : public QObject {
   }
 
   // A name that is no UTF-8 (Latin-1, from an old archive), dropped as a
-  // file manager sends it, percent-encoded: SoX reads that very file.
-  void DropOfANameThatIsNoUtf8() {
+  // file manager sends it, percent-encoded, or chosen in File, Open, which
+  // shows each such byte as U+FFFD: SoX reads that very file.
+  void NameThatIsNoUtf8DroppedOrOpened() {
     WorkFolder work;
     const QByteArray path = QFile::encodeName(work.Path("caf")) + "\xe9.wav";
     const QByteArray recording = ThreeFrames();
@@ -137,11 +140,24 @@ class DecodingRunTest : public QObject {
     QCOMPARE(write(file, recording.constData(), static_cast<std::size_t>(recording.size())),
              static_cast<ssize_t>(recording.size()));
     close(file);
-    QMimeData data;
-    data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
-    Window window;
-    Drop(*window.log.viewport(), data);
-    QCOMPARE(ResultLines(window.results), kThreeFrameResults);
+    {
+      QMimeData data;
+      data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+      Window window;
+      Drop(*window.log.viewport(), data);
+      QCOMPARE(ResultLines(window.results), kThreeFrameResults);
+    }
+    {
+      Window window;
+      QAction* const open = window.form1.menuBar()->actions().first()->menu()->actions().first();
+      QCOMPARE(open->text(), QString("Open"));
+      QCOMPARE(AnswerOpenDialog(work.Path(QString::fromUtf16(u"caf\uFFFD.wav")),
+                                [open] { open->trigger(); }),
+               QStringList());
+      QCOMPARE(ResultLines(window.results), kThreeFrameResults);
+    }
+    // Qt's own removal of the folder would not find it.
+    QCOMPARE(unlink(path.constData()), 0);
   }
 
   // SoX cannot read the second recording: the first one's frames do not

@@ -122,6 +122,7 @@ const Fault kFaults[] = {
      {"--one-hz", "1450", "--zero-hz", "2050", "--bits", "8", "--amplitude", "0.1"}},
     {"wow", {"--wow", "4:3"}},
     {"flutter in noise", {"--wow", "8:2", "--snr", "25"}},
+    {"wow, sender's bit clock 2 % slow", {"--wow", "3:2", "--clock-error", "-2"}},
 };
 
 // Writes the fault's recording with tonegen (and SoX, for frames apart);

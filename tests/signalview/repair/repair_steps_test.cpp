@@ -218,22 +218,34 @@ TEST(RepairSteps, ClickRemovalTakesOutClicksAndLeavesTheTones) {
   }
 }
 
-// The weaker tone comes out raised by the gain, in phase; the other, 600 Hz
-// away, nearly as it was.
+// The weaker tone comes out raised by the gain, at its own frequency, and
+// at least half as much again as the other; far from the tones (hum, hiss)
+// the level stays: for a weak upper tone and a weak lower one.
 TEST(RepairSteps, EqualiseRaisesTheWeakerTone) {
-  const auto peak = [](const std::vector<float>& samples) {
-    float largest = 0;
-    for (std::size_t k = samples.size() / 2; k < samples.size(); ++k) {
-      largest = std::max(largest, std::fabs(samples[k]));
-    }
-    return largest;
+  struct Case {
+    double weakHz;
+    double strongHz;
+    double farHz;
   };
-  const std::vector<float> upper = Tone(1800, 9600);
-  const std::vector<float> raised = Apply({StepKind::kEqualise, 1800, 4}, upper);
-  EXPECT_NEAR(peak(raised) / peak(upper), 4, 0.2);
-  EXPECT_NEAR(Frequency(raised), 1800, 3);
-  const std::vector<float> lower = Tone(1200, 9600);
-  EXPECT_NEAR(peak(Apply({StepKind::kEqualise, 1800, 4}, lower)) / peak(lower), 1, 0.25);
+  for (const Case c : {Case{1800, 1200, 100}, Case{1200, 1800, 9000}}) {
+    SCOPED_TRACE(c.weakHz);
+    const StepSettings equalise{StepKind::kEqualise, c.weakHz, 4};
+    const auto gain = [&equalise](double hz) {
+      const auto peak = [](const std::vector<float>& samples) {
+        float largest = 0;
+        for (std::size_t k = samples.size() / 2; k < samples.size(); ++k) {
+          largest = std::max(largest, std::fabs(samples[k]));
+        }
+        return largest;
+      };
+      const std::vector<float> tone = Tone(hz, 9600);
+      return peak(Apply(equalise, tone)) / peak(tone);
+    };
+    EXPECT_NEAR(gain(c.weakHz), 4, 0.1);
+    EXPECT_GE(gain(c.weakHz) / gain(c.strongHz), 1.5);
+    EXPECT_NEAR(Frequency(Apply(equalise, Tone(c.weakHz, 9600))), c.weakHz, 3);
+    EXPECT_NEAR(gain(c.farHz), 1, 0.08);
+  }
 }
 
 // A burst of tones after exact silence departs from the silence as a click

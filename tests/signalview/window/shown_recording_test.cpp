@@ -1,13 +1,16 @@
 // The window's core without a toolkit: a recording read on the worker,
-// then moved through by the View menu's commands, frames and hints.
+// then moved through by the View menu's commands, frames and hints; and
+// Open Recent's list.
 
 #include "signalview/window/shown_recording.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
+#include "signalview/window/recent_recordings.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -152,6 +155,27 @@ TEST(RecordingReader, StoppedLeavesNothingToTake) {
   reader.Stop();
   EXPECT_FALSE(reader.reading());
   EXPECT_EQ(reader.TakeFinished(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecentRecordings, TheOpenedOneGoesToTheTopOnceAndTheOldestFallOff) {
+  std::vector<RecentRecording> recent;
+  for (int k = 0; k < 10; ++k) recent = WithOpened(recent, {"/r/" + std::to_string(k), false});
+  ASSERT_EQ(recent.size(), kRecentRecordings);
+  EXPECT_EQ(recent.front().path, "/r/9");
+  EXPECT_EQ(recent.back().path, "/r/2");
+  // Opened again, now raw: it moves up, its old entry goes.
+  recent = WithOpened(recent, {"/r/5", true});
+  ASSERT_EQ(recent.size(), kRecentRecordings);
+  EXPECT_EQ(RecentText(recent.front()), "/r/5 (raw)");
+  EXPECT_EQ(std::count_if(recent.begin(), recent.end(),
+                          [](const RecentRecording& entry) { return entry.path == "/r/5"; }),
+            1);
+  EXPECT_EQ(recent[1].path, "/r/9");
+  EXPECT_EQ(RecentText(recent[1]), "/r/9");
 }
 
 }  // namespace

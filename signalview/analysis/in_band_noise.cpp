@@ -167,9 +167,11 @@ BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* sample
 
 void EndInBandStretch(InBandNoiseState& state) {
   EnvelopeKind kind = EnvelopeKind::kUnknown;
+  const double mean =
+      state.stretchValues > 0 ? state.stretchSum / static_cast<double>(state.stretchValues) : 0;
+  state.peakOverMean.push_back(mean > 0 ? static_cast<float>(state.stretchPeak / mean) : 0.0f);
   if (state.longestWithoutTones <= kLongestGapInTones && state.stretchValues > 0) {
     const double n = static_cast<double>(state.stretchValues);
-    const double mean = state.stretchSum / n;
     const double depth = mean > 0 ? (state.stretchSquares / n - mean * mean) / (mean * mean) : 0;
     if (depth < kSteadyDepth) {
       kind = EnvelopeKind::kSteady;

@@ -45,6 +45,10 @@ struct InBandNoiseState {
   std::size_t runWithoutTones = 0;
   std::size_t longestWithoutTones = 0;
   std::vector<EnvelopeKind> envelopes;  // one per stretch
+  // Each stretch's highest envelope power over its mean (0 without tones):
+  // two steady signals seldom rise far above their mean, noise and a
+  // codec's rebuilt sound do.
+  std::vector<float> peakOverMean;
   // Every block's power in the band and outside it, as fractions of a
   // full-scale sine's, so that bursts can be told from hiss: tones put
   // nearly all their power in the band, hiss spreads its power wide.

@@ -54,13 +54,15 @@ StepSettings ChooseStep(FuzzedDataProvider& input) {
       input.PickValueInArray({StepKind::kHighPass, StepKind::kFrequencyShift, StepKind::kToneFollow,
                               StepKind::kToneSwap, StepKind::kRealRate, StepKind::kClockCorrection,
                               StepKind::kBandLimit, StepKind::kZeroLift, StepKind::kLevel,
-                              StepKind::kReverse, StepKind::kClickRemoval, StepKind::kEqualise});
+                              StepKind::kReverse, StepKind::kClickRemoval, StepKind::kEqualise,
+                              StepKind::kSpeedFollow});
   switch (kind) {
     case StepKind::kHighPass:
       return {kind, input.ConsumeFloatingPointInRange(10.0, 600.0)};
     case StepKind::kFrequencyShift:
       return {kind, input.ConsumeFloatingPointInRange(-600.0, 600.0)};
-    case StepKind::kToneFollow: {
+    case StepKind::kToneFollow:
+    case StepKind::kSpeedFollow: {
       const double low = input.ConsumeFloatingPointInRange(300.0, 3000.0);
       return {kind, low, input.ConsumeFloatingPointInRange(low, 4000.0)};
     }

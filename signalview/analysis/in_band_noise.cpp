@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 namespace {
 
@@ -49,19 +50,73 @@ Taps MakeTaps() {
   return taps;
 }
 
+const Taps& TheTaps() {
+  static const Taps taps = MakeTaps();
+  return taps;
+}
+
+using Four = float __attribute__((vector_size(16)));
+
+Four LoadFour(const float* values) {
+  Four four;
+  std::memcpy(&four, values, sizeof four);
+  return four;
+}
+
 }  // namespace
+
+BandValue BandValueByLanes(const float* oldest) {
+  const Taps& taps = TheTaps();
+  // Eight sums side by side, added up at the end.
+  float re[kLanes] = {};
+  float im[kLanes] = {};
+  for (std::size_t k = 0; k < kInBandTaps; k += kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      re[lane] += taps.re[k + lane] * oldest[k + lane];
+      im[lane] += taps.im[k + lane] * oldest[k + lane];
+    }
+  }
+  BandValue z{0, 0};
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    z.re += re[lane];
+    z.im += im[lane];
+  }
+  return z;
+}
+
+BandValue BandValueInFours(const float* oldest) {
+  const Taps& taps = TheTaps();
+  // Lanes 0 to 3 and 4 to 7 of the eight sums, each lane's products added
+  // in the same order as one by one.
+  Four reLow = {};
+  Four reHigh = {};
+  Four imLow = {};
+  Four imHigh = {};
+  for (std::size_t k = 0; k < kInBandTaps; k += kLanes) {
+    const Four xLow = LoadFour(oldest + k);
+    const Four xHigh = LoadFour(oldest + k + 4);
+    reLow += LoadFour(taps.re.data() + k) * xLow;
+    reHigh += LoadFour(taps.re.data() + k + 4) * xHigh;
+    imLow += LoadFour(taps.im.data() + k) * xLow;
+    imHigh += LoadFour(taps.im.data() + k + 4) * xHigh;
+  }
+  BandValue z{0, 0};
+  for (int lane = 0; lane < 4; ++lane) {
+    z.re += reLow[lane];
+    z.im += imLow[lane];
+  }
+  for (int lane = 0; lane < 4; ++lane) {
+    z.re += reHigh[lane];
+    z.im += imHigh[lane];
+  }
+  return z;
+}
 
 BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples,
                              std::size_t count, bool tones) {
-  static const Taps taps = MakeTaps();
   constexpr std::size_t kHistory = kInBandTaps - 1;
   float* window = state.window.data();
-  double total = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    window[kHistory + k] = static_cast<float>(samples[k]);
-    const double x = samples[k] / kFullScale;
-    total += x * x;
-  }
+  for (std::size_t k = 0; k < count; ++k) window[kHistory + k] = static_cast<float>(samples[k]);
   if (tones) {
     state.runWithoutTones = 0;
   } else {
@@ -72,25 +127,8 @@ BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* sample
   std::size_t values = 0;
   for (std::size_t end = kInBandStep; end <= count; end += kInBandStep) {
     // The newest sample is window[kHistory + end - 1].
-    const float* newest = window + kHistory + end - 1;
-    // Eight sums side by side, which the compiler keeps in vector
-    // registers, added up at the end.
-    float re[kLanes] = {};
-    float im[kLanes] = {};
-    const float* oldest = newest - (kInBandTaps - 1);
-    for (std::size_t k = 0; k < kInBandTaps; k += kLanes) {
-      for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        re[lane] += taps.re[k + lane] * oldest[k + lane];
-        im[lane] += taps.im[k + lane] * oldest[k + lane];
-      }
-    }
-    float sumRe = 0;
-    float sumIm = 0;
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-      sumRe += re[lane];
-      sumIm += im[lane];
-    }
-    const double power = static_cast<double>(sumRe) * sumRe + static_cast<double>(sumIm) * sumIm;
+    const BandValue z = BandValueInFours(window + kHistory + end - kInBandTaps);
+    const double power = static_cast<double>(z.re) * z.re + static_cast<double>(z.im) * z.im;
     sum += power;
     squares += power * power;
     ++values;
@@ -101,6 +139,11 @@ BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* sample
     ++state.stretchValues;
   }
   std::copy(window + count, window + count + kHistory, window);
+  double total = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double x = samples[k] / kFullScale;
+    total += x * x;
+  }
   // A sine of amplitude A gives |z|^2 = A^2 / 4 in the band and a mean
   // square of A^2 / 2; both as fractions of a full-scale sine's 1/2.
   const double band = values > 0 ? 4 * sum / static_cast<double>(values) : 0;

@@ -51,6 +51,17 @@ struct InBandNoiseState {
   std::vector<BandPower> blockPowers;
 };
 
+// The band's complex value at the newest of the kInBandTaps samples from
+// `oldest` on, as eight sums side by side (the taps k, k + 8, ... in sum
+// k % 8), added up in order at the end. By lanes is the plain form; in fours
+// the same sums go four lanes to an instruction and give the same bits.
+struct BandValue {
+  float re;
+  float im;
+};
+BandValue BandValueByLanes(const float* oldest);
+BandValue BandValueInFours(const float* oldest);
+
 // One block (a whole one except perhaps the last); `tones`: it holds tones.
 // Returns the block's powers, also kept in blockPowers.
 BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* samples,

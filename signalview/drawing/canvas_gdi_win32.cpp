@@ -1,6 +1,8 @@
 #include "signalview/drawing/canvas_gdi_win32.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/utf16_win32.h"
 
@@ -62,11 +64,12 @@ GdiCanvas::~GdiCanvas() {
 void GdiCanvas::SetPen(Colour colour, double width, Stroke stroke) {
   // GDI dashes only pens one pixel wide.
   const int style = stroke == Stroke::kDashed ? PS_DASH : stroke == Stroke::kDotted ? PS_DOT : PS_SOLID;
-  const HPEN pen = CreatePen(style, Pixel(width < 1 ? 1 : width), Gdi(colour));
+  const int pixels = Pixel(width < 1 ? 1 : width);
+  const HPEN pen = CreatePen(style, pixels, Gdi(colour));
   SelectObject(dc_, pen);
   made_.push_back(pen);
   pen_ = pen;
-  penColour_ = colour;
+  penState_ = {colour, pixels, stroke};
   SetTextColor(dc_, Gdi(colour));
 }
 
@@ -78,23 +81,85 @@ void GdiCanvas::DrawLine(Point from, Point to) {
 void GdiCanvas::DrawPolyline(const Point* points, std::size_t count) {
   std::vector<POINT> gdi(count);
   for (std::size_t k = 0; k < count; ++k) gdi[k] = {Pixel(points[k].x), Pixel(points[k].y)};
+  if (penState_.colour.alpha < 0xFF) {
+    for (std::size_t k = 1; k < count; ++k) BlendLine(gdi[k - 1], gdi[k]);
+    return;
+  }
   if (count >= 2) Polyline(dc_, gdi.data(), static_cast<int>(count));
   // GDI leaves out a line's last pixel; the painters' lines end on it.
-  if (count >= 1) SetPixelV(dc_, gdi.back().x, gdi.back().y, Gdi(penColour_));
+  if (count >= 1) SetPixelV(dc_, gdi.back().x, gdi.back().y, Gdi(penState_.colour));
 }
 
 void GdiCanvas::DrawRect(Rect rect) {
   const RECT r = GdiRect(rect);
   const POINT corners[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
                            {r.left, r.bottom}, {r.left, r.top}};
+  if (penState_.colour.alpha < 0xFF) {
+    for (int k = 1; k < 5; ++k) BlendLine(corners[k - 1], corners[k]);
+    return;
+  }
   Polyline(dc_, corners, 5);
 }
 
 void GdiCanvas::FillRect(Rect rect, Colour colour) {
   const RECT r = GdiRect(rect);
+  if (colour.alpha < 0xFF) {
+    BlendRect(r, colour);
+    return;
+  }
   const HBRUSH brush = CreateSolidBrush(Gdi(colour));
   ::FillRect(dc_, &r, brush);
   DeleteObject(brush);
+}
+
+// One pixel of the colour stretched over the rectangle at the colour's
+// alpha.
+void GdiCanvas::BlendRect(const RECT& rect, Colour colour) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top || colour.alpha == 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP pixel = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (pixel == nullptr) return;
+  *static_cast<std::uint32_t*>(bits) =
+      static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 |
+      colour.blue;
+  const HDC source = CreateCompatibleDC(dc_);
+  const HGDIOBJ previous = SelectObject(source, pixel);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, colour.alpha, 0};
+  GdiAlphaBlend(dc_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0,
+                0, 1, 1, blend);
+  SelectObject(source, previous);
+  DeleteDC(source);
+  DeleteObject(pixel);
+}
+
+// A line across or up and down in the pen's colour, width and dashes (GDI's
+// own: dashes of 18 pixels and dots of 3, as many apart as a dot), both
+// ends drawn. A slanted one is drawn opaque.
+void GdiCanvas::BlendLine(POINT from, POINT to) {
+  if (from.x != to.x && from.y != to.y) {
+    const POINT ends[] = {from, to};
+    Polyline(dc_, ends, 2);
+    return;
+  }
+  const bool across = from.y == to.y;
+  const LONG first = across ? std::min(from.x, to.x) : std::min(from.y, to.y);
+  const LONG last = across ? std::max(from.x, to.x) : std::max(from.y, to.y);
+  const LONG side = (penState_.width - 1) / 2;
+  const LONG on = penState_.stroke == Stroke::kDashed ? 18 : penState_.stroke == Stroke::kDotted ? 3 : last - first + 1;
+  const LONG off = penState_.stroke == Stroke::kDashed ? 6 : 3;
+  for (LONG at = first; at <= last; at += on + off) {
+    const LONG end = std::min(last + 1, at + on);
+    const RECT piece = across ? RECT{at, from.y - side, end, from.y - side + penState_.width}
+                              : RECT{from.x - side, at, from.x - side + penState_.width, end};
+    BlendRect(piece, penState_.colour);
+  }
 }
 
 void GdiCanvas::DrawImage(Rect target, const std::uint32_t* pixels, int width, int height) {
@@ -232,7 +297,7 @@ Rect GdiCanvas::MeasureTextIn(Rect box, const std::string& text, unsigned placem
           static_cast<double>(r.right - r.left), static_cast<double>(r.bottom - r.top)};
 }
 
-void GdiCanvas::Save() { saves_.push_back({SaveDC(dc_), pen_, font_, penColour_}); }
+void GdiCanvas::Save() { saves_.push_back({SaveDC(dc_), pen_, font_, penState_}); }
 
 void GdiCanvas::Restore() {
   if (saves_.empty()) return;
@@ -240,7 +305,7 @@ void GdiCanvas::Restore() {
   RestoreDC(dc_, saves_.back().state);
   pen_ = saves_.back().pen;
   font_ = saves_.back().font;
-  penColour_ = saves_.back().penColour;
+  penState_ = saves_.back().penState;
   saves_.pop_back();
 }
 

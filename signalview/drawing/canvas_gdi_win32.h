@@ -11,8 +11,9 @@ namespace drawing {
 // The canvas over a GDI device context (a window's, a bitmap's), which
 // stays the caller's: the context is as it was once the canvas has gone,
 // and the pens and fonts that it made go with it (none before, since a
-// state that Save kept may still hold them). GDI's pens are opaque: a
-// colour's alpha is not drawn.
+// state that Save kept may still hold them). GDI's pens and brushes are
+// opaque: the canvas blends a colour with alpha itself, in rectangles and
+// in lines across or up and down (the painters draw no other).
 class GdiCanvas final : public Canvas {
  public:
   explicit GdiCanvas(HDC dc);
@@ -46,6 +47,14 @@ class GdiCanvas final : public Canvas {
 
  private:
   RECT PlacedText(Rect box, const std::wstring& text, unsigned placement, UINT format);
+  void BlendRect(const RECT& rect, Colour colour);
+  void BlendLine(POINT from, POINT to);
+
+  struct Pen {
+    Colour colour;
+    int width = 1;
+    Stroke stroke = Stroke::kSolid;
+  };
 
   HDC dc_;
   int savedState_;
@@ -53,13 +62,13 @@ class GdiCanvas final : public Canvas {
     int state;
     HPEN pen;
     HFONT font;
-    Colour penColour;
+    Pen penState;
   };
   std::vector<Saved> saves_;
   std::vector<HGDIOBJ> made_;
   HPEN pen_ = nullptr;
   HFONT font_ = nullptr;
-  Colour penColour_;
+  Pen penState_;
 };
 
 }  // namespace drawing

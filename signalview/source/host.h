@@ -74,7 +74,9 @@ class SoxRun {
 
   // Runs SoX with these arguments, found beside this program or on PATH
   // (never in the current folder), with no standard input, and appends what
-  // it writes to its standard output to `output` as it arrives; reports the
+  // it writes to its standard output to `output` as it arrives (into a file
+  // SoX writes itself; a file-size limit or a full disk fail the run like a
+  // failed write of a pipe's samples); reports the
   // percentages of its progress lines. `warnings` gets SoX's warnings, each
   // without its "sox WARN ". On failure, `message` holds why.
   bool Run(const std::vector<std::string>& arguments, int output,

@@ -294,13 +294,17 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
     *message = "SoX (sox) was found neither beside SignalView nor on PATH";
     return false;
   }
+  // A file gets SoX's samples from SoX itself, with no copy through a pipe;
+  // anything else (a pipe read as SoX writes) through the pipe and this loop.
+  struct stat target;
+  const bool direct = fstat(output, &target) == 0 && S_ISREG(target.st_mode);
   int messages[2];
-  int samples[2];
+  int samples[2] = {-1, -1};
   if (stop_->ends[0] < 0 || pipe2(messages, O_CLOEXEC) != 0) {
     *message = "cannot start SoX";
     return false;
   }
-  if (pipe2(samples, O_CLOEXEC) != 0) {
+  if (!direct && pipe2(samples, O_CLOEXEC) != 0) {
     close(messages[0]);
     close(messages[1]);
     *message = "cannot start SoX";
@@ -308,9 +312,10 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
   }
   pid_t pid = 0;
   int slot = -1;
-  const bool started = StartSox(program, arguments, samples[1], messages[1], &pid, &slot);
+  const bool started =
+      StartSox(program, arguments, direct ? output : samples[1], messages[1], &pid, &slot);
   close(messages[1]);
-  close(samples[1]);
+  if (!direct) close(samples[1]);
   SoxOutput text(progress);
   bool ended = false;
   std::string keepFailure;
@@ -346,7 +351,7 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
     }
   }
   close(messages[0]);
-  close(samples[0]);
+  if (!direct) close(samples[0]);
   if (!started) {
     *message = "cannot start " + program;
     return false;
@@ -357,6 +362,13 @@ bool SoxRun::Run(const std::vector<std::string>& arguments, int output,
     return false;
   }
   *warnings = text.warnings();
+  // Where SoX wrote the file, it says why a write failed (and still ends
+  // with success), or the file-size limit ends it.
+  if (direct && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
+    keepFailure = std::string("cannot keep the converted samples: ") + std::strerror(EFBIG);
+  } else if (direct && !text.writeFailure().empty()) {
+    keepFailure = "cannot keep the converted samples: " + text.writeFailure();
+  }
   if (!keepFailure.empty()) {
     *message = keepFailure;
     return false;

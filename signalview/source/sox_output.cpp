@@ -32,6 +32,11 @@ void SoxOutput::EndLine() {
     message_ += text;
     static const std::string kWarning = "sox WARN ";
     if (text.rfind(kWarning, 0) == 0) warnings_.push_back(text.substr(kWarning.size()));
+    static const std::string kWriteFailure = "error writing output file: ";
+    const std::size_t failure = text.find(kWriteFailure);
+    if (text.rfind("sox FAIL ", 0) == 0 && failure != std::string::npos) {
+      writeFailure_ = text.substr(failure + kWriteFailure.size());
+    }
   }
   line_.clear();
 }

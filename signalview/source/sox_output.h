@@ -23,6 +23,10 @@ class SoxOutput {
   // Each without its "sox WARN ".
   const std::vector<std::string>& warnings() const { return warnings_; }
 
+  // Why SoX could not write its output ("No space left on device"), empty
+  // when it could: SoX still ends with success then.
+  const std::string& writeFailure() const { return writeFailure_; }
+
  private:
   void EndLine();
 
@@ -30,4 +34,5 @@ class SoxOutput {
   std::string line_;
   std::string message_;
   std::vector<std::string> warnings_;
+  std::string writeFailure_;
 };

@@ -434,7 +434,7 @@ const char kSlowSox[] =
     "fi\n"
     "echo $$ > \"$here/pid.part\" && mv \"$here/pid.part\" \"$here/pid\"\n"
     "[ $phase = describing ] && exec sleep 60\n"
-    "while head -c 4096 /dev/zero; do sleep 0.02; done\n";
+    "while head -c 4096 /dev/zero && printf 'In:0.00%%\\r' >&2; do sleep 0.02; done\n";
 
 // Neither running nor waiting to be waited for.
 bool Gone(pid_t pid) {
@@ -456,7 +456,8 @@ bool Within(double seconds, Condition condition) {
 // recording, on the command line and in the window, ends its SoX too, gives
 // the exit status 128 + the signal's number and leaves nothing in the
 // temporary folder; after SIGKILL during a conversion SoX ends at its next
-// write, and the kernel frees the samples.
+// write of its progress (it writes the samples into the file itself), and
+// the kernel frees the samples.
 TEST(SignalViewProgram, EveryEndWhileSoxRunsLeavesNothing) {
   TempFolder work;
   TempFolder temporary;

@@ -17,4 +17,7 @@ struct ClickCountState {
   std::int64_t lastClick = -1;
 };
 
+// The samples one by one through the detector's Judge, and the fast form,
+// which lets the detector judge runs of usual samples at once.
+void CountClicksOneByOne(ClickCountState& state, const std::int32_t* samples, std::size_t count);
 void CountClicks(ClickCountState& state, const std::int32_t* samples, std::size_t count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -41,11 +42,40 @@ class ClickDetector {
     return std::nullopt;
   }
 
+  // Judges values[1], values[2], ... in turn, each between the values on
+  // either side of it, as Judge does, for as long as each is usual with no
+  // run going on; gives how many it judged (of at most `count`), so that
+  // the next one, if any, needs Judge. The usual departure and the peak stay
+  // in registers meanwhile, where Judge keeps them in the detector.
+  std::size_t JudgeUsual(const float* values, std::size_t count) {
+    if (open_ || waiting_ || seen_ < kWarmUp) return 0;
+    float usual = usual_;
+    float peak = peak_;
+    std::size_t judged = 0;
+    for (; judged < count; ++judged) {
+      const float x = values[judged + 1];
+      const float departure = std::fabs(x - 0.5f * (values[judged] + values[judged + 2]));
+      if (departure > kThreshold * usual && departure >= kShareOfPeak * peak) break;
+      usual += (departure - usual) * kFollow;
+      peak = std::max(std::fabs(x), peak * (1 - kFollow));
+    }
+    if (judged == 0) return 0;
+    usual_ = usual;
+    peak_ = peak;
+    seen_ += static_cast<std::int64_t>(judged);
+    next_ += static_cast<std::int64_t>(judged);
+    departed_ = false;
+    return judged;
+  }
+
   // Whether the sample judged last departed (it and its guard are part of a
   // run not yet settled).
   bool departed() const { return departed_; }
   // The first sample of a run not yet settled, -1 when there is none.
   std::int64_t unsettledFrom() const;
+  // What it follows of the signal: the usual departure and the peak.
+  float usualDeparture() const { return usual_; }
+  float peak() const { return peak_; }
 
   // The tones below 2.2 kHz depart from their neighbours' mean by at most a
   // twentieth of their peak at 48 kHz and noise by about its deviation; a

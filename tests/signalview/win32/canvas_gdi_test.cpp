@@ -226,4 +226,30 @@ TEST(GdiCanvas, PointSizesAndDashes) {
   EXPECT_LT(dashed, kSize);
 }
 
+// Colours with alpha blend with what is under them: rectangles, and lines
+// across or up and down in their width and dashes, both ends drawn.
+TEST(GdiCanvas, ColoursWithAlphaBlend) {
+  Bitmap bitmap;
+  {
+    GdiCanvas canvas(bitmap.dc());
+    canvas.FillRect({0, 0, 10, 10}, {0, 0, 0, 0x80});
+    canvas.SetPen({0, 0, 255, 0x80}, 3);
+    canvas.DrawLine({20, 5}, {40, 5});
+    canvas.SetPen({0, 0, 0, 0x80}, 1, drawing::Stroke::kDashed);
+    canvas.DrawLine({50, 0}, {50, kSize - 1});
+  }
+  const std::uint32_t grey = bitmap.At(5, 5);
+  EXPECT_NEAR(static_cast<int>(grey & 0xFF), 0x7F, 2);
+  EXPECT_EQ(bitmap.Count(grey, 0, 0, 10, 10), 100);
+  EXPECT_EQ(bitmap.At(10, 5), kWhitePixel);
+  const std::uint32_t paleBlue = bitmap.At(30, 5);
+  EXPECT_EQ(paleBlue & 0xFF, 0xFFu);
+  EXPECT_NEAR(static_cast<int>(paleBlue >> 16), 0x7F, 2);
+  EXPECT_EQ(bitmap.Count(paleBlue, 20, 4, 41, 7), 21 * 3);
+  EXPECT_EQ(bitmap.Count(paleBlue), 21 * 3);
+  const int dashed = bitmap.Count(grey, 50, 0, 51, kSize);
+  EXPECT_GT(dashed, kSize / 2);
+  EXPECT_LT(dashed, kSize);
+}
+
 }  // namespace

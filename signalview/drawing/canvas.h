@@ -55,16 +55,11 @@ struct PixelRect {
 
   int right() const { return left + width - 1; }
   int bottom() const { return top + height - 1; }
-  int centreX() const { return (left + right()) / 2; }
   int centreY() const { return (top + bottom()) / 2; }
   bool empty() const { return width <= 0 || height <= 0; }
   // Each edge moved by its own amount, right and down positive.
   PixelRect adjusted(int toLeft, int toTop, int toRight, int toBottom) const {
     return {left + toLeft, top + toTop, width - toLeft + toRight, height - toTop + toBottom};
-  }
-  bool operator==(const PixelRect& other) const {
-    return left == other.left && top == other.top && width == other.width &&
-           height == other.height;
   }
   operator Rect() const {
     return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),

@@ -138,9 +138,9 @@ void QtCanvas::DrawTextIn(Rect box, const std::string& text, unsigned placement)
 }
 
 Rect QtCanvas::MeasureTextIn(Rect box, const std::string& text, unsigned placement) {
-  return RectOf(QFontMetrics(painter_.font())
-                    .boundingRect(QtRectF(box).toAlignedRect(), QtPlacement(placement),
-                                  QString::fromStdString(text)));
+  return PixelRectOf(QFontMetrics(painter_.font())
+                         .boundingRect(QtRectF(box).toAlignedRect(), QtPlacement(placement),
+                                       QString::fromStdString(text)));
 }
 
 void QtCanvas::Save() { painter_.save(); }

@@ -41,11 +41,6 @@ class QtCanvas final : public Canvas {
   QPainter& painter_;
 };
 
-inline Rect RectOf(const QRect& rect) {
-  return {static_cast<double>(rect.left()), static_cast<double>(rect.top()),
-          static_cast<double>(rect.width()), static_cast<double>(rect.height())};
-}
-
 inline PixelRect PixelRectOf(const QRect& rect) {
   return {rect.left(), rect.top(), rect.width(), rect.height()};
 }

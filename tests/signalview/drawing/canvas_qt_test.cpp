@@ -51,4 +51,29 @@ TEST(QtCanvas, ImagePixelsAreOpaqueAndScaledIntoTheirPlace) {
   EXPECT_EQ(At(image, 6, 7), 0xFFFFFFu);
 }
 
+// A picture keeps what was drawn on it, and shows it again wherever it is
+// put, whatever the canvas drew since.
+TEST(QtCanvas, PictureShowsItsDrawingWhereItIsPut) {
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    drawing::QtCanvas canvas(painter);
+    const auto picture = canvas.MakePicture(4, 3, [](drawing::Canvas& on) {
+      on.FillRect({0, 0, 4, 3}, kWhite);
+      on.FillRect({0, 0, 2, 3}, kRed);
+    });
+    EXPECT_EQ(picture->Width(), 4);
+    EXPECT_EQ(picture->Height(), 3);
+    canvas.FillRect({0, 0, 20, 20}, kWhite);
+    canvas.DrawPicture({10, 5}, *picture);
+  }
+  EXPECT_EQ(At(image, 10, 5), 0xFF0000u);
+  EXPECT_EQ(At(image, 11, 7), 0xFF0000u);
+  EXPECT_EQ(At(image, 12, 5), 0xFFFFFFu);
+  EXPECT_EQ(At(image, 9, 5), 0xFFFFFFu);
+  EXPECT_EQ(At(image, 10, 8), 0xFFFFFFu);
+  EXPECT_EQ(At(image, 0, 0), 0xFFFFFFu);
+}
+
 }  // namespace

@@ -88,6 +88,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     const std::size_t wanted = static_cast<std::size_t>(std::min(chunkSamples, total - at));
     const std::size_t got = file.Read(at, wanted, chunk.data());
     if (got == 0) break;
+    if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
     if (analysis.checkpoints.size() % kToneReadingCheckpoints == 0 && at > 0) {
       AddToneReading(analysis, readingSteady, readingClose, readingStart, at);
     }
@@ -155,6 +156,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
     analysis.sampleCount = at + static_cast<std::int64_t>(got);
   }
   CountNewSpans(analysis.spacing, held.inBurst, false, held.steady, held.close);
+  if (!analysis.checkpoints.empty()) EndInBandStretch(analysis.inBand);
   if (analysis.sampleCount > readingStart) {
     AddToneReading(analysis, readingSteady, readingClose, readingStart, analysis.sampleCount);
   }

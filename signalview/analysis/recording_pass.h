@@ -71,7 +71,7 @@ struct RecordingAnalysis {
   SpeedReadingsState speed;
   std::int64_t bits = 0;
   std::vector<std::uint8_t> toneBlocks;  // one per block: kBlockTones, kBlockCarrier
-  InBandNoiseState inBand;
+  InBandNoiseState inBand;               // its stretches are the checkpoints'
   DecisionMarginState decisions;
   ToneChangesState toneChanges;
   RawLayoutState rawLayouts;

@@ -24,10 +24,11 @@ Family F(std::string name, std::string cause, FamilyStrength first, FamilyStreng
   return family;
 }
 
-FamilyStrength S(Words tonegen, Words sox = {}) {
+FamilyStrength S(Words tonegen, Words sox = {}, Words then = {}) {
   FamilyStrength strength;
   strength.tonegen = std::move(tonegen);
   strength.sox = std::move(sox);
+  strength.then = std::move(then);
   return strength;
 }
 
@@ -38,6 +39,11 @@ Family With(Family family, Words tonegen) {
 
 Family Also(Family family, Words codes) {
   family.also = std::move(codes);
+  return family;
+}
+
+Family Open(Family family, std::string reason) {
+  family.open = std::move(reason);
   return family;
 }
 
@@ -58,6 +64,8 @@ const std::vector<Family>& RecordingFamilies() {
                        S({"--hum", "60", "--hum-level", "0.8"})),
                      {"clipping"}));
     f.push_back(F("white noise", "low_snr", S({"--snr", "8"}), S({"--snr", "6"})));
+    f.push_back(
+        With(F("pink noise", "low_snr", S({"--snr", "8"}), S({"--snr", "6"})), {"--noise", "pink"}));
     f.push_back(With(
         F("noise through a receiver's filter", "low_snr", S({"--snr", "7"}), S({"--snr", "5"})),
         {"--noise", "band"}));
@@ -104,6 +112,15 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--hum", "15000", "--hum-level", "0.3", "--snr", "30"})));
     f.push_back(F("sub-audible tone", "interference", S({"--hum", "88.5", "--hum-level", "0.45"}),
                   S({"--hum", "123", "--hum-level", "0.45"})));
+    // Rumble: brown noise below 200 or 250 Hz made to the recording's
+    // length, then mixed in.
+    f.push_back(Also(
+        F("rumble", "interference",
+          S({"--snr", "40"}, {"IN", "OUT.wav", "synth", "brownnoise", "sinc", "-200", "vol", "0.5"},
+            {"-m", "IN2", "IN", "OUT.wav"}),
+          S({"--snr", "35"}, {"IN", "OUT.wav", "synth", "brownnoise", "sinc", "-250", "vol", "0.8"},
+            {"-m", "IN2", "IN", "OUT.wav"})),
+        {"dc_offset"}));
     f.push_back(F("clicks", "impulse_noise", S({"--clicks", "20", "--click-level", "0.9"}),
                   S({"--clicks", "40", "--click-level", "0.7", "--snr", "25"})));
     // A receiver's audio filter (two low-passes at 1000 Hz) leaves the upper
@@ -122,6 +139,17 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--fading", "1.5:25", "--snr", "25"})));
     f.push_back(F("lossy codec", "lossy_codec", S({}, {"IN", "-r", "8000", "OUT.gsm"}),
                   S({"--snr", "30"}, {"IN", "-r", "8000", "OUT.amr-nb"})));
+    // Through a codec and saved again as plain 16-bit WAV: only the sound
+    // tells.
+    const Words toWav = {"IN", "-e", "signed-integer", "-b", "16", "OUT.wav"};
+    f.push_back(F("lossy codec decoded to WAV", "lossy_codec",
+                  S({}, {"IN", "-r", "8000", "OUT.gsm"}, toWav),
+                  S({"--snr", "30"}, {"IN", "-r", "8000", "-C", "0", "OUT.amr-nb"}, toWav)));
+    f.push_back(Open(F("Vorbis decoded to WAV", "lossy_codec",
+                       S({}, {"IN", "-r", "8000", "-C", "-1", "OUT.ogg"}, toWav),
+                       S({"--snr", "30"}, {"IN", "-r", "8000", "-C", "-1", "OUT.ogg"}, toWav)),
+                     "Vorbis's envelope peaks no higher than two signals' do, 2.1 to 2.4 times "
+                     "its mean, so its sound does not tell it"));
     // A squelch that opens after the preamble and part of the first sync
     // word (the silence it leaves, then data), and a recorder started by
     // VOX as late, whose file begins with data.
@@ -153,6 +181,8 @@ const std::vector<Family>& RecordingFamilies() {
                   S({"--lead", "5", "--snr", "25"})));
     f.push_back(F("u-law at 8 kHz", "", S({}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"}),
                   S({"--snr", "35"}, {"IN", "-e", "u-law", "-r", "8000", "OUT.wav"})));
+    f.push_back(F("A-law at 8 kHz", "", S({}, {"IN", "-e", "a-law", "-r", "8000", "OUT.wav"}),
+                  S({"--snr", "35"}, {"IN", "-e", "a-law", "-r", "8000", "OUT.wav"})));
     f.push_back(F("polarity inverted, slow tremolo", "", S({}, {"IN", "OUT.wav", "vol", "-1"}),
                   S({}, {"IN", "OUT.wav", "tremolo", "3", "40"})));
     return f;
@@ -207,6 +237,12 @@ MadeRecording MakeFamilyRecording(const Family& family, std::size_t strength, in
   if (!s.sox.empty()) {
     const Words arguments =
         SoxCommand(sox, s.sox, tones, second, folder + "/" + name + "-changed", &made.path);
+    if (!run(arguments)) return {};
+  }
+  if (!s.then.empty()) {
+    const std::string first = made.path;
+    const Words arguments =
+        SoxCommand(sox, s.then, first, tones, folder + "/" + name + "-then", &made.path);
     if (!run(arguments)) return {};
   }
   if (family.keepBytes > 0) {

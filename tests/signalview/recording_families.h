@@ -14,6 +14,10 @@
 struct FamilyStrength {
   std::vector<std::string> tonegen;  // besides the family's own
   std::vector<std::string> sox;      // empty: tonegen's file is the recording
+  // A second SoX run over the first's result, which IN then names; IN2 is
+  // tonegen's file (a codec's file decoded again, noise made to the
+  // recording's length and mixed in).
+  std::vector<std::string> then;
 };
 
 struct Family {

@@ -67,6 +67,7 @@ std::vector<RepairCandidate> OwnSampleCorrections(const Cause& cause, const Scen
   std::vector<RepairCandidate> candidates;
   if (!cause.correct) return candidates;
   CorrectionBasis basis{scene.d, 0.5, kRepairRate, std::nullopt, {}};
+  basis.trial = true;
   cause.correct(basis, candidates);
   candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                   [](const RepairCandidate& c) {

@@ -15,6 +15,11 @@ constexpr double kHumLowestHz = 40.0;
 constexpr double kHumHighestHz = 70.0;
 constexpr std::ptrdiff_t kLineBins = 3;  // a line under the Hann window spreads over +-3 bins
 constexpr double kSurroundingsHz = 100.0;
+// Beside the band, clear of the tones' strongest sidelobes.
+constexpr double kBesideBelowFromHz = 400.0;
+constexpr double kBesideBelowToHz = 750.0;
+constexpr double kBesideAboveFromHz = 2400.0;
+constexpr double kBesideAboveToHz = 3300.0;
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -66,6 +71,34 @@ std::optional<InterferenceLine> FindInterferenceLine(const LongSpectrumState& sp
   return strongest;
 }
 
+std::optional<double> FindRumbleDb(const LongSpectrumState& spectrum) {
+  if (spectrum.spectra == 0 || spectrum.power.empty()) return std::nullopt;
+  const double binHz = kSampleRateHz / static_cast<double>(kLongSpectrumSize);
+  double tones = 0;
+  std::vector<double> low;
+  std::vector<double> beside;
+  for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    const double power = spectrum.power[k];
+    if (f >= kKeptBandLowHz && f <= kKeptBandHighHz) tones += power;
+    if (f >= kLowestHz && f < kRumbleTopHz) low.push_back(power);
+    if ((f >= kBesideBelowFromHz && f <= kBesideBelowToHz) ||
+        (f >= kBesideAboveFromHz && f <= kBesideAboveToHz)) {
+      beside.push_back(power);
+    }
+  }
+  if (!(tones > 0) || low.empty() || beside.empty()) return std::nullopt;
+  // Medians, which leave out lines: hum, a sub-audible tone.
+  const double density = Median(low);
+  if (!(density > 0)) return std::nullopt;
+  if (density < std::pow(10.0, kRumbleOverBesideDb / 10) * Median(beside)) return std::nullopt;
+  double rumble = 0;
+  for (const double power : low) rumble += power;
+  const double db = 10 * std::log10(rumble / tones);
+  if (db < kRumbleWorthNotingDb) return std::nullopt;
+  return db;
+}
+
 namespace {
 
 // A line that is a harmonic of the mains hum named already belongs to it.
@@ -77,27 +110,42 @@ bool HumHarmonic(const Scene& scene, double hz) {
 
 std::optional<Hint> Find(const Scene& scene, const Named&) {
   if (!scene.lost) return std::nullopt;
-  const std::optional<InterferenceLine> line = FindInterferenceLine(scene.analysis.longSpectrum);
-  if (!line || HumHarmonic(scene, line->hz)) return std::nullopt;
-  const bool below = line->hz < kKeptBandLowHz;
+  const LongSpectrumState& spectrum = scene.analysis.longSpectrum;
+  const std::optional<InterferenceLine> line = FindInterferenceLine(spectrum);
+  if (line && !HumHarmonic(scene, line->hz)) {
+    const bool below = line->hz < kKeptBandLowHz;
+    return Hint{"",
+                Format("A tone at %.0f Hz, ", line->hz) + Format("%.0f dB ", std::fabs(line->db)) +
+                    (line->db >= 0 ? "above" : "below") +
+                    " the tones, lies outside their band (900-2200 Hz) and moves their zero "
+                    "crossings" +
+                    scene.tones.text + "; filter it out (sox FILE out.wav " +
+                    (below ? "highpass 600" : "sinc 900-2200") +
+                    ") or take the receiver's audio before its " +
+                    (below ? "sub-audible tone is added." : "pilot or carrier is added."),
+                scene.tones.startS, scene.tones.endS, Format("tone at %.0f Hz", line->hz)};
+  }
+  const std::optional<double> rumble = FindRumbleDb(spectrum);
+  if (!rumble) return std::nullopt;
   return Hint{"",
-              Format("A tone at %.0f Hz, ", line->hz) + Format("%.0f dB ", std::fabs(line->db)) +
-                  (line->db >= 0 ? "above" : "below") +
-                  " the tones, lies outside their band (900-2200 Hz) and moves their zero "
+              Format("Rumble below %.0f Hz, ", kRumbleTopHz) +
+                  Format("%.0f dB ", std::fabs(*rumble)) + (*rumble >= 0 ? "above" : "below") +
+                  " the tones (wind, handling, a receiver's hum and thump), moves their zero "
                   "crossings" +
-                  scene.tones.text + "; filter it out (sox FILE out.wav " +
-                  (below ? "highpass 600" : "sinc 900-2200") +
-                  ") or take the receiver's audio before its " +
-                  (below ? "sub-audible tone is added." : "pilot or carrier is added."),
-              scene.tones.startS, scene.tones.endS, Format("tone at %.0f Hz", line->hz)};
+                  scene.tones.text +
+                  "; filter it out (sox FILE out.wav highpass 600), or shield the microphone "
+                  "or take the receiver's line output.",
+              scene.tones.startS, scene.tones.endS, "rumble"};
 }
 
-// The band limit and the high-pass come with noise and hum too, under
-// their names, where this is not named.
+// The high-pass and the band limit come with hum and noise too, under
+// their names, where this is not named; tried, they show whether the
+// interference costs the frames. The high-pass first: where both recover
+// as much, what lies below the tones was the cause.
 void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
-  if (!basis.Named("interference")) return;
-  candidates.push_back({"interference", 0, {{StepKind::kBandLimit}}});
+  if (!basis.trial && !basis.Named("interference")) return;
   candidates.push_back({"interference below the tones", 0, {basis.HighPass()}});
+  candidates.push_back({"interference", 0, {{StepKind::kBandLimit}}});
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ struct InterferenceLine {
 // within reach of the tones' power; none where there is no such line.
 std::optional<InterferenceLine> FindInterferenceLine(const LongSpectrumState& spectrum);
 
+// Rumble: broadband power below the tones (wind, handling, a receiver's
+// thump), its power against the tones'; none where there is too little of
+// it, or where it is only the low end of noise that reaches into the band.
+std::optional<double> FindRumbleDb(const LongSpectrumState& spectrum);
+
 // The band the tones keep; what lies outside it can go.
 constexpr double kKeptBandLowHz = 900.0;
 constexpr double kKeptBandHighHz = 2200.0;
@@ -26,3 +31,11 @@ constexpr double kInterferenceWorthNotingDb = -12.0;
 // It stands out of the spectrum round it (within 100 Hz) by this much,
 // which smooth noise of any colour does not.
 constexpr double kLineOverSurroundings = 20.0;  // 13 dB
+// Rumble lies below this, and counts from this far below the tones (at
+// -14 dB, rumble from brown noise below 200 Hz costs half the frames).
+// Its density, a median that leaves out lines, stands this far above the
+// noise beside the band: pink noise's low end stands 11 dB above it,
+// brown noise's 15 dB, such rumble 18 dB and more.
+constexpr double kRumbleTopHz = 300.0;
+constexpr double kRumbleWorthNotingDb = -15.0;
+constexpr double kRumbleOverBesideDb = 15.0;

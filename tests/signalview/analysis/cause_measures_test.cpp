@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "signalview/analysis/diagnosis/bit_rate.h"
+#include "signalview/analysis/diagnosis/codec_signature.h"
 #include "signalview/analysis/diagnosis/interference.h"
 #include "signalview/analysis/diagnosis/speed_readings.h"
 #include "signalview/analysis/diagnosis/tone_levels.h"
 #include "signalview/analysis/recording_pass.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
 
@@ -121,6 +125,129 @@ TEST(CauseMeasures, InterferenceIsALineOutsideTheTonesBand) {
       ASSERT_TRUE(line);
       EXPECT_NEAR(line->hz, c.foundHz, 6);
     }
+  }
+}
+
+// Rumble, broadband below 300 Hz, is found at its level against the
+// tones; neither lines (hum, a sub-audible tone) nor noise of any colour,
+// whose low end goes on into the band, count as rumble.
+TEST(CauseMeasures, RumbleIsBroadbandPowerBelowTheTones) {
+  struct Case {
+    const char* kind;
+    double rumbleLevel;  // peak of the rumble, fraction of full scale
+    double lineHz;
+    NoiseColour colour;
+    double snrDb;
+    bool found;
+  };
+  const Case cases[] = {
+      {"clean", 0, 0, NoiseColour::kWhite, 1e9, false},
+      {"white noise", 0, 0, NoiseColour::kWhite, 6, false},
+      {"pink noise", 0, 0, NoiseColour::kPink, 6, false},
+      {"noise through a receiver's filter", 0, 0, NoiseColour::kBand, 6, false},
+      {"mains hum", 0, 50, NoiseColour::kWhite, 30, false},
+      {"sub-audible tone", 0, 88.5, NoiseColour::kWhite, 1e9, false},
+      {"faint rumble", 0.05, 0, NoiseColour::kWhite, 1e9, false},
+      {"rumble", 0.4, 0, NoiseColour::kWhite, 1e9, true},
+      {"rumble in pink noise", 0.6, 0, NoiseColour::kPink, 20, true},
+  };
+  // Many weak sines from 20 to 250 Hz at random phases, stronger low down,
+  // their sum at a peak of 1.
+  const std::size_t length = GenerateToneSignal(kFrame, Frames()).size();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::vector<double> rumble(length);
+  for (int k = 0; k < 300; ++k) {
+    const double hz = 20 + 230 * uniform(random);
+    const double phase = 2 * M_PI * uniform(random);
+    for (std::size_t n = 0; n < length; ++n) {
+      rumble[n] += 20 / hz * std::sin(2 * M_PI * hz * static_cast<double>(n) / 48000 + phase);
+    }
+  }
+  const double peak = *std::max_element(rumble.begin(), rumble.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ToneSignalOptions options = Frames();
+    options.humFrequency = c.lineHz;
+    options.humLevel = 0.45;
+    options.noiseColour = c.colour;
+    options.snrDb = c.snrDb;
+    std::vector<double> signal = GenerateToneSignal(kFrame, options);
+    ASSERT_EQ(signal.size(), length);
+    for (std::size_t n = 0; n < length; ++n) signal[n] += c.rumbleLevel * rumble[n] / peak;
+    const std::optional<double> db = FindRumbleDb(Pass(signal).longSpectrum);
+    EXPECT_EQ(db.has_value(), c.found) << (db ? *db : 0);
+  }
+}
+
+// Through GSM or AMR-NB and back to plain samples the tones' envelope is
+// rough, the spectrum beside their band clean, and its peaks higher than
+// two signals reach: a codec. Noise of every colour, a second
+// transmitter, an echo and fading are none.
+TEST(CauseMeasures, CodecSignatureTellsACodecFromNoiseAndOtherSignals) {
+  struct Case {
+    const char* kind;
+    std::vector<std::string> codec;  // SoX's options and file type at 8000 a second
+    double snrDb;
+    NoiseColour colour;
+    double overlapDelay;
+    double echoDelay;
+    double echoGain;
+    double fadeDb;
+    bool coded;
+  };
+  const Case cases[] = {
+      {"GSM", {"-t", "gsm"}, 1e9, NoiseColour::kWhite, -1, 0, 0, 0, true},
+      {"GSM after noise", {"-t", "gsm"}, 25, NoiseColour::kWhite, -1, 0, 0, 0, true},
+      {"AMR-NB at 4.75 kbit/s", {"-C", "0", "-t", "amr-nb"}, 30, NoiseColour::kWhite, -1, 0, 0,
+       0, true},
+      {"white noise", {}, 8, NoiseColour::kWhite, -1, 0, 0, 0, false},
+      {"pink noise", {}, 6, NoiseColour::kPink, -1, 0, 0, 0, false},
+      {"noise through a receiver's filter", {}, 6, NoiseColour::kBand, -1, 0, 0, 0, false},
+      {"second transmitter", {}, 1e9, NoiseColour::kWhite, 0.3, 0, 0, 0, false},
+      {"echo as strong as the tones", {}, 1e9, NoiseColour::kWhite, -1, 0.003, 1.0, 0, false},
+      {"late echo", {}, 1e9, NoiseColour::kWhite, -1, 0.01, 0.9, 0, false},
+      {"fading", {}, 20, NoiseColour::kWhite, -1, 0, 0, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ToneSignalOptions options = Frames();
+    options.snrDb = c.snrDb;
+    options.noiseColour = c.colour;
+    options.overlapDelay = c.overlapDelay;
+    options.echoDelay = c.echoDelay;
+    options.echoGain = c.echoGain;
+    options.fadeHz = c.fadeDb > 0 ? 1.2 : 0;
+    options.fadeDb = c.fadeDb;
+    TempFolder folder;
+    const std::string in = folder.File("in.raw");
+    WriteFile(in, EncodeRawS32(GenerateToneSignal(kFrame, options)));
+    std::string recording = in;
+    if (!c.codec.empty()) {
+      const std::vector<std::string> raw = {"-t", "raw", "-e", "signed-integer", "-b", "32",
+                                            "-c", "1"};
+      std::vector<std::string> encode = {SOX_PATH, "-R", "-r", "48000"};
+      encode.insert(encode.end(), raw.begin(), raw.end());
+      encode.push_back(in);
+      encode.insert(encode.end(), {"-r", "8000"});
+      encode.insert(encode.end(), c.codec.begin(), c.codec.end());
+      encode.push_back(folder.File("coded"));
+      std::vector<std::string> decode = {SOX_PATH, "-R"};
+      decode.insert(decode.end(), c.codec.end() - 2, c.codec.end());
+      decode.push_back(folder.File("coded"));
+      decode.insert(decode.end(), raw.begin(), raw.end());
+      decode.insert(decode.end(), {"-r", "48000", folder.File("decoded.raw")});
+      ASSERT_EQ(RunProgram(encode).exitCode, 0);
+      ASSERT_EQ(RunProgram(decode).exitCode, 0);
+      recording = folder.File("decoded.raw");
+    }
+    SampleFile file;
+    ASSERT_TRUE(file.Open(recording));
+    const std::optional<CodecSignature> signature = MeasureCodecSignature(AnalyseRecording(file));
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(SoundsCoded(*signature), c.coded)
+        << signature->envelopeSnrDb << " dB in the envelope, " << signature->besideSnrDb
+        << " dB beside, peaks at " << signature->peakOverMean;
   }
 }
 

@@ -1,21 +1,63 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "common/standard_streams.h"
 #include "common/utf16_win32.h"
+#include "signalview/analysis/detail_cache.h"
+#include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
+#include "signalview/report/report_picture_win32.h"
 #include "signalview/window/signal_view_window_win32.h"
 
 namespace {
 
-// The window; --report and the live window are not in this SignalView.
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int WriteReport(const SignalViewOptions& options) {
+  signalview::AnalysedRecording analysed;
+  if (const int status = signalview::Analyse(options, &analysed)) return status;
+  DetailCache cache(analysed.source.samples(), analysed.analysis);
+  const Waterfall waterfall = WaterfallOf(analysed.source.samples());
+  ViewedRecording recording;
+  recording.analysis = &analysed.analysis;
+  recording.diagnostics = &analysed.diagnostics;
+  recording.waterfall = &waterfall;
+  recording.samples = &analysed.source.samples();
+  recording.cache = &cache;
+  std::string message;
+  switch (WriteReportPicture(recording, FileNameOf(options.recording), options.reportPath,
+                             options.recording, &message)) {
+    case PictureWritten::kYes: return 0;
+    case PictureWritten::kNoRoomToDraw:
+      std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+      return signalview::kCannotRead;
+    case PictureWritten::kNo: break;
+  }
+  std::fprintf(stderr, "SignalView: %s\n", message.c_str());
+  return signalview::kCannotWrite;
+}
+
+// The window and --report; the live window is not in this SignalView.
 int RunWindowPart(const SignalViewOptions& options, int, char**) {
+  if (options.mode == SignalViewOptions::Mode::kReport) {
+    // Under a memory limit the work ends with a message, not with an abort.
+    try {
+      return WriteReport(options);
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "SignalView: not enough memory for %s\n", options.recording.c_str());
+      return signalview::kCannotRead;
+    }
+  }
   if (options.mode != SignalViewOptions::Mode::kWindow) {
-    std::fputs("SignalView: this SignalView has no --report and no live window; "
-               "its window, --summary, --json, --repair and --listen --json it has\n",
+    std::fputs("SignalView: this SignalView has no live window; its window, --report, "
+               "--summary, --json, --repair and --listen --json it has\n",
                stderr);
     return signalview::kCannotRead;
   }

@@ -149,6 +149,8 @@ std::optional<double> BitRate(const DecisionMarginState& decisions, bool noisy) 
   for (double period = kShortestPeriod; period <= kLongestPeriod; period += 0.005) {
     double score = 0;
     for (std::size_t s = kShortestSpacing; s <= kLongestChange; ++s) {
+      // A spacing that never came adds nothing (nor its cosine's time).
+      if (decisions.changeSpacings[s] == 0) continue;
       score += static_cast<double>(decisions.changeSpacings[s]) *
                std::cos(2 * M_PI * static_cast<double>(s) / period);
     }

@@ -17,4 +17,7 @@ struct NoiseMeterState {
   std::uint64_t signalBlocks = 0;
 };
 
+// One block. One by one is the plain form; the other gives the same, the
+// filter over the block at once.
+void MeasureNoiseOneByOne(NoiseMeterState& state, const std::int32_t* samples, std::size_t count);
 void MeasureNoise(NoiseMeterState& state, const std::int32_t* samples, std::size_t count);

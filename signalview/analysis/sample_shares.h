@@ -33,6 +33,10 @@ struct SampleSharesState {
 };
 
 // `firstSample`: the index of samples[0]; `tones`: the block holds tones.
+// One by one is the plain form; the other, which gives the same, takes a
+// block without exact zeros or samples at full scale at once.
+void CountSampleSharesOneByOne(SampleSharesState& state, const std::int32_t* samples,
+                               std::size_t count, std::int64_t firstSample, bool tones);
 void CountSampleShares(SampleSharesState& state, const std::int32_t* samples, std::size_t count,
                        std::int64_t firstSample, bool tones);
 

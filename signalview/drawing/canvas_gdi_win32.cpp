@@ -50,7 +50,10 @@ class GdiPicture final : public Picture {
 
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {
+GdiCanvas::GdiCanvas(HDC dc, int dotsPerInch)
+    : dc_(dc),
+      dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : GetDeviceCaps(dc, LOGPIXELSY)),
+      savedState_(SaveDC(dc)) {
   SetBkMode(dc_, TRANSPARENT);
   SetTextAlign(dc_, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
   SetPen({}, 1, Stroke::kSolid);
@@ -221,13 +224,13 @@ void GdiCanvas::SetFont(const std::string& family, double pixelHeight, bool bold
 }
 
 void GdiCanvas::SetFontPoints(double points, bool bold) {
-  SetFontPixels(points * GetDeviceCaps(dc_, LOGPIXELSY) / 72.0, bold);
+  SetFontPixels(points * dotsPerInch_ / 72.0, bold);
 }
 
 double GdiCanvas::FontPoints() {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc_, &metrics);
-  return (metrics.tmHeight - metrics.tmInternalLeading) * 72.0 / GetDeviceCaps(dc_, LOGPIXELSY);
+  return (metrics.tmHeight - metrics.tmInternalLeading) * 72.0 / dotsPerInch_;
 }
 
 FontMetrics GdiCanvas::Metrics() {

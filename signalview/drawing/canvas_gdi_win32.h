@@ -16,7 +16,10 @@ namespace drawing {
 // in lines across or up and down (the painters draw no other).
 class GdiCanvas final : public Canvas {
  public:
-  explicit GdiCanvas(HDC dc);
+  // Points are taken at `dotsPerInch`, the device's when 0: a window's
+  // monitor may have another than the system's, and a picture of fixed
+  // pixels has its own.
+  explicit GdiCanvas(HDC dc, int dotsPerInch = 0);
   ~GdiCanvas() override;
   GdiCanvas(const GdiCanvas&) = delete;
   GdiCanvas& operator=(const GdiCanvas&) = delete;
@@ -57,6 +60,7 @@ class GdiCanvas final : public Canvas {
   };
 
   HDC dc_;
+  int dotsPerInch_;
   int savedState_;
   struct Saved {
     int state;

@@ -97,6 +97,12 @@ LRESULT PaintedPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+drawing::PixelRect PaintedPane::Area() const {
+  RECT client;
+  GetClientRect(window_, &client);
+  return {0, 0, static_cast<int>(client.right), static_cast<int>(client.bottom)};
+}
+
 void PaintedPane::OnPaint() {
   PAINTSTRUCT paint;
   const HDC screen = BeginPaint(window_, &paint);
@@ -109,8 +115,8 @@ void PaintedPane::OnPaint() {
   const HGDIOBJ oldFont = font_ != nullptr ? SelectObject(buffer, font_) : nullptr;
   FillRect(buffer, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   {
-    drawing::GdiCanvas canvas(buffer);
-    paint_(canvas, {0, 0, static_cast<double>(client.right), static_cast<double>(client.bottom)});
+    drawing::GdiCanvas canvas(buffer, static_cast<int>(dpi_));
+    paint_(canvas, Area());
   }
   BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
   if (oldFont != nullptr) SelectObject(buffer, oldFont);

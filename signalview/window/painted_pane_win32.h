@@ -18,7 +18,7 @@ class PaintedPane {
     bool leftDown = false;
     double notches = 0;  // the wheel's, away from the user positive
   };
-  using Paint = std::function<void(drawing::Canvas& canvas, drawing::Rect area)>;
+  using Paint = std::function<void(drawing::Canvas& canvas, const drawing::PixelRect& area)>;
   using MouseHandler = std::function<void(const Mouse& mouse)>;
 
   // A pane of `parent`; files dropped on it and its controls' commands go
@@ -29,8 +29,14 @@ class PaintedPane {
   PaintedPane& operator=(const PaintedPane&) = delete;
 
   HWND Handle() const { return window_; }
-  // The font that painting starts with: the owner's, which it keeps alive.
-  void SetFont(HFONT font) { font_ = font; }
+  // The pane's own rectangle, from 0, 0.
+  drawing::PixelRect Area() const;
+  // The font that painting starts with (the owner's, which it keeps alive)
+  // and the dots per inch of the pane's monitor, at which it takes points.
+  void SetFont(HFONT font, UINT dpi) {
+    font_ = font;
+    dpi_ = dpi;
+  }
   // Painted again soon.
   void Invalidate() { InvalidateRect(window_, nullptr, FALSE); }
 
@@ -42,6 +48,7 @@ class PaintedPane {
   Paint paint_;
   MouseHandler mouse_;
   HFONT font_ = nullptr;
+  UINT dpi_ = 96;
   bool tracking_ = false;  // asked for WM_MOUSELEAVE
   HWND window_;
 };

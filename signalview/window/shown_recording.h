@@ -9,6 +9,9 @@
 #include "signalview/window/recording_reader.h"
 #include "signalview/window/viewed_recording.h"
 
+// What the detail view says before a recording is open.
+constexpr char kNothingOpen[] = "Open a recording with File, Open, or drop one here.";
+
 // The window's moves over the detail stretch, in the View menu's order;
 // each front end gives them the same names and keys.
 enum class ViewCommand {

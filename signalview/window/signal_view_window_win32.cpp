@@ -10,6 +10,9 @@
 
 #include "common/utf16_win32.h"
 #include "signalview/repair/repair.h"
+#include "signalview/window/detail_lanes.h"
+#include "signalview/window/readout.h"
+#include "signalview/window/signal_painter.h"
 #include "signalview/drawing/canvas_gdi_win32.h"
 
 namespace {
@@ -244,18 +247,29 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindo
   if (frame_ == nullptr) return;
   FillRecentMenu();
   band_ = std::make_unique<PaintedPane>(
-      frame_, [this](drawing::Canvas& canvas, drawing::Rect area) {
+      frame_, [this](drawing::Canvas& canvas, const drawing::PixelRect& area) {
         PaintBand(canvas, area, true, nullptr);
       },
       [](const PaintedPane::Mouse&) {});
   overview_ = std::make_unique<PaintedPane>(
-      frame_, [](drawing::Canvas&, drawing::Rect) {},
+      frame_, [this](drawing::Canvas& canvas, const drawing::PixelRect& area) {
+        if (shown_.open()) overviewPicture_.Paint(canvas, area, shown_.viewed());
+      },
       [this](const PaintedPane::Mouse& mouse) { OverviewMouse(mouse); });
   detail_ = std::make_unique<PaintedPane>(
-      frame_, [](drawing::Canvas&, drawing::Rect) {},
+      frame_, [this](drawing::Canvas& canvas, const drawing::PixelRect& area) {
+        if (shown_.open()) {
+          PaintDetail(canvas, area, shown_.viewed());
+        } else {
+          PaintPlaceholder(canvas, area, kNothingOpen);
+        }
+      },
       [this](const PaintedPane::Mouse& mouse) { DetailMouse(mouse); });
   eye_ = std::make_unique<PaintedPane>(
-      frame_, [](drawing::Canvas&, drawing::Rect) {}, [](const PaintedPane::Mouse&) {});
+      frame_, [this](drawing::Canvas& canvas, const drawing::PixelRect& area) {
+        if (shown_.open()) PaintEye(canvas, area, shown_.viewed());
+      },
+      [](const PaintedPane::Mouse&) {});
   frameList_ = CreateChild(frame_, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, WC_LISTVIEWW,
                            WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kFrameListId);
   SendMessageW(frameList_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
@@ -293,7 +307,6 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindo
   const int step = openedBy_ != nullptr ? Scaled(40) : 0;
   SetWindowPos(frame_, nullptr, first.left + step, first.top + step, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  SetStatus(L"Open a recording with File, Open, or drop one here.");
 }
 
 SignalViewWindow::~SignalViewWindow() {
@@ -348,7 +361,7 @@ void SignalViewWindow::SetDpi(UINT dpi) {
   for (const HWND button : showButtons_)
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   for (PaintedPane* pane : {band_.get(), overview_.get(), detail_.get(), eye_.get()})
-    pane->SetFont(font_);
+    pane->SetFont(font_, dpi);
   if (oldFont != nullptr) DeleteObject(oldFont);
   if (oldBold != nullptr) DeleteObject(oldBold);
 }
@@ -404,7 +417,7 @@ int SignalViewWindow::BandHeight(int width) {
   const HGDIOBJ old = SelectObject(measuring, font_);
   double height = 0;
   {
-    drawing::GdiCanvas canvas(measuring);
+    drawing::GdiCanvas canvas(measuring, static_cast<int>(dpi_));
     height = PaintBand(canvas, {0, 0, static_cast<double>(width), 0}, false, &bandRows_);
   }
   SelectObject(measuring, old);
@@ -494,6 +507,7 @@ void SignalViewWindow::Finish(ReadRecording read) {
     return;
   }
   shown_.Take(std::move(read));
+  overviewPicture_.Clear();
   SetWindowTextW(frame_, (L"SignalView - " + recordingName_).c_str());
   Remember(recordingPath_, shown_.source().raw());
   SetStatus(recordingName_ + L": " + std::to_wstring(shown_.analysis()->frames.size()) + L" frames");
@@ -605,9 +619,42 @@ void SignalViewWindow::Moved(bool moved, bool chosen) {
   choosing_ = false;
 }
 
-void SignalViewWindow::OverviewMouse(const PaintedPane::Mouse&) {}
+// A click or a drag in the overview moves the detail stretch there.
+void SignalViewWindow::OverviewMouse(const PaintedPane::Mouse& mouse) {
+  if (!shown_.open()) return;
+  if (mouse.message != WM_LBUTTONDOWN && !(mouse.message == WM_MOUSEMOVE && mouse.leftDown)) return;
+  const drawing::PixelRect plot = OverviewPlotArea(overview_->Area());
+  Moved(shown_.CentreOn(SampleAtX(plot, WholeRecording(shown_.analysis()->sampleCount), mouse.x)),
+        false);
+}
 
-void SignalViewWindow::DetailMouse(const PaintedPane::Mouse&) {}
+// The wheel zooms about the pointer, a drag pans, and what lies under the
+// pointer goes to the status line.
+void SignalViewWindow::DetailMouse(const PaintedPane::Mouse& mouse) {
+  if (!shown_.open()) return;
+  const drawing::PixelRect plot = DetailPlotArea(detail_->Area());
+  switch (mouse.message) {
+    case WM_LBUTTONDOWN:
+      dragX_ = mouse.x;
+      dragStart_ = shown_.view();
+      break;
+    case WM_MOUSEMOVE:
+      if (mouse.leftDown) {
+        Moved(shown_.DragFrom(dragStart_, dragX_ - mouse.x, plot.width), false);
+      } else {
+        SetStatus(ToUtf16(DetailReadout(detail_->Area(), shown_.viewed(), mouse.x, mouse.y)), 1);
+      }
+      break;
+    case WM_MOUSEWHEEL:
+      Moved(shown_.ZoomAbout(SampleAtX(plot, shown_.view(), mouse.x), mouse.notches), false);
+      break;
+    case WM_MOUSELEAVE:
+      SetStatus(L"", 1);
+      break;
+    default:
+      break;
+  }
+}
 
 void SignalViewWindow::OnCommand(int id) {
   const int commands = static_cast<int>(ViewCommands().size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "signalview/report/report_sections.h"
+#include "signalview/window/overview_picture.h"
 #include "signalview/window/painted_pane_win32.h"
 #include "signalview/window/recent_recordings.h"
 #include "signalview/window/recording_reader.h"
@@ -102,6 +103,7 @@ class SignalViewWindow {
   std::unique_ptr<PaintedPane> eye_;
   std::vector<HWND> showButtons_;
   std::vector<int> bandRows_;  // where each of the verdict's rows begins
+  OverviewPicture overviewPicture_;
   HWND frameList_ = nullptr;
   HWND figures_ = nullptr;
   HWND repairButton_ = nullptr;

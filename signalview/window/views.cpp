@@ -11,12 +11,6 @@
 #include "signalview/window/readout.h"
 #include "signalview/window/signal_painter.h"
 
-namespace {
-
-constexpr char kNothingOpen[] = "Open a recording with File, Open, or drop one here.";
-
-}  // namespace
-
 OverviewWidget::OverviewWidget(const ViewedRecording& viewed,
                                std::function<void(std::int64_t)> centreOn)
     : viewed_(viewed), centreOn_(std::move(centreOn)) {
@@ -106,7 +100,9 @@ void DetailWidget::mousePressEvent(QMouseEvent* event) {
 void DetailWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!shown_.open()) return;
   if (!(event->buttons() & Qt::LeftButton)) {
-    readOut_(DetailReadout(rect(), shown_.viewed(), event->position().toPoint()));
+    const QPoint at = event->position().toPoint();
+    readOut_(QString::fromStdString(
+        DetailReadout(drawing::PixelRectOf(rect()), shown_.viewed(), at.x(), at.y())));
     return;
   }
   moved_(shown_.DragFrom(dragStart_, dragX_ - event->position().toPoint().x(),

@@ -89,6 +89,8 @@ constexpr double kFewestSpacings = 50;
 double Score(const ToneChangesState& changes, double period) {
   double score = 0;
   for (std::size_t s = kShortestSpacing; s <= kLongestToneChange; ++s) {
+    // A spacing that never came adds nothing (nor its cosine's time).
+    if (changes.spacings[s] == 0) continue;
     score += static_cast<double>(changes.spacings[s]) *
              std::cos(2 * M_PI * static_cast<double>(s) / period);
   }

@@ -14,6 +14,8 @@
 
 #include "signalview/analysis/diagnosis/click_count.h"
 #include "signalview/analysis/in_band_noise.h"
+#include "signalview/analysis/noise_meter.h"
+#include "signalview/analysis/sample_shares.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
@@ -79,6 +81,70 @@ TEST(FastForms, InBandValueInFoursEqualsByLanes) {
     const BandValue lanes = BandValueByLanes(samples.data());
     const BandValue fours = BandValueInFours(samples.data());
     EXPECT_EQ(std::memcmp(&lanes, &fours, sizeof lanes), 0) << window;
+  }
+}
+
+// Tones in noise, with what the special cases of the shares and the noise
+// meter are made of: a run of exact zeros (a dropout), single zeros where
+// the tones rise, and clipped stretches at full scale.
+std::vector<std::int32_t> TonesWithZerosAndClipping() {
+  ToneSignalOptions options;
+  options.repetitions = 8;
+  options.snrDb = 25;
+  std::vector<std::int32_t> samples = Samples(GenerateToneSignal(kFrame, options));
+  EXPECT_GT(samples.size(), 10000u);
+  std::fill(samples.begin() + 3000, samples.begin() + 3300, 0);
+  for (std::size_t k = 5000; k < 6000; ++k) {
+    if (samples[k - 1] < 0 && samples[k] > 0 && samples[k + 1] > 0) samples[k] = 0;
+  }
+  for (std::size_t k = 7000; k < 9000; ++k) {
+    samples[k] = samples[k] > 1 << 28 ? INT32_MAX : samples[k] < -(1 << 28) ? INT32_MIN : samples[k] * 4;
+  }
+  samples.back() = 0;
+  return samples;
+}
+
+TEST(FastForms, SampleSharesAndNoiseCountAsOneByOne) {
+  const std::vector<std::int32_t> samples = TonesWithZerosAndClipping();
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{256}}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    SampleSharesState plainShares;
+    SampleSharesState fastShares;
+    NoiseMeterState plainNoise;
+    NoiseMeterState fastNoise;
+    for (std::size_t at = 0, n = 0; at < samples.size(); at += piece, ++n) {
+      const std::size_t count = std::min(piece, samples.size() - at);
+      const std::int64_t first = static_cast<std::int64_t>(at);
+      const bool tones = n % 3 != 0;
+      CountSampleSharesOneByOne(plainShares, samples.data() + at, count, first, tones);
+      CountSampleShares(fastShares, samples.data() + at, count, first, tones);
+      MeasureNoiseOneByOne(plainNoise, samples.data() + at, count);
+      MeasureNoise(fastNoise, samples.data() + at, count);
+    }
+    EndSampleShares(plainShares, static_cast<std::int64_t>(samples.size()));
+    EndSampleShares(fastShares, static_cast<std::int64_t>(samples.size()));
+    EXPECT_GT(plainShares.zeros, 300u);
+    EXPECT_GT(plainShares.fullScale, 0u);
+    EXPECT_GT(plainShares.risesThroughZero, 0u);
+    EXPECT_EQ(fastShares.samples, plainShares.samples);
+    EXPECT_EQ(fastShares.zeros, plainShares.zeros);
+    EXPECT_EQ(fastShares.fullScale, plainShares.fullScale);
+    EXPECT_EQ(fastShares.rises, plainShares.rises);
+    EXPECT_EQ(fastShares.risesThroughZero, plainShares.risesThroughZero);
+    EXPECT_EQ(fastShares.lastSign, plainShares.lastSign);
+    EXPECT_EQ(fastShares.sum, plainShares.sum);
+    ASSERT_EQ(fastShares.zeroRuns.size(), plainShares.zeroRuns.size());
+    for (std::size_t r = 0; r < plainShares.zeroRuns.size(); ++r) {
+      EXPECT_EQ(fastShares.zeroRuns[r].start, plainShares.zeroRuns[r].start);
+      EXPECT_EQ(fastShares.zeroRuns[r].length, plainShares.zeroRuns[r].length);
+    }
+    EXPECT_EQ(plainNoise.signalBlocks > 0, piece > 1);
+    EXPECT_EQ(fastNoise.signalEnergy, plainNoise.signalEnergy);
+    EXPECT_EQ(fastNoise.noiseEnergy, plainNoise.noiseEnergy);
+    EXPECT_EQ(fastNoise.signalBlocks, plainNoise.signalBlocks);
+    EXPECT_EQ(fastNoise.next, plainNoise.next);
+    EXPECT_EQ(fastNoise.seen, plainNoise.seen);
+    EXPECT_EQ(std::memcmp(fastNoise.history, plainNoise.history, sizeof plainNoise.history), 0);
   }
 }
 

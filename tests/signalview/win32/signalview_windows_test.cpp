@@ -203,4 +203,28 @@ TEST(SignalViewWindows, CtrlCDuringSummaryLeavesNoFileBehind) {
   EXPECT_EQ(std::distance(fs::directory_iterator(programs.work()), fs::directory_iterator()), before);
 }
 
+// --report writes the picture as PNG, 1200 x 900 as on Linux; the
+// recording as its target, by another spelling, is refused and kept.
+TEST(SignalViewWindows, ReportWritesThePictureAndNeverOverTheRecording) {
+  TwoPrograms programs;
+  programs.MakeRecording("noise.raw", {"--snr", "10", "--seed", "1"});
+  const ProgramResult written = programs.Windows({"--raw", "--report", "picture ä.png", "noise.raw"});
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  const std::string png = ReadText(programs.work() + "/picture ä.png");
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  const auto number = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(number(16), 1200);
+  EXPECT_EQ(number(20), 900);
+  const std::string before = ReadText(programs.work() + "/noise.raw");
+  const ProgramResult refused = programs.Windows({"--raw", "--report", ".\\NOISE.raw", "noise.raw"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(ReadText(programs.work() + "/noise.raw"), before);
+}
+
 }  // namespace

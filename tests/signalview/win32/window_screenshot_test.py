@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """SignalView.exe's window as the X server shows it at a screen density,
 region by region, on a noisy recording: the client area's size, the
-verdict's hint on its ground with its Show button, the places of the
-overview, the detail lanes and the eye between the window's gaps, and the
-frame list with its first frame chosen and a row for each frame.
+verdict's hint on its ground with its Show button, the overview's
+envelope, the detail lanes each in its colour and in their order, the eye
+diagram, and the frame list with its first frame chosen and a row for each
+frame; and --report's picture, whose text is as large as at 96 dpi.
 
     window_screenshot_test.py WINE SIGNALVIEW.EXE TONEGEN DPI FOLDER
 
@@ -22,6 +23,12 @@ import time
 HINT_GROUND = (0xFF, 0xF1, 0xE0)
 WHITE = (0xFF, 0xFF, 0xFF)
 SELECTED = (48, 150, 250)  # Wine's highlight
+GAP = (245, 245, 245)  # Wine's button face, between the panes
+SAMPLES = (0x1F, 0x4E, 0xA0)
+# The lanes that draw in a colour of their own, from the top.
+LANES = [("samples", SAMPLES), ("zero crossings", (0x80, 0x30, 0xA0)),
+         ("stretched", (0x10, 0x80, 0x80)), ("gate", (0x30, 0x60, 0x30)),
+         ("filter level", (0x00, 0x70, 0x30)), ("slicer", (0xD0, 0x70, 0x00))]
 FRAMES = 8  # what the Linux SignalView finds in the recording
 
 
@@ -122,20 +129,49 @@ def main():
                            for cy in [scaled(14)]):
             fail("no Show button at the hint's right at %d dpi" % dpi)
 
-        # The panes in their places: the overview under the band, the
-        # detail and the eye side by side under it, each white inside.
-        panes = {
-            "overview": (range(scaled(2), width - scaled(2)), range(scaled(44), scaled(158))),
-            "detail": (range(scaled(2), width - scaled(266)), range(scaled(168), scaled(660))),
-            "eye": (range(width - scaled(258), width - scaled(2)), range(scaled(168), scaled(660))),
-        }
-        for name, (xs, ys) in panes.items():
-            off = [(cx, cy) for cx in xs[::5] for cy in ys[::5]
-                   if colour(picture, cx, cy) != WHITE]
-            if off:
-                cx, cy = off[0]
-                fail("%s at %d dpi: %d pixels not white, the first at %d, %d (%s)" % (
-                    name, dpi, len(off), cx, cy, colour(picture, cx, cy)))
+        # The panes between the window's gaps, top to bottom: on the left the
+        # band, the overview, the detail view, the frame list; on the right
+        # the band, the overview, the eye (the figures are grey as the gaps).
+        def panes(cx):
+            runs, start = [], None
+            for cy in range(height):
+                inside = colour(picture, cx, cy) != GAP
+                if inside and start is None:
+                    start = cy
+                if not inside and start is not None:
+                    if cy - start >= scaled(10):
+                        runs.append(range(start, cy))
+                    start = None
+            return runs
+
+        left_panes = panes(width // 4)
+        right_panes = panes(width - scaled(130))
+        if len(left_panes) < 4 or len(right_panes) < 3:
+            fail("panes at %d dpi: %s and %s" % (dpi, left_panes, right_panes))
+        overview, detail, eye = left_panes[1], left_panes[2], right_panes[2]
+
+        def pixels_of(wanted, xs, ys):
+            return [(cx, cy) for cx in xs for cy in ys if colour(picture, cx, cy) == wanted]
+
+        # The overview: the whole recording's envelope in the samples' blue.
+        if len(pixels_of(SAMPLES, range(scaled(120), width, 3), overview[::2])) < 100:
+            fail("no envelope in the overview at %d dpi" % dpi)
+        # The lanes, each in its colour, in their order down the detail view.
+        plot = range(scaled(120), width - scaled(270), 2)
+        tops = []
+        for name, lane_colour in LANES:
+            found = pixels_of(lane_colour, plot, detail)
+            if len(found) < 50:
+                fail("the %s lane at %d dpi: %d pixels of its colour" % (name, dpi, len(found)))
+            tops.append(sum(cy for _, cy in found) / len(found))
+        if tops != sorted(tops):
+            fail("the lanes out of order at %d dpi: %s" % (dpi, tops))
+        # The eye's density picture fills the middle of its pane.
+        xs = range(width - scaled(200), width - scaled(30), 2)
+        ys = range(eye.start + len(eye) * 2 // 5, eye.start + len(eye) * 3 // 4, 2)
+        drawn = len([1 for cx in xs for cy in ys if colour(picture, cx, cy) != WHITE])
+        if drawn < len(xs) * len(ys) // 2:
+            fail("the eye at %d dpi: %d of %d pixels drawn" % (dpi, drawn, len(xs) * len(ys)))
 
         # A row for each frame: the chosen one highlighted, the others in
         # dark letters below it.
@@ -149,6 +185,21 @@ def main():
                 rows += 1
         if rows != FRAMES - 1:
             fail("%d frames under the chosen one at %d dpi, not %d" % (rows, dpi, FRAMES - 1))
+
+        # --report draws its picture of fixed pixels at 96 dots per inch
+        # whatever the screen's: the title's bold letters of 10 points are
+        # no taller than at 96.
+        report = os.path.join(folder, "report.png")
+        subprocess.run([wine, os.path.join(folder, os.path.basename(program)), "--raw", "--report",
+                        report, "noise.raw"], cwd=folder, check=True)
+        ppm = subprocess.run(["convert", report, "ppm:-"], capture_output=True, check=True).stdout
+        fields = ppm.split(maxsplit=4)
+        report_width, pixels = int(fields[1]), fields[4]
+        inked = [ry for ry in range(24) if any(
+            max(pixels[3 * (ry * report_width + rx):3 * (ry * report_width + rx) + 3]) < 0x60
+            for rx in range(200))]
+        if not inked or len(inked) > 12:
+            fail("the report's title at %d dpi: letters on rows %s" % (dpi, inked))
     finally:
         signalview.kill()
         signalview.wait()

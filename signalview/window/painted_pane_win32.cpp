@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "signalview/drawing/canvas_gdi_win32.h"
@@ -95,6 +96,12 @@ LRESULT PaintedPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }
+}
+
+bool PaintedPane::Owns(HWND window) {
+  wchar_t className[32] = L"";
+  return window != nullptr && GetClassNameW(window, className, 32) > 0 &&
+         std::wstring(className) == kClassName;
 }
 
 drawing::PixelRect PaintedPane::Area() const {

@@ -29,6 +29,8 @@ class PaintedPane {
   PaintedPane& operator=(const PaintedPane&) = delete;
 
   HWND Handle() const { return window_; }
+  // Whether `window` is a pane.
+  static bool Owns(HWND window);
   // The pane's own rectangle, from 0, 0.
   drawing::PixelRect Area() const;
   // The font that painting starts with (the owner's, which it keeps alive)

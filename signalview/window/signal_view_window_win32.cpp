@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -333,6 +334,12 @@ void SignalViewWindow::Show(int showCommand) {
 int SignalViewWindow::RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // The wheel goes to the view under the pointer, not to the control
+    // with the focus (the frame list, say), as on Linux.
+    if (message.message == WM_MOUSEWHEEL) {
+      const HWND under = WindowFromPoint(POINT{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)});
+      if (PaintedPane::Owns(under)) message.hwnd = under;
+    }
     // The keys go to the recording's window they were typed in, this one
     // or one beside it; the Repair window has none.
     const HWND root = GetAncestor(message.hwnd, GA_ROOT);
@@ -629,7 +636,8 @@ void SignalViewWindow::OverviewMouse(const PaintedPane::Mouse& mouse) {
 }
 
 // The wheel zooms about the pointer, a drag pans, and what lies under the
-// pointer goes to the status line.
+// pointer goes to the status line; over a lane's name, what the lane shows
+// (the Linux window's tooltip).
 void SignalViewWindow::DetailMouse(const PaintedPane::Mouse& mouse) {
   if (!shown_.open()) return;
   const drawing::PixelRect plot = DetailPlotArea(detail_->Area());
@@ -642,7 +650,13 @@ void SignalViewWindow::DetailMouse(const PaintedPane::Mouse& mouse) {
       if (mouse.leftDown) {
         Moved(shown_.DragFrom(dragStart_, dragX_ - mouse.x, plot.width), false);
       } else {
-        SetStatus(ToUtf16(DetailReadout(detail_->Area(), shown_.viewed(), mouse.x, mouse.y)), 1);
+        // Over a lane's name, what the lane shows; over the lanes, what
+        // lies under the pointer.
+        Lane lane;
+        const bool named = mouse.x < kLaneLabelWidth && LaneAt(plot, mouse.y, &lane);
+        SetStatus(ToUtf16(named ? LaneExplanation(lane)
+                                : DetailReadout(detail_->Area(), shown_.viewed(), mouse.x, mouse.y)),
+                  1);
       }
       break;
     case WM_MOUSEWHEEL:

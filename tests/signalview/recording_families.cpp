@@ -76,9 +76,7 @@ const std::vector<Family>& RecordingFamilies() {
     f.push_back(F("drifting tones", "tone_drift", S({"--drift", "300"}), S({"--drift", "250"})));
     f.push_back(
         F("dropout", "dropout", S({"--dropout", "0.5:0.05"}), S({"--dropout", "1.0:0.02"})));
-    f.push_back(
-        Open(F("second transmitter", "overlap", S({"--overlap", "0.5"}), S({"--overlap", "0.3"})),
-             "a second transmitter 0.3 s later reads as tone_drift"));
+    f.push_back(F("second transmitter", "overlap", S({"--overlap", "0.5"}), S({"--overlap", "0.3"})));
     f.push_back(F("header states the wrong rate", "rate_mismatch",
                   S({"--rate", "44100", "--label-rate", "48000"}),
                   S({"--rate", "22050", "--label-rate", "24000"})));

@@ -17,12 +17,12 @@ struct ToneSpan {
   std::string text;  // " in the tones from ... to ...", or empty
 };
 
-// A second transmitter that came and went: the checkpoints' stretches
-// from the first with two signals to the last.
+// A second transmitter that came and went: from the first stretch where
+// two signals beat to the end of the last.
 struct Overlap {
   bool present = false;
-  std::size_t first = 0;
-  std::size_t last = 0;
+  std::int64_t startSample = 0;
+  std::int64_t endSample = 0;
 };
 
 // What every cause reads: the pass, the file's facts, the figures, and the

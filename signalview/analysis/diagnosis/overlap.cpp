@@ -1,4 +1,3 @@
-#include <algorithm>
 
 #include "signalview/analysis/diagnosis/cause.h"
 #include "signalview/analysis/diagnosis/hint_words.h"
@@ -8,11 +7,8 @@ namespace {
 std::optional<Hint> Find(const Scene& scene, const Named&) {
   // Hum makes the sum swing as well.
   if (!scene.lost || !scene.overlap.present || scene.humMatters) return std::nullopt;
-  const double startS =
-      Seconds(static_cast<std::int64_t>(scene.overlap.first * kCheckpointSamples));
-  const double endS = std::min(
-      scene.d.durationS,
-      Seconds(static_cast<std::int64_t>((scene.overlap.last + 1) * kCheckpointSamples)));
+  const double startS = Seconds(scene.overlap.startSample);
+  const double endS = Seconds(scene.overlap.endSample);
   return Hint{"",
               "A second transmitter overlaps the first " + Stretch(startS, endS) +
                   " (their sum swings in strength), so neither is decoded there; record when "

@@ -29,26 +29,69 @@ ToneSpan Tones(const RecordingAnalysis& analysis) {
   return where;
 }
 
-// Two signals in some stretches, one alone in others: a second
-// transmitter came and went (an echo stays all along).
+// One signal alone keeps the band's power steady from block to block; two
+// beat against each other, so that the sum's power swings between that of
+// their difference and of their sum. Over windows of 4 blocks: alone, the
+// power spreads by about 0.02 of its mean (in noise at 6 dB too, and below
+// 0.08 on a fading signal's slopes or in a slow tremolo); where a second
+// transmitter joins, by 0.15 to 0.35, at a mean well above that of one
+// alone (fading and clicks never raise it so). A run of steady windows
+// shows one transmitter alone, even for less than a tenth of a second
+// before the other starts; an echo, with the two all along, has none.
+constexpr std::size_t kSpreadWindow = 4;
+constexpr double kAloneSpread = 0.08;
+constexpr std::size_t kAloneWindows = 12;  // 64 ms
+constexpr double kBeatingSpread = 0.15;
+constexpr double kBeatingOverAlone = 1.2;
+constexpr std::size_t kBeatingWindows = 16;
+
 Overlap FindOverlap(const RecordingAnalysis& analysis) {
-  const std::vector<EnvelopeKind>& envelopes = analysis.inBand.envelopes;
-  Overlap overlap;
-  overlap.first = envelopes.size();
-  bool steady = false;
-  for (std::size_t c = 0; c < envelopes.size(); ++c) {
-    // The end's short stretch holds too few values to judge (the fade of
-    // a resampler's filter reads as a swing).
-    const std::int64_t stretchEnd = static_cast<std::int64_t>((c + 1) * kCheckpointSamples);
-    if (2 * (stretchEnd - analysis.sampleCount) > static_cast<std::int64_t>(kCheckpointSamples)) {
-      continue;
+  const std::vector<BandPower>& powers = analysis.inBand.blockPowers;
+  const std::vector<bool> band = BandBlocks(analysis);
+  struct Window {
+    std::size_t block;
+    double mean;
+    double spread;
+  };
+  std::vector<Window> windows;
+  for (std::size_t b = 0; b + kSpreadWindow <= std::min(powers.size(), band.size()); ++b) {
+    double sum = 0;
+    double squares = 0;
+    bool inBand = true;
+    for (std::size_t k = b; k < b + kSpreadWindow; ++k) {
+      inBand = inBand && band[k];
+      sum += powers[k].band;
+      squares += static_cast<double>(powers[k].band) * powers[k].band;
     }
-    steady = steady || envelopes[c] == EnvelopeKind::kSteady;
-    if (envelopes[c] != EnvelopeKind::kTwoSignals) continue;
-    overlap.first = std::min(overlap.first, c);
-    overlap.last = c;
+    const double mean = sum / kSpreadWindow;
+    if (!inBand || mean <= 0) continue;
+    windows.push_back({b, mean, std::sqrt(std::max(0.0, squares / kSpreadWindow - mean * mean)) / mean});
   }
-  overlap.present = overlap.first < envelopes.size() && steady;
+  // One transmitter alone: its level, from a run of steady windows.
+  std::vector<double> aloneLevels;
+  bool alone = false;
+  std::size_t run = 0;
+  for (std::size_t w = 0; w < windows.size(); ++w) {
+    const bool follows = w > 0 && windows[w].block == windows[w - 1].block + 1;
+    run = windows[w].spread < kAloneSpread ? (follows ? run + 1 : 1) : 0;
+    alone = alone || run >= kAloneWindows;
+    if (windows[w].spread < kAloneSpread) aloneLevels.push_back(windows[w].mean);
+  }
+  Overlap overlap;
+  if (!alone) return overlap;
+  std::nth_element(aloneLevels.begin(),
+                   aloneLevels.begin() + static_cast<std::ptrdiff_t>(aloneLevels.size() / 2),
+                   aloneLevels.end());
+  const double aloneLevel = aloneLevels[aloneLevels.size() / 2];
+  std::size_t beating = 0;
+  for (const Window& window : windows) {
+    if (window.spread < kBeatingSpread || window.mean < kBeatingOverAlone * aloneLevel) continue;
+    const std::int64_t start = static_cast<std::int64_t>(window.block * kBlockSamples);
+    if (beating++ == 0) overlap.startSample = start;
+    overlap.endSample = std::min(analysis.sampleCount,
+                                 start + static_cast<std::int64_t>(kSpreadWindow * kBlockSamples));
+  }
+  overlap.present = beating >= kBeatingWindows;
   return overlap;
 }
 

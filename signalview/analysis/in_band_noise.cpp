@@ -11,13 +11,6 @@ constexpr double kFullScale = 2147483648.0;
 constexpr double kCentreHz = 1500.0;
 constexpr double kHalfBandHz = 1200.0;
 constexpr double kRate = 48000.0;
-// The envelope's variance against its mean squared: below kSteadyDepth a
-// single signal, from kTwoSignalsDepth on two when its peaks stay within
-// kTwoSignalsPeak of the mean (two signals of equal strength reach 2, their mean power twice one).
-constexpr double kSteadyDepth = 0.02;
-constexpr double kTwoSignalsDepth = 0.15;
-constexpr double kTwoSignalsPeak = 3.0;
-constexpr std::size_t kLongestGapInTones = 4;
 constexpr std::size_t kLanes = 8;
 
 struct Taps {
@@ -117,11 +110,6 @@ BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* sample
   constexpr std::size_t kHistory = kInBandTaps - 1;
   float* window = state.window.data();
   for (std::size_t k = 0; k < count; ++k) window[kHistory + k] = static_cast<float>(samples[k]);
-  if (tones) {
-    state.runWithoutTones = 0;
-  } else {
-    state.longestWithoutTones = std::max(state.longestWithoutTones, ++state.runWithoutTones);
-  }
   double sum = 0;
   double squares = 0;
   std::size_t values = 0;
@@ -134,7 +122,6 @@ BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* sample
     ++values;
     if (!tones) continue;
     state.stretchSum += power;
-    state.stretchSquares += power * power;
     state.stretchPeak = std::max(state.stretchPeak, power);
     ++state.stretchValues;
   }
@@ -166,22 +153,9 @@ BandPower MeasureInBandNoise(InBandNoiseState& state, const std::int32_t* sample
 }
 
 void EndInBandStretch(InBandNoiseState& state) {
-  EnvelopeKind kind = EnvelopeKind::kUnknown;
   const double mean =
       state.stretchValues > 0 ? state.stretchSum / static_cast<double>(state.stretchValues) : 0;
   state.peakOverMean.push_back(mean > 0 ? static_cast<float>(state.stretchPeak / mean) : 0.0f);
-  if (state.longestWithoutTones <= kLongestGapInTones && state.stretchValues > 0) {
-    const double n = static_cast<double>(state.stretchValues);
-    const double depth = mean > 0 ? (state.stretchSquares / n - mean * mean) / (mean * mean) : 0;
-    if (depth < kSteadyDepth) {
-      kind = EnvelopeKind::kSteady;
-    } else if (depth >= kTwoSignalsDepth && state.stretchPeak <= kTwoSignalsPeak * mean) {
-      kind = EnvelopeKind::kTwoSignals;
-    }
-  }
-  state.envelopes.push_back(kind);
-  state.stretchSum = state.stretchSquares = state.stretchPeak = 0;
+  state.stretchSum = state.stretchPeak = 0;
   state.stretchValues = 0;
-  state.runWithoutTones = 0;
-  state.longestWithoutTones = 0;
 }

@@ -13,15 +13,8 @@
 // within each block that holds tones tell the tones' power from the noise's
 // in the band (the M2M4 estimator); block by block, so that a level that
 // changes slowly (a fading signal, a tremolo) is no noise. The band leaves
-// out DC and mains hum.
-//
-// A second signal on the same channel makes the envelope swing deeply but
-// within bounds, between the difference and the sum of the two amplitudes,
-// where noise that swings as deeply has peaks far above the mean. Each
-// stretch of tones (no more than a few blocks in a row without) says how
-// its envelope went.
-enum class EnvelopeKind : std::uint8_t { kUnknown, kSteady, kTwoSignals };
-
+// out DC and mains hum. Every block's power in the band also shows where
+// two signals beat against each other (a second transmitter).
 struct BandPower {
   float band;
   float outside;
@@ -36,15 +29,11 @@ struct InBandNoiseState {
   double signal = 0;
   double noise = 0;
   std::uint64_t blocks = 0;
-  // Of the current stretch: the envelope's sum, sum of squares and peak, and
-  // the longest run of its blocks without tones.
+  // Of the current stretch: the envelope's sum and peak over its blocks
+  // with tones.
   double stretchSum = 0;
-  double stretchSquares = 0;
   double stretchPeak = 0;
   std::uint64_t stretchValues = 0;
-  std::size_t runWithoutTones = 0;
-  std::size_t longestWithoutTones = 0;
-  std::vector<EnvelopeKind> envelopes;  // one per stretch
   // Each stretch's highest envelope power over its mean (0 without tones):
   // two steady signals seldom rise far above their mean, noise and a
   // codec's rebuilt sound do.

@@ -62,7 +62,7 @@ void GatherFromSamples(RecordingAnalysis& analysis, const std::int32_t* chunk, s
 }  // namespace
 
 RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress,
-                                   const SamplesAvailable& available) {
+                                   const SamplesAvailable& available, SampleGatherers gatherers) {
   RecordingAnalysis analysis;
   DemodulatorState state{};
   FrameTracker tracker;
@@ -79,7 +79,7 @@ RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progres
   HeldSpans held;
   // Reads the chunk alongside the rest of the pass, writing only its own
   // gatherers; done before the chunk is read over.
-  SideThread side;
+  SideThread side(gatherers == SampleGatherers::kAlongside);
   const std::int64_t chunkSamples = static_cast<std::int64_t>(kCheckpointSamples);
   for (std::int64_t at = 0;; at += chunkSamples) {
     const std::int64_t total = available ? available(at + chunkSamples) : file.sampleCount();

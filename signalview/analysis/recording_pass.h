@@ -88,7 +88,14 @@ using PassProgress = std::function<bool(double)>;
 // reads it. Without it, the file's length at the start.
 using SamplesAvailable = std::function<std::int64_t(std::int64_t wanted)>;
 
+// Where the gatherers that need only the samples run: on a thread of their
+// own alongside the stages, for one recording at a time; or on the pass's
+// own thread, when every core already has a recording of its own and
+// another thread would only cost its wake-ups.
+enum class SampleGatherers { kAlongside, kOnThePassThread };
+
 // One pass over the whole file through the demodulator's own block loop
 // stages, with the diagnostics' counts gathered on the way.
 RecordingAnalysis AnalyseRecording(SampleFile& file, const PassProgress& progress = {},
-                                   const SamplesAvailable& available = {});
+                                   const SamplesAvailable& available = {},
+                                   SampleGatherers gatherers = SampleGatherers::kAlongside);

@@ -3,7 +3,8 @@
 #include <system_error>
 #include <utility>
 
-SideThread::SideThread() {
+SideThread::SideThread(bool alongside) {
+  if (!alongside) return;
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
@@ -22,7 +23,11 @@ SideThread::~SideThread() {
 
 void SideThread::Start(std::function<void()> job) {
   if (!thread_.joinable()) {
-    job();
+    try {
+      job();
+    } catch (...) {
+      thrown_ = std::current_exception();
+    }
     return;
   }
   {

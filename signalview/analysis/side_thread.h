@@ -8,11 +8,12 @@
 
 // Runs one job at a time on a thread of its own, alongside the caller, who
 // waits for it before starting the next. Where the system cannot start a
-// thread (a memory limit, a limit on threads), each job runs at once on the
-// caller's thread: the work is done either way, only not alongside.
+// thread (a memory limit, a limit on threads), or the caller asks for none,
+// each job runs at once on the caller's thread: the work is done either
+// way, only not alongside.
 class SideThread {
  public:
-  SideThread();
+  explicit SideThread(bool alongside = true);
   ~SideThread();
   SideThread(const SideThread&) = delete;
   SideThread& operator=(const SideThread&) = delete;

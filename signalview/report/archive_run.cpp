@@ -14,9 +14,10 @@
 #include "signalview/source/host.h"
 
 bool DiagnoseRecording(RecordingSource& source, RecordingAnalysis* analysis,
-                       Diagnostics* diagnostics, std::string* message) {
-  *analysis = AnalyseRecording(source.samples(), {},
-                               [&source](std::int64_t wanted) { return source.Available(wanted); });
+                       Diagnostics* diagnostics, std::string* message, SampleGatherers gatherers) {
+  *analysis = AnalyseRecording(
+      source.samples(), {}, [&source](std::int64_t wanted) { return source.Available(wanted); },
+      gatherers);
   if (!source.Finish(message)) return false;
   // The causes' corrections are tried on the samples the pass read.
   const StretchExperiment experiment(source.samples());
@@ -24,13 +25,14 @@ bool DiagnoseRecording(RecordingSource& source, RecordingAnalysis* analysis,
   return true;
 }
 
-RecordingReport ReportRecording(const std::string& recording, bool raw, bool json) {
+RecordingReport ReportRecording(const std::string& recording, bool raw, bool json,
+                                SampleGatherers gatherers) {
   RecordingReport report;
   RecordingSource source;
   RecordingAnalysis analysis;
   Diagnostics diagnostics;
   if (!source.Open(recording, raw, {}, &report.message) ||
-      !DiagnoseRecording(source, &analysis, &diagnostics, &report.message)) {
+      !DiagnoseRecording(source, &analysis, &diagnostics, &report.message, gatherers)) {
     return report;
   }
   report.read = true;
@@ -47,6 +49,9 @@ void ReportRecordings(const std::vector<std::string>& recordings, bool raw, bool
   std::mutex lock;
   std::condition_variable finished;
   std::size_t next = 0;  // the next recording to take
+  const std::size_t count = std::min<std::size_t>(std::max(threads, 1u), recordings.size());
+  const SampleGatherers gatherers =
+      count > 1 ? SampleGatherers::kOnThePassThread : SampleGatherers::kAlongside;
   const auto work = [&] {
     for (;;) {
       std::size_t index;
@@ -55,7 +60,7 @@ void ReportRecordings(const std::vector<std::string>& recordings, bool raw, bool
         if (next == recordings.size()) return;
         index = next++;
       }
-      RecordingReport report = ReportRecording(recordings[index], raw, json);
+      RecordingReport report = ReportRecording(recordings[index], raw, json, gatherers);
       {
         const std::lock_guard<std::mutex> guard(lock);
         reports[index] = std::move(report);
@@ -64,7 +69,6 @@ void ReportRecordings(const std::vector<std::string>& recordings, bool raw, bool
     }
   };
   std::vector<std::thread> workers;
-  const std::size_t count = std::min<std::size_t>(std::max(threads, 1u), recordings.size());
   for (std::size_t k = 0; k < count; ++k) workers.emplace_back(work);
   std::size_t doneCount = 0;
   for (std::size_t index = 0; index < recordings.size(); ++index) {

@@ -12,7 +12,8 @@
 // diagnosis: what --summary, --json, --report and --repair begin with.
 // False, with the reason, when SoX failed on the way.
 bool DiagnoseRecording(RecordingSource& source, RecordingAnalysis* analysis,
-                       Diagnostics* diagnostics, std::string* message);
+                       Diagnostics* diagnostics, std::string* message,
+                       SampleGatherers gatherers = SampleGatherers::kAlongside);
 
 // --summary or --json of one recording: its text, or why it cannot be read.
 struct RecordingReport {
@@ -20,10 +21,12 @@ struct RecordingReport {
   std::string text;     // SummaryText or JsonText
   std::string message;  // when it cannot be read
 };
-RecordingReport ReportRecording(const std::string& recording, bool raw, bool json);
+RecordingReport ReportRecording(const std::string& recording, bool raw, bool json,
+                                SampleGatherers gatherers = SampleGatherers::kAlongside);
 
-// Many recordings at once, each on a thread of its own up to `threads`,
-// the reports handed to `out` in the order given as soon as each and all
+// Many recordings at once, each on a thread of its own up to `threads`
+// (with its pass's gatherers on that thread, where there are several), the
+// reports handed to `out` in the order given as soon as each and all
 // before it are done. `done` hears how many are, after each.
 void ReportRecordings(const std::vector<std::string>& recordings, bool raw, bool json,
                       unsigned threads,

@@ -452,22 +452,45 @@ TEST(Checkpoints, TracesAgreeWithThePass) {
   }
 }
 
+// The gatherers on the pass's own thread gather what they gather alongside.
+TEST(Checkpoints, GatherersOnThePassThreadGatherTheSame) {
+  ToneSignalOptions options = Frames(30);
+  options.snrDb = 14;
+  options.clicksPerSecond = 10;
+  TempFolder folder;
+  WriteFile(folder.File("in.raw"), EncodeRawS32(GenerateToneSignal(kFrame, options)));
+  SampleFile file;
+  ASSERT_TRUE(file.Open(folder.File("in.raw")));
+  const RecordingAnalysis alongside = AnalyseRecording(file);
+  const RecordingAnalysis onPassThread =
+      AnalyseRecording(file, {}, {}, SampleGatherers::kOnThePassThread);
+  EXPECT_GT(alongside.clicks.clicks, 0u);
+  EXPECT_EQ(onPassThread.clicks.clicks, alongside.clicks.clicks);
+  EXPECT_EQ(onPassThread.noise.signalEnergy, alongside.noise.signalEnergy);
+  EXPECT_EQ(onPassThread.noise.noiseEnergy, alongside.noise.noiseEnergy);
+  EXPECT_EQ(onPassThread.rawLayouts.products[0], alongside.rawLayouts.products[0]);
+  ASSERT_EQ(onPassThread.envelope.size(), alongside.envelope.size());
+  EXPECT_EQ(onPassThread.frames.size(), alongside.frames.size());
+}
+
 }  // namespace
 
 // The pass's second thread: each job is done before Wait returns, and a job
 // that throws gives its exception to the caller, after which the thread
-// goes on with the next.
+// goes on with the next; alike where the jobs run on the caller's thread.
 TEST(SideThread, WaitGivesEachJobsEndAndWhatItThrew) {
-  SideThread side;
-  std::vector<int> done;
-  for (int job = 0; job < 3; ++job) {
-    side.Start([&done, job] { done.push_back(job); });
+  for (const bool alongside : {true, false}) {
+    SideThread side(alongside);
+    std::vector<int> done;
+    for (int job = 0; job < 3; ++job) {
+      side.Start([&done, job] { done.push_back(job); });
+      side.Wait();
+    }
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
+    side.Start([] { throw std::runtime_error("job failed"); });
+    EXPECT_THROW(side.Wait(), std::runtime_error);
+    side.Start([&done] { done.push_back(3); });
     side.Wait();
+    EXPECT_EQ(done.size(), 4u);
   }
-  EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
-  side.Start([] { throw std::runtime_error("job failed"); });
-  EXPECT_THROW(side.Wait(), std::runtime_error);
-  side.Start([&done] { done.push_back(3); });
-  side.Wait();
-  EXPECT_EQ(done.size(), 4u);
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <algorithm>
-
 #include "signalview/analysis/diagnosis/scene.h"
 #include "signalview/analysis/number_text.h"
 
@@ -67,7 +65,7 @@ std::vector<RepairCandidate> OwnSampleCorrections(const Cause& cause, const Scen
   std::vector<RepairCandidate> candidates;
   if (!cause.correct) return candidates;
   CorrectionBasis basis{scene.d, 0.5, kRepairRate, std::nullopt, {}};
-  basis.trial = true;
+  basis.trying = cause.code;
   cause.correct(basis, candidates);
   candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                   [](const RepairCandidate& c) {

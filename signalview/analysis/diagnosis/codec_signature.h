@@ -33,9 +33,10 @@ bool SoundsCoded(const CodecSignature& signature);
 // GSM and AMR-NB at its lowest mode the envelope reads 1 to 3.5 dB, beside
 // the band 24 to 29 dB, the peak 3.7 to 5.2 times the mean. White, pink
 // and band noise that lose frames read no more than 4 dB cleaner beside
-// than in the envelope. Two transmitters, or an echo, peak at 2.7 times
+// than in the envelope, tones 11 to 15 dB apart in band noise 13 dB (their
+// envelope steps at each change of tone). Two transmitters, or an echo, peak at 2.7 times
 // the mean, an echo as strong as the tones 3.3 times, the nearest to a
 // codec. Vorbis at its lowest quality peaks at 2.1 to 2.4 and is not told
 // by its sound; nor is noise that lies within the tones' own band alone.
-constexpr double kCodecCleanerBesideDb = 12;
+constexpr double kCodecCleanerBesideDb = 16;
 constexpr double kCodecPeakOverMean = 3.5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "signalview/analysis/diagnosis/common_rates.h"
 
@@ -17,7 +18,8 @@ constexpr double kSmallestShiftHz = 20.0;
 }  // namespace
 
 bool CorrectionBasis::Named(const char* code) const {
-  return std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
+  return (trying != nullptr && std::string_view(trying) == code) ||
+         std::any_of(diagnostics.hints.begin(), diagnostics.hints.end(),
                      [code](const Hint& hint) { return hint.code == code; });
 }
 

@@ -63,9 +63,9 @@ struct CorrectionBasis {
     bool channel;       // one channel (else a sample format)
   };
   std::vector<Alternative> alternatives;
-  // Set while a cause's correction is tried over the lossy stretches,
-  // before its hint is named.
-  bool trial = false;
+  // The code of the cause whose correction is being tried over the lossy
+  // stretches, before its hint is named: it counts as named.
+  const char* trying = nullptr;
 
   bool Named(const char* code) const;
   // The tones as the recording shows them (1200 and 1800 Hz when it shows

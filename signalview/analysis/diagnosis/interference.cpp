@@ -143,7 +143,7 @@ std::optional<Hint> Find(const Scene& scene, const Named&) {
 // interference costs the frames. The high-pass first: where both recover
 // as much, what lies below the tones was the cause.
 void Correct(const CorrectionBasis& basis, std::vector<RepairCandidate>& candidates) {
-  if (!basis.trial && !basis.Named("interference")) return;
+  if (!basis.Named("interference")) return;
   candidates.push_back({"interference below the tones", 0, {basis.HighPass()}});
   candidates.push_back({"interference", 0, {{StepKind::kBandLimit}}});
 }

@@ -182,8 +182,8 @@ TEST(CauseMeasures, RumbleIsBroadbandPowerBelowTheTones) {
 
 // Through GSM or AMR-NB and back to plain samples the tones' envelope is
 // rough, the spectrum beside their band clean, and its peaks higher than
-// two signals reach: a codec. Noise of every colour, a second
-// transmitter, an echo and fading are none.
+// two signals reach: a codec. Noise of every colour, unequal tones in
+// noise, a second transmitter, an echo and fading are none.
 TEST(CauseMeasures, CodecSignatureTellsACodecFromNoiseAndOtherSignals) {
   struct Case {
     const char* kind;
@@ -195,6 +195,7 @@ TEST(CauseMeasures, CodecSignatureTellsACodecFromNoiseAndOtherSignals) {
     double echoGain;
     double fadeDb;
     bool coded;
+    double zeroLevel = 1;
   };
   const Case cases[] = {
       {"GSM", {"-t", "gsm"}, 1e9, NoiseColour::kWhite, -1, 0, 0, 0, true},
@@ -208,6 +209,7 @@ TEST(CauseMeasures, CodecSignatureTellsACodecFromNoiseAndOtherSignals) {
       {"echo as strong as the tones", {}, 1e9, NoiseColour::kWhite, -1, 0.003, 1.0, 0, false},
       {"late echo", {}, 1e9, NoiseColour::kWhite, -1, 0.01, 0.9, 0, false},
       {"fading", {}, 20, NoiseColour::kWhite, -1, 0, 0, 30, false},
+      {"unequal tones in noise", {}, 18, NoiseColour::kBand, -1, 0, 0, 0, false, 0.15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -219,6 +221,7 @@ TEST(CauseMeasures, CodecSignatureTellsACodecFromNoiseAndOtherSignals) {
     options.echoGain = c.echoGain;
     options.fadeHz = c.fadeDb > 0 ? 1.2 : 0;
     options.fadeDb = c.fadeDb;
+    options.zeroLevel = c.zeroLevel;
     TempFolder folder;
     const std::string in = folder.File("in.raw");
     WriteFile(in, EncodeRawS32(GenerateToneSignal(kFrame, options)));

@@ -7,9 +7,8 @@
 
 #include "common/standard_streams.h"
 #include "common/utf16_win32.h"
-#include "signalview/analysis/detail_cache.h"
-#include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
+#include "signalview/report_recording.h"
 #include "signalview/report/report_picture_win32.h"
 #include "signalview/window/listen_window_win32.h"
 #include "signalview/window/signal_view_window_win32.h"
@@ -24,16 +23,9 @@ std::string FileNameOf(const std::string& path) {
 int WriteReport(const SignalViewOptions& options) {
   signalview::AnalysedRecording analysed;
   if (const int status = signalview::Analyse(options, &analysed)) return status;
-  DetailCache cache(analysed.source.samples(), analysed.analysis);
-  const Waterfall waterfall = WaterfallOf(analysed.source.samples());
-  ViewedRecording recording;
-  recording.analysis = &analysed.analysis;
-  recording.diagnostics = &analysed.diagnostics;
-  recording.waterfall = &waterfall;
-  recording.samples = &analysed.source.samples();
-  recording.cache = &cache;
+  const ReportRecording recording(analysed);
   std::string message;
-  switch (WriteReportPicture(recording, FileNameOf(options.recording), options.reportPath,
+  switch (WriteReportPicture(recording.viewed(), FileNameOf(options.recording), options.reportPath,
                              options.recording, &message)) {
     case PictureWritten::kYes: return 0;
     case PictureWritten::kNoRoomToDraw:

@@ -12,3 +12,5 @@ UINT DpiOf(HWND window);
 
 // The system's font for messages at `points` on `dpi`.
 HFONT MessageFont(int points, UINT dpi, bool bold);
+// A font whose letters are all as wide, for text set in columns.
+HFONT FixedPitchFont(int points, UINT dpi);

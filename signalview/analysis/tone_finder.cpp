@@ -27,7 +27,9 @@ struct SpanClass {
   double mean = 0;  // of all spans in the group
   double period = 0;
   double concentration = 0;  // share of the group near that length
-  double pairShare = 0;      // share of the group in that length and its neighbour
+  // Share of the spans near that length that lie in it and its neighbour;
+  // stray spans far from the tone (noise between bursts) do not count.
+  double pairShare = 0;
 };
 
 SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
@@ -49,7 +51,6 @@ SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end)
   span.period = (static_cast<double>(spans[commonest]) * static_cast<double>(commonest) +
                  static_cast<double>(spans[next]) * static_cast<double>(next)) /
                 static_cast<double>(spans[commonest] + spans[next]);
-  span.pairShare = static_cast<double>(spans[commonest] + spans[next]) / span.count;
   double near = 0;
   for (std::size_t s = first; s < end; ++s) {
     if (std::fabs(static_cast<double>(s) - static_cast<double>(commonest)) <= kSpanSpread) {
@@ -57,6 +58,7 @@ SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end)
     }
   }
   span.concentration = near / span.count;
+  span.pairShare = static_cast<double>(spans[commonest] + spans[next]) / near;
   return span;
 }
 
@@ -146,7 +148,10 @@ std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) 
 }
 
 std::vector<double> FindRecordingTones(const CrossingSpacingState& spacing) {
-  std::vector<double> tones = FindTones(spacing.steadySpans, spacing.closeSpans);
-  if (tones.empty()) tones = FindTones(spacing.burstSteadySpans, spacing.burstCloseSpans);
+  std::vector<double> tones = FindTones(spacing.burstSteadySpans, spacing.burstCloseSpans);
+  if (tones.size() < 2) {
+    std::vector<double> all = FindTones(spacing.steadySpans, spacing.closeSpans);
+    if (all.size() > tones.size()) tones = std::move(all);
+  }
   return tones;
 }

@@ -208,8 +208,14 @@ std::vector<double> FindRecordingTones(const CrossingSpacingState& spacing) {
     chosen = inBursts;
     chosenSpans = &spacing.burstSteadySpans;
   }
-  // Away from the bursts' edges, where the spans of hiss or dither remain.
-  if (Steadier(inner, spacing.innerSteadySpans, chosen, *chosenSpans)) chosen = inner;
+  // Away from the bursts' edges, where the spans of hiss or dither remain;
+  // in hours of hiss, blocks of it that pass for tones outnumber the bursts
+  // and hide the tones from both wider counts. (A single tone seen there
+  // alone is as likely a drifting pair's steadiest stretch.)
+  const bool innerSeesThePair = chosen.empty() && inner.size() == 2;
+  if (innerSeesThePair || Steadier(inner, spacing.innerSteadySpans, chosen, *chosenSpans)) {
+    chosen = inner;
+  }
   std::vector<double> tones;
   for (const ToneRead& tone : chosen) tones.push_back(tone.hz);
   return tones;

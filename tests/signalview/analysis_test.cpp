@@ -131,14 +131,17 @@ TEST(Tones, HissAndDitherAroundTheFramesDoNotPullThem) {
   struct Case {
     double snrDb;        // hiss over the whole recording
     double ditherSteps;  // or exact silence with triangular dither of this many 16-bit steps
+    double leadS;        // before the frames
   };
   const double none = std::numeric_limits<double>::infinity();
-  for (const Case c : {Case{40, 0}, Case{30, 0}, Case{20, 0}, Case{none, 1}, Case{none, 2}}) {
+  for (const Case c : {Case{40, 0, 0.3}, Case{30, 0, 0.3}, Case{20, 0, 0.3}, Case{none, 1, 0.3},
+                       Case{none, 2, 0.3}, Case{30, 0, 60}}) {
     for (const std::uint32_t seed : {1u, 2u}) {
-      SCOPED_TRACE(testing::Message() << c.snrDb << " dB, dither " << c.ditherSteps << ", seed "
-                                      << seed);
+      SCOPED_TRACE(testing::Message() << c.snrDb << " dB, dither " << c.ditherSteps << ", "
+                                      << c.leadS << " s before, seed " << seed);
       ToneSignalOptions options = Frames(20);
-      options.leadingSilence = options.trailingSilence = 0.3;
+      options.leadingSilence = c.leadS;
+      options.trailingSilence = 0.3;
       options.snrDb = c.snrDb;
       options.seed = seed;
       std::vector<double> signal = GenerateToneSignal(kFrame, options);

@@ -77,6 +77,7 @@ bench: deps
 	bench/compare_multimon.sh $(BUILD)
 	$(BUILD)/bin/brannock_load_bench
 	$(BUILD)/bin/signalview_repaint_bench
+	$(BUILD)/bin/signalview_pass_bench
 	bench/signalview_open.sh $(BUILD)/bin
 	bench/signalview_repair.sh $(BUILD)/bin
 	$(BUILD)/bin/listen_bench $(BUILD)/bin/SignalView

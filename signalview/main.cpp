@@ -10,8 +10,8 @@
 
 #include "common/standard_streams.h"
 #include "common/text_encoding.h"
-#include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
+#include "signalview/report_recording.h"
 #include "signalview/report/report_image_qt.h"
 #include "signalview/source/host.h"
 #include "signalview/source/output_file.h"
@@ -73,16 +73,9 @@ int WriteReport(const SignalViewOptions& options, int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QApplication application(argc, argv);
-  DetailCache cache(analysed.source.samples(), analysed.analysis);
-  const Waterfall waterfall = WaterfallOf(analysed.source.samples());
-  ViewedRecording recording;
-  recording.analysis = &analysed.analysis;
-  recording.diagnostics = &analysed.diagnostics;
-  recording.waterfall = &waterfall;
-  recording.samples = &analysed.source.samples();
-  recording.cache = &cache;
+  const ReportRecording recording(analysed);
   const QImage image =
-      RenderAlone(recording, QFileInfo(QString::fromStdString(options.recording)).fileName());
+      RenderAlone(recording.viewed(), QFileInfo(QString::fromStdString(options.recording)).fileName());
   if (image.isNull()) {
     std::fprintf(stderr, "SignalView: not enough memory to draw %s\n", options.reportPath.c_str());
     return signalview::kCannotRead;

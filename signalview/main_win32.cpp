@@ -7,10 +7,10 @@
 
 #include "common/standard_streams.h"
 #include "common/utf16_win32.h"
-#include "signalview/analysis/detail_cache.h"
-#include "signalview/analysis/waterfall.h"
 #include "signalview/console_modes.h"
+#include "signalview/report_recording.h"
 #include "signalview/report/report_picture_win32.h"
+#include "signalview/window/listen_window_win32.h"
 #include "signalview/window/signal_view_window_win32.h"
 
 namespace {
@@ -23,16 +23,9 @@ std::string FileNameOf(const std::string& path) {
 int WriteReport(const SignalViewOptions& options) {
   signalview::AnalysedRecording analysed;
   if (const int status = signalview::Analyse(options, &analysed)) return status;
-  DetailCache cache(analysed.source.samples(), analysed.analysis);
-  const Waterfall waterfall = WaterfallOf(analysed.source.samples());
-  ViewedRecording recording;
-  recording.analysis = &analysed.analysis;
-  recording.diagnostics = &analysed.diagnostics;
-  recording.waterfall = &waterfall;
-  recording.samples = &analysed.source.samples();
-  recording.cache = &cache;
+  const ReportRecording recording(analysed);
   std::string message;
-  switch (WriteReportPicture(recording, FileNameOf(options.recording), options.reportPath,
+  switch (WriteReportPicture(recording.viewed(), FileNameOf(options.recording), options.reportPath,
                              options.recording, &message)) {
     case PictureWritten::kYes: return 0;
     case PictureWritten::kNoRoomToDraw:
@@ -44,7 +37,7 @@ int WriteReport(const SignalViewOptions& options) {
   return signalview::kCannotWrite;
 }
 
-// The window and --report; the live window is not in this SignalView.
+// The window, the live window and --report.
 int RunWindowPart(const SignalViewOptions& options, int, char**) {
   if (options.mode == SignalViewOptions::Mode::kReport) {
     // Under a memory limit the work ends with a message, not with an abort.
@@ -55,23 +48,33 @@ int RunWindowPart(const SignalViewOptions& options, int, char**) {
       return signalview::kCannotRead;
     }
   }
-  if (options.mode != SignalViewOptions::Mode::kWindow) {
-    std::fputs("SignalView: this SignalView has no live window; its window, --report, "
-               "--summary, --json, --repair and --listen --json it has\n",
-               stderr);
-    return signalview::kCannotRead;
-  }
   // Started from the desktop, the program got a console of its own, which
   // the window does not need.
   DWORD processes[2];
   if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) FreeConsole();
-  SignalViewWindow window(GetModuleHandleW(nullptr), options.raw);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  std::wstring recording = ToUtf16(options.recording);
+  bool raw = options.raw;
+  if (options.mode == SignalViewOptions::Mode::kListen) {
+    // Stop ends listening and opens the recording in the normal window.
+    ListenWindow listening(instance, ListenSettingsOf(options), options.listenSource);
+    if (listening.Handle() == nullptr) {
+      std::fputs("SignalView: the window cannot be created\n", stderr);
+      return signalview::kCannotRead;
+    }
+    listening.Show(SW_SHOWDEFAULT);
+    listening.RunMessageLoop();
+    if (listening.stoppedRecording().empty()) return 0;
+    recording = ToUtf16(listening.stoppedRecording());
+    raw = false;
+  }
+  SignalViewWindow window(instance, raw);
   if (window.Handle() == nullptr) {
     std::fputs("SignalView: the window cannot be created\n", stderr);
     return signalview::kCannotRead;
   }
   window.Show(SW_SHOWDEFAULT);
-  if (!options.recording.empty()) window.OpenRecording(ToUtf16(options.recording), options.raw);
+  if (!recording.empty()) window.OpenRecording(recording, raw);
   return window.RunMessageLoop();
 }
 

@@ -1,7 +1,5 @@
 #include "signalview/source/sample_file.h"
 
-#include <vector>
-
 #include "demodulator/stages/block.h"
 #include "signalview/source/file_access.h"
 
@@ -29,18 +27,18 @@ std::size_t SampleFile::Read(std::int64_t first, std::size_t count, std::int32_t
   if (static_cast<std::int64_t>(count) > sampleCount_ - first) {
     count = static_cast<std::size_t>(sampleCount_ - first);
   }
-  std::vector<std::uint8_t> bytes(count * 4);
+  // The bytes go straight into the samples' place, each sample then read
+  // from its own four bytes: little-endian on any machine.
+  std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(samples);
+  const std::size_t size = count * 4;
   std::size_t have = 0;
-  while (have < bytes.size()) {
-    const std::int64_t got =
-        file_access::ReadAt(descriptor_, bytes.data() + have, bytes.size() - have,
-                            first * 4 + static_cast<std::int64_t>(have));
+  while (have < size) {
+    const std::int64_t got = file_access::ReadAt(descriptor_, bytes + have, size - have,
+                                                 first * 4 + static_cast<std::int64_t>(have));
     if (got <= 0) break;
     have += static_cast<std::size_t>(got);
   }
   const std::size_t got = have / 4;
-  for (std::size_t k = 0; k < got; ++k) {
-    samples[k] = RawSample(bytes.data() + 4 * k);
-  }
+  for (std::size_t k = 0; k < got; ++k) samples[k] = RawSample(bytes + 4 * k);
   return got;
 }

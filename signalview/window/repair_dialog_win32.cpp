@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/utf16_win32.h"
+#include "signalview/window/window_dpi_win32.h"
 
 namespace {
 
@@ -44,20 +45,6 @@ HWND Control(HWND parent, DWORD exStyle, const wchar_t* className, const wchar_t
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-HFONT FontAt(const wchar_t* family, int points, UINT dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  LOGFONTW font = metrics.lfMessageFont;
-  font.lfHeight = -MulDiv(points, static_cast<int>(dpi), 72);
-  font.lfWidth = 0;
-  if (family != nullptr) {
-    lstrcpynW(font.lfFaceName, family, LF_FACESIZE);
-    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  }
-  return CreateFontIndirectW(&font);
-}
-
 // Text for an EDIT control: its lines end in CR LF.
 std::wstring WithCarriageReturns(const std::string& text) {
   std::wstring wide;
@@ -92,8 +79,8 @@ RepairDialog::RepairDialog(HWND owner, UINT dpi, const std::wstring& recording, 
                             frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
                             GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) return;
-  font_ = FontAt(nullptr, 9, dpi);
-  tableFont_ = FontAt(L"Courier New", 9, dpi);
+  font_ = MessageFont(9, dpi, false);
+  tableFont_ = FixedPitchFont(9, dpi);
   status_ = Control(window_, 0, L"STATIC",
                     L"Trying corrections through the Demodulator's stages ...", SS_LEFT, 0);
   progress_ = Control(window_, 0, PROGRESS_CLASSW, L"", 0, 0);

@@ -14,6 +14,7 @@
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/readout.h"
 #include "signalview/window/signal_painter.h"
+#include "signalview/window/window_dpi_win32.h"
 #include "signalview/drawing/canvas_gdi_win32.h"
 
 namespace {
@@ -50,33 +51,6 @@ constexpr drawing::Colour kBandText{0x20, 0x20, 0x20};
 constexpr COLORREF kDoubtful = RGB(0xA0, 0x40, 0x00);
 
 constexpr unsigned kWrapped = drawing::kAlignLeft | drawing::kAlignTop | drawing::kWordWrap;
-
-// The dots per inch of the window's monitor, where the system says
-// (GetDpiForWindow, from Windows 10 version 1607 on, looked up at run time
-// so that the program still starts on older systems), else the system's.
-UINT DpiOf(HWND window) {
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  // Through void*: a FARPROC does not convert to another function type.
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow != nullptr) return getDpiForWindow(window);
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return static_cast<UINT>(dpi);
-}
-
-// The system's font for messages, at `points` on `dpi`.
-HFONT MessageFont(UINT dpi, bool bold) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  LOGFONTW font = metrics.lfMessageFont;
-  font.lfHeight = -MulDiv(kFontPoints, static_cast<int>(dpi), 72);
-  font.lfWidth = 0;
-  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  return CreateFontIndirectW(&font);
-}
 
 std::string FamilyOf(HFONT font) {
   LOGFONTW logical{};
@@ -361,8 +335,8 @@ void SignalViewWindow::SetDpi(UINT dpi) {
   dpi_ = dpi;
   const HFONT oldFont = font_;
   const HFONT oldBold = boldFont_;
-  font_ = MessageFont(dpi, false);
-  boldFont_ = MessageFont(dpi, true);
+  font_ = MessageFont(kFontPoints, dpi, false);
+  boldFont_ = MessageFont(kFontPoints, dpi, true);
   for (const HWND control : {frameList_, figures_, repairButton_, status_})
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   for (const HWND button : showButtons_)

@@ -18,6 +18,9 @@ constexpr double kSameTone = 3.0;  // two means this close are one tone
 // Quantisation alone puts nearly all of a tone's spans in two neighbouring
 // lengths; noise spreads them further.
 constexpr double kNoiseFree = 0.99;
+// A narrower count of spans shows the tones where it holds this share of
+// the wider count's spans at their lengths.
+constexpr double kMostSpans = 0.5;
 
 // A group of steady spans: how many, and the mean of its commonest length
 // and the more common of that length's neighbours (a tone's period, free of
@@ -27,7 +30,9 @@ struct SpanClass {
   double mean = 0;  // of all spans in the group
   double period = 0;
   double concentration = 0;  // share of the group near that length
-  double pairShare = 0;      // share of the group in that length and its neighbour
+  // Share of the spans near that length that lie in it and its neighbour;
+  // stray spans far from the tone (noise between bursts) do not count.
+  double pairShare = 0;
 };
 
 SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end) {
@@ -49,7 +54,6 @@ SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end)
   span.period = (static_cast<double>(spans[commonest]) * static_cast<double>(commonest) +
                  static_cast<double>(spans[next]) * static_cast<double>(next)) /
                 static_cast<double>(spans[commonest] + spans[next]);
-  span.pairShare = static_cast<double>(spans[commonest] + spans[next]) / span.count;
   double near = 0;
   for (std::size_t s = first; s < end; ++s) {
     if (std::fabs(static_cast<double>(s) - static_cast<double>(commonest)) <= kSpanSpread) {
@@ -57,6 +61,7 @@ SpanClass Summarise(const SpanCounts& spans, std::size_t first, std::size_t end)
     }
   }
   span.concentration = near / span.count;
+  span.pairShare = static_cast<double>(spans[commonest] + spans[next]) / near;
   return span;
 }
 
@@ -87,22 +92,25 @@ double CentredMean(const SpanCounts& spans, double around) {
 // then taken from the spans deep inside a run of the tone, where there are
 // enough of them. A drifting tone's frequency is its mean over time (its
 // spans spread over the swing): the number of periods over their length.
-double Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
-                 std::size_t end) {
-  if (group.concentration < kSteadyConcentration) return kSampleRate / group.mean;
+struct ToneRead {
+  double hz;
+  bool spread;  // read as a drifting tone's mean
+};
+
+ToneRead Frequency(const SpanClass& group, const SpanCounts& close, std::size_t first,
+                   std::size_t end) {
+  if (group.concentration < kSteadyConcentration) return {kSampleRate / group.mean, true};
   const SpanClass closer = Summarise(close, first, end);
   const bool useClose =
       group.pairShare < kNoiseFree && closer.count >= static_cast<double>(kFewestSpans);
   double period = useClose ? closer.period : group.period;
   for (int step = 0; step < 3 && useClose; ++step) period = CentredMean(close, period);
-  return kSampleRate / period;
+  return {kSampleRate / period, false};
 }
-
-}  // namespace
 
 // The one or two tones whose periods the steady spans cluster around,
 // split where the two groups lie furthest apart (Otsu's threshold).
-std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
+std::vector<ToneRead> ReadTones(const SpanCounts& spans, const SpanCounts& close) {
   const std::size_t end = spans.size();
   const SpanClass all = Summarise(spans, kShortestSpan, end);
   if (all.count < static_cast<double>(kFewestSpans)) return {};
@@ -126,9 +134,10 @@ std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) 
       best = split;
     }
   }
-  if (best == 0)
-    return IsTone(all, all.count) ? std::vector<double>{kSampleRate / all.period}
-                                  : std::vector<double>{};
+  if (best == 0) {
+    return IsTone(all, all.count) ? std::vector<ToneRead>{{kSampleRate / all.period, false}}
+                                  : std::vector<ToneRead>{};
+  }
   const SpanClass shorter = Summarise(spans, kShortestSpan, best);
   const SpanClass longer = Summarise(spans, best, end);
   if (IsTone(shorter, all.count) && IsTone(longer, all.count) &&
@@ -145,8 +154,69 @@ std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) 
   return {};
 }
 
+// The share of `narrow`'s spans near the tones `reading` found in it, of
+// `wide`'s there.
+double ShareNearTones(const SpanCounts& narrow, const SpanCounts& wide,
+                      const std::vector<ToneRead>& reading) {
+  double inNarrow = 0;
+  double inWide = 0;
+  for (const ToneRead& tone : reading) {
+    const double period = kSampleRate / tone.hz;
+    for (std::size_t s = kShortestSpan; s < narrow.size(); ++s) {
+      if (std::fabs(static_cast<double>(s) - period) > kSpanSpread) continue;
+      inNarrow += static_cast<double>(narrow[s]);
+      inWide += static_cast<double>(wide[s]);
+    }
+  }
+  return inWide > 0 ? inNarrow / inWide : 0;
+}
+
+// A narrower count's reading in place of a wider one's: where the wider one
+// reads a tone as spread that the narrower reads steady (hiss's spans far
+// from the tone spread it, a drift would spread both), and the narrower
+// count holds most of the spans at the tones' lengths (in strong noise few
+// blocks hold tones, and the bursts show too little of them).
+bool Steadier(const std::vector<ToneRead>& narrow, const SpanCounts& narrowSpans,
+              const std::vector<ToneRead>& wide, const SpanCounts& wideSpans) {
+  if (narrow.size() != wide.size()) return false;
+  bool steadier = false;
+  for (std::size_t k = 0; k < wide.size(); ++k) {
+    steadier = steadier || (wide[k].spread && !narrow[k].spread);
+  }
+  return steadier && ShareNearTones(narrowSpans, wideSpans, narrow) >= kMostSpans;
+}
+
+}  // namespace
+
+std::vector<double> FindTones(const SpanCounts& spans, const SpanCounts& close) {
+  std::vector<double> tones;
+  for (const ToneRead& tone : ReadTones(spans, close)) tones.push_back(tone.hz);
+  return tones;
+}
+
 std::vector<double> FindRecordingTones(const CrossingSpacingState& spacing) {
-  std::vector<double> tones = FindTones(spacing.steadySpans, spacing.closeSpans);
-  if (tones.empty()) tones = FindTones(spacing.burstSteadySpans, spacing.burstCloseSpans);
+  const std::vector<ToneRead> all = ReadTones(spacing.steadySpans, spacing.closeSpans);
+  const std::vector<ToneRead> inBursts =
+      ReadTones(spacing.burstSteadySpans, spacing.burstCloseSpans);
+  const std::vector<ToneRead> inner = ReadTones(spacing.innerSteadySpans, spacing.innerCloseSpans);
+  // Between short bursts the spans of noise outnumber the tones'.
+  const bool burstsSeeMore = inBursts.size() > all.size();
+  std::vector<ToneRead> chosen = all;
+  const SpanCounts* chosenSpans = &spacing.steadySpans;
+  if (burstsSeeMore ||
+      Steadier(inBursts, spacing.burstSteadySpans, all, spacing.steadySpans)) {
+    chosen = inBursts;
+    chosenSpans = &spacing.burstSteadySpans;
+  }
+  // Away from the bursts' edges, where the spans of hiss or dither remain;
+  // in hours of hiss, blocks of it that pass for tones outnumber the bursts
+  // and hide the tones from both wider counts. (A single tone seen there
+  // alone is as likely a drifting pair's steadiest stretch.)
+  const bool innerSeesThePair = chosen.empty() && inner.size() == 2;
+  if (innerSeesThePair || Steadier(inner, spacing.innerSteadySpans, chosen, *chosenSpans)) {
+    chosen = inner;
+  }
+  std::vector<double> tones;
+  for (const ToneRead& tone : chosen) tones.push_back(tone.hz);
   return tones;
 }

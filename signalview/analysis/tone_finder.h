@@ -20,7 +20,7 @@ struct ToneReading {
 // spans cluster around; none when the spans show no steady tone.
 std::vector<double> FindTones(const SpanCounts& steady, const SpanCounts& close);
 
-// The recording's tones: from all its steady spans or, where those show
-// none, from its bursts' alone (between short bursts the spans of noise
-// outnumber the tones').
+// The recording's tones: from all its steady spans, or from a narrower
+// count (its bursts', then those well inside them) where the wider one is
+// pulled by the spans of hiss or dither between and at the edges of bursts.
 std::vector<double> FindRecordingTones(const CrossingSpacingState& spacing);

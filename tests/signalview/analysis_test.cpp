@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
 #include "signalview/analysis/side_thread.h"
+#include "signalview/analysis/tone_finder.h"
 #include "signalview/report/report_text.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"
@@ -119,6 +121,59 @@ TEST(Tones, FoundInSeparateBurstsAmidNoise) {
   EXPECT_NEAR(d.tonesHz[1], 1800, 10);
   ASSERT_TRUE(d.snrDb.has_value());
   EXPECT_NEAR(*d.snrDb, 12, 3);
+}
+
+// Hiss or dither in the silence around the frames crosses zero at short
+// spans that pass for the upper tone's and pulled it 110 to 170 Hz high:
+// the tones are read from the bursts, where their spans are. In strong
+// noise, where few blocks count as a burst, NoiseDoesNotPullThem holds.
+TEST(Tones, HissAndDitherAroundTheFramesDoNotPullThem) {
+  struct Case {
+    double snrDb;        // hiss over the whole recording
+    double ditherSteps;  // or exact silence with triangular dither of this many 16-bit steps
+    double leadS;        // before the frames
+  };
+  const double none = std::numeric_limits<double>::infinity();
+  for (const Case c : {Case{40, 0, 0.3}, Case{30, 0, 0.3}, Case{20, 0, 0.3}, Case{none, 1, 0.3},
+                       Case{none, 2, 0.3}, Case{30, 0, 60}}) {
+    for (const std::uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE(testing::Message() << c.snrDb << " dB, dither " << c.ditherSteps << ", "
+                                      << c.leadS << " s before, seed " << seed);
+      ToneSignalOptions options = Frames(20);
+      options.leadingSilence = c.leadS;
+      options.trailingSilence = 0.3;
+      options.snrDb = c.snrDb;
+      options.seed = seed;
+      std::vector<double> signal = GenerateToneSignal(kFrame, options);
+      std::mt19937 random(seed);
+      std::uniform_real_distribution<double> step(-0.5 / 32768, 0.5 / 32768);
+      for (double& x : signal) x += c.ditherSteps * (step(random) + step(random));
+      const Analysed a = Analyse(signal);
+      EXPECT_EQ(a.analysis.frames.size(), 20u);
+      ASSERT_EQ(a.diagnostics.tonesHz.size(), 2u);
+      EXPECT_NEAR(a.diagnostics.tonesHz[0], 1200, 3);
+      EXPECT_NEAR(a.diagnostics.tonesHz[1], 1800, 3);
+    }
+  }
+}
+
+// A steady tone's spans lie in two neighbouring lengths. Stray short spans
+// far from it (noise at a burst's edges) leave its reading exact; they made
+// it read as a noisy tone, from the spans deep inside its runs, 12 Hz high.
+TEST(Tones, StraySpansFarFromASteadyToneLeaveItExact) {
+  SpanCounts steady{};
+  SpanCounts close{};
+  // 1800 Hz is 26.67 samples, 1200 Hz 40; 59 spans of noise at 12 to 22.
+  for (const auto& [span, count] : {std::pair{12, 14}, {13, 17}, {14, 7}, {15, 7}, {16, 2},
+                                   {17, 6}, {18, 2}, {20, 2}, {21, 1}, {22, 1}}) {
+    steady[span] = static_cast<std::uint64_t>(count);
+  }
+  steady[26] = 335, steady[27] = 672, steady[40] = 1081;
+  close[12] = 2, close[13] = 8, close[26] = 336, close[27] = 317, close[40] = 826;
+  const std::vector<double> tones = FindTones(steady, close);
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_NEAR(tones[0], 1200, 0.5);
+  EXPECT_NEAR(tones[1], 1800, 0.5);
 }
 
 // Tones that swing about 1200 and 1800 Hz are read at their middle; the

@@ -55,10 +55,28 @@ RunFit FitSine(const std::vector<Point>& points, std::size_t first, std::size_t 
   // less their parts along the two (orthonormal) directions.
   double c1 = 0, s1 = 0, c2 = 0, s2 = 0, y2 = 0;
   double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0, yy = 0;
+  // The stretches lie a fixed step apart but where a run has gaps, so the
+  // sine turns by one rotation from point to point: computed afresh only
+  // where the step changes.
+  double c = 0, s = 0;
+  double stepC = 1, stepS = 0;
+  double step = -1;
   for (std::size_t k = first; k < last; ++k) {
     const double dt = points[k].t - meanT;
-    const double c = std::cos(w * dt);
-    const double s = std::sin(w * dt);
+    const double since = k > first ? points[k].t - points[k - 1].t : -1;
+    if (k > first && std::fabs(since - step) < 1e-9) {
+      const double turned = c * stepC - s * stepS;
+      s = s * stepC + c * stepS;
+      c = turned;
+    } else {
+      c = std::cos(w * dt);
+      s = std::sin(w * dt);
+      if (k > first) {
+        step = since;
+        stepC = std::cos(w * step);
+        stepS = std::sin(w * step);
+      }
+    }
     const double y = points[k].y - meanY;
     c1 += c, s1 += s;
     c2 += c * dt, s2 += s * dt, y2 += y * dt;

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "common/monitor_dpi_win32.h"
 #include "shell/core/form1_handlers.h"
 #include "shell/core/form1_layout.h"
 #include "shell/core/wide_text.h"
@@ -28,21 +29,6 @@ constexpr DWORD kBoxStyle =
     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
 // Both boxes take file drops; the window, not the box, handles them.
 constexpr DWORD kBoxExStyle = WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES;
-
-// The dots per inch of the window's monitor, where the system says
-// (GetDpiForWindow, from Windows 10 version 1607 on, looked up at run time
-// so that the program still starts on older systems), else the system's.
-UINT DpiOf(HWND window) {
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  // Through void*: a FARPROC does not convert to another function type.
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow != nullptr) return getDpiForWindow(window);
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return static_cast<UINT>(dpi);
-}
 
 // A length of the layout at `dpi`. Each edge of a box is scaled on its
 // own, so that boxes that meet or overlap at 96 dpi still do.

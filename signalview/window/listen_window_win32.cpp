@@ -6,6 +6,7 @@
 
 #include "common/utf16_win32.h"
 #include "signalview/window/live_painter.h"
+#include "signalview/window/window_controls_win32.h"
 #include "signalview/window/window_dpi_win32.h"
 
 namespace {
@@ -32,25 +33,6 @@ constexpr int kFontPoints = 9;
 constexpr int kColumnWidths[] = {40, 80, 60, 50, 80, 400};
 constexpr COLORREF kDoubtful = RGB(200, 120, 0);
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
-}
-
-HWND CreateChild(HWND parent, DWORD exStyle, const wchar_t* className, const wchar_t* text,
-                 DWORD style, int id) {
-  return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                         nullptr);
-}
-
 void SetText(HWND control, const std::string& text) {
   SetWindowTextW(control, ToUtf16(text).c_str());
 }
@@ -63,7 +45,7 @@ ListenWindow::ListenWindow(HINSTANCE instance, const ListenSettings& settings,
   const INITCOMMONCONTROLSEX controls{sizeof controls,
                                       ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  RegisterWindowClass(instance, FrameProcedure);
+  RegisterFrameClass(instance, FrameProcedure, kClassName);
   frame_ = CreateWindowExW(0, kClassName, ToUtf16("SignalView: listening to " + sourceName).c_str(),
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 0,
                            0, nullptr, nullptr, instance, this);
@@ -286,12 +268,8 @@ LRESULT ListenWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       LayOut();
       return 0;
     case WM_DPICHANGED: {
-      // Moved to a monitor of another dpi: the system suggests the
-      // window's new place and size.
       SetDpi(LOWORD(wParam));
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(frame_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      TakeSuggestedPlace(frame_, lParam);
       LayOut();
       return 0;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/utf16_win32.h"
+#include "signalview/window/window_controls_win32.h"
 #include "signalview/window/window_dpi_win32.h"
 
 namespace {
@@ -36,13 +37,6 @@ void RegisterDialogClass(WNDPROC procedure) {
     return RegisterClassExW(&dialogClass) != 0;
   }();
   (void)registered;
-}
-
-HWND Control(HWND parent, DWORD exStyle, const wchar_t* className, const wchar_t* text,
-             DWORD style, int id) {
-  return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
 }
 
 // Text for an EDIT control: its lines end in CR LF.
@@ -81,19 +75,19 @@ RepairDialog::RepairDialog(HWND owner, UINT dpi, const std::wstring& recording, 
   if (window_ == nullptr) return;
   font_ = MessageFont(9, dpi, false);
   tableFont_ = FixedPitchFont(9, dpi);
-  status_ = Control(window_, 0, L"STATIC",
+  status_ = CreateChild(window_, 0, L"STATIC",
                     L"Trying corrections through the Demodulator's stages ...", SS_LEFT, 0);
-  progress_ = Control(window_, 0, PROGRESS_CLASSW, L"", 0, 0);
+  progress_ = CreateChild(window_, 0, PROGRESS_CLASSW, L"", 0, 0);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
-  table_ = Control(window_, WS_EX_CLIENTEDGE, L"EDIT", L"",
+  table_ = CreateChild(window_, WS_EX_CLIENTEDGE, L"EDIT", L"",
                    WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
                        ES_AUTOHSCROLL,
                    0);
   SendMessageW(table_, EM_SETLIMITTEXT, 0, 0);
-  save_ = Control(window_, 0, L"BUTTON", L"Save repaired recording...", WS_TABSTOP | BS_PUSHBUTTON,
+  save_ = CreateChild(window_, 0, L"BUTTON", L"Save repaired recording...", WS_TABSTOP | BS_PUSHBUTTON,
                   kSaveId);
   EnableWindow(save_, FALSE);
-  close_ = Control(window_, 0, L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseId);
+  close_ = CreateChild(window_, 0, L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, kCloseId);
   for (const HWND control : {status_, progress_, save_, close_})
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   SendMessageW(table_, WM_SETFONT, reinterpret_cast<WPARAM>(tableFont_), TRUE);

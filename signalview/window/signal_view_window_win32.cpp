@@ -14,6 +14,7 @@
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/readout.h"
 #include "signalview/window/signal_painter.h"
+#include "signalview/window/window_controls_win32.h"
 #include "signalview/window/window_dpi_win32.h"
 #include "signalview/drawing/canvas_gdi_win32.h"
 
@@ -180,24 +181,6 @@ HACCEL WindowKeys() {
   return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
-}
-
-HWND CreateChild(HWND parent, DWORD exStyle, const wchar_t* className, DWORD style, int id) {
-  return CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                         nullptr);
-}
-
 // The names dropped, the first one counts, as in Brannock.
 std::wstring FirstDropped(HDROP drop) {
   if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return {};
@@ -213,7 +196,7 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindo
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                                            ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  RegisterWindowClass(instance, FrameProcedure);
+  RegisterFrameClass(instance, FrameProcedure, kClassName);
   keys_ = WindowKeys();
   recentMenu_ = CreatePopupMenu();
   frame_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, L"SignalView",
@@ -245,7 +228,7 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindo
         if (shown_.open()) PaintEye(canvas, area, shown_.viewed());
       },
       [](const PaintedPane::Mouse&) {});
-  frameList_ = CreateChild(frame_, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, WC_LISTVIEWW,
+  frameList_ = CreateChild(frame_, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, WC_LISTVIEWW, L"",
                            WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kFrameListId);
   SendMessageW(frameList_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
@@ -257,13 +240,13 @@ SignalViewWindow::SignalViewWindow(HINSTANCE instance, bool raw, SignalViewWindo
     item.iSubItem = static_cast<int>(column);
     SendMessageW(frameList_, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
   }
-  figures_ = CreateChild(frame_, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, L"EDIT",
+  figures_ = CreateChild(frame_, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, L"EDIT", L"",
                          WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                          kFiguresId);
-  repairButton_ = CreateChild(frame_, 0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, kRepairId);
-  SetWindowTextW(repairButton_, L"Repair...");
+  repairButton_ =
+      CreateChild(frame_, 0, L"BUTTON", L"Repair...", WS_TABSTOP | BS_PUSHBUTTON, kRepairId);
   EnableWindow(repairButton_, FALSE);
-  status_ = CreateChild(frame_, 0, STATUSCLASSNAMEW, SBARS_SIZEGRIP, kStatusId);
+  status_ = CreateChild(frame_, 0, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, kStatusId);
   for (const HWND child : {frameList_, figures_})
     SetWindowSubclass(child, ChildProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
   SetDpi(DpiOf(frame_));
@@ -577,7 +560,7 @@ void SignalViewWindow::FillLists() {
   showButtons_.clear();
   for (std::size_t k = 0; k < verdict_.size(); ++k) {
     if (verdict_[k].startS < 0) continue;
-    const HWND button = CreateChild(band_->Handle(), 0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
+    const HWND button = CreateChild(band_->Handle(), 0, L"BUTTON", L"", WS_TABSTOP | BS_PUSHBUTTON,
                                     kShowHintFirst + static_cast<int>(k));
     SetWindowTextW(button, L"Show");
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
@@ -740,12 +723,8 @@ LRESULT SignalViewWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       ReaderChanged();
       return 0;
     case WM_DPICHANGED: {
-      // Moved to a monitor of another dpi, or that monitor's dpi changed:
-      // the system suggests the window's new place and size.
       SetDpi(LOWORD(wParam));
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(frame_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      TakeSuggestedPlace(frame_, lParam);
       LayOut();
       return 0;
     }

@@ -22,17 +22,8 @@ RECT GdiRect(Rect rect) {
 // A device-independent bitmap, rows from the top, 32 bits a pixel.
 class GdiPicture final : public Picture {
  public:
-  GdiPicture(HDC like, int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  }
+  GdiPicture(HDC like, int width, int height)
+      : width_(width), height_(height), bitmap_(CreateTopDownBitmap(like, width, height)) {}
   ~GdiPicture() override {
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
   }
@@ -45,10 +36,24 @@ class GdiPicture final : public Picture {
  private:
   int width_;
   int height_;
-  HBITMAP bitmap_ = nullptr;
+  HBITMAP bitmap_;
 };
 
 }  // namespace
+
+HBITMAP CreateTopDownBitmap(HDC like, int width, int height, std::uint32_t** pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (pixels != nullptr) *pixels = static_cast<std::uint32_t*>(bits);
+  return bitmap;
+}
 
 GdiCanvas::GdiCanvas(HDC dc, int dotsPerInch)
     : dc_(dc),

@@ -2,11 +2,17 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "signalview/drawing/canvas.h"
 
 namespace drawing {
+
+// A device-independent bitmap of 32 bits a pixel, 0x00RRGGBB, rows from the
+// top, for a memory context like `like` (the screen's when null); its
+// pixels in `pixels` where given. Null when the system has no room.
+HBITMAP CreateTopDownBitmap(HDC like, int width, int height, std::uint32_t** pixels = nullptr);
 
 // The canvas over a GDI device context (a window's, a bitmap's), which
 // stays the caller's: the context is as it was once the canvas has gone,

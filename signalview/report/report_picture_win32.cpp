@@ -32,15 +32,9 @@ HFONT PictureFont() {
 PictureWritten WriteReportPicture(const ViewedRecording& recording, const std::string& title,
                                   const std::string& target, const std::string& source,
                                   std::string* message) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kReportWidth;
-  info.bmiHeader.biHeight = -kReportHeight;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::uint32_t* pixels = nullptr;
+  const HBITMAP bitmap =
+      drawing::CreateTopDownBitmap(nullptr, kReportWidth, kReportHeight, &pixels);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HFONT font = PictureFont();
   if (bitmap == nullptr || dc == nullptr || font == nullptr) {
@@ -60,8 +54,7 @@ PictureWritten WriteReportPicture(const ViewedRecording& recording, const std::s
   }
   GdiFlush();
   std::vector<std::uint8_t> png;
-  const bool encoded =
-      EncodePng(static_cast<const std::uint32_t*>(bits), kReportWidth, kReportHeight, &png, message);
+  const bool encoded = EncodePng(pixels, kReportWidth, kReportHeight, &png, message);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   DeleteObject(font);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "signalview/drawing/canvas_gdi_win32.h"
+#include "tests/signalview/win32/white_bitmap.h"
 
 namespace {
 
@@ -18,34 +19,10 @@ constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kBlue{0, 0, 255};
 constexpr Colour kRed{255, 0, 0};
 
-// A white 64 x 64 bitmap selected into a memory context, its pixels
-// readable as 0x00RRGGBB.
-class Bitmap {
+// A white 64 x 64 bitmap.
+class Bitmap : public WhiteBitmap {
  public:
-  Bitmap() : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = -kSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    for (int k = 0; k < kSize * kSize; ++k) pixels_[k] = 0xFFFFFF;
-  }
-  ~Bitmap() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  std::uint32_t At(int x, int y) const {
-    GdiFlush();
-    return pixels_[y * kSize + x] & 0xFFFFFF;
-  }
+  Bitmap() : WhiteBitmap(kSize, kSize) {}
   // How many pixels inside [left, right) x [top, bottom) are of `colour`.
   int Count(std::uint32_t colour, int left = 0, int top = 0, int right = kSize,
             int bottom = kSize) const {
@@ -54,12 +31,6 @@ class Bitmap {
       for (int x = left; x < right; ++x) count += At(x, y) == colour ? 1 : 0;
     return count;
   }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* pixels_ = nullptr;
 };
 
 constexpr std::uint32_t kBluePixel = 0x0000FF;

@@ -21,58 +21,29 @@
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/overview_picture.h"
 #include "signalview/window/signal_painter.h"
+#include "tests/signalview/win32/white_bitmap.h"
 #include "tools/signal_generator/tone_signal.h"
 
 namespace {
 
 using drawing::PixelRect;
 
-// A white bitmap of the report's size in a memory context.
-class Bitmap {
+// A white bitmap, read back by regions.
+class Bitmap : public WhiteBitmap {
  public:
-  Bitmap(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    for (int k = 0; k < width * height; ++k) pixels_[k] = 0xFFFFFF;
-  }
-  ~Bitmap() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  std::uint32_t At(int x, int y) const { return pixels_[y * width_ + x] & 0xFFFFFF; }
+  using WhiteBitmap::WhiteBitmap;
   std::set<std::uint32_t> Colours(const PixelRect& rect) const {
-    GdiFlush();
     std::set<std::uint32_t> colours;
     for (int y = rect.top; y <= rect.bottom(); ++y)
       for (int x = rect.left; x <= rect.right(); ++x) colours.insert(At(x, y));
     return colours;
   }
   int Count(const PixelRect& rect, std::uint32_t colour) const {
-    GdiFlush();
     int count = 0;
     for (int y = rect.top; y <= rect.bottom(); ++y)
       for (int x = rect.left; x <= rect.right(); ++x) count += At(x, y) == colour ? 1 : 0;
     return count;
   }
-
- private:
-  int width_;
-  int height_;
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* pixels_ = nullptr;
 };
 
 constexpr std::uint32_t kSamplesColour = 0x1F4EA0;

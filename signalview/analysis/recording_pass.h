@@ -16,7 +16,7 @@
 #include "signalview/analysis/frame_tracker.h"
 #include "signalview/analysis/in_band_noise.h"
 #include "signalview/analysis/inverted_sync.h"
-#include "signalview/analysis/long_spectrum.h"
+#include "signalview/analysis/long_fft.h"
 #include "signalview/analysis/noise_meter.h"
 #include "signalview/analysis/raw_layout.h"
 #include "signalview/analysis/sample_shares.h"

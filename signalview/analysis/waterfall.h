@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "signalview/analysis/recording_pass.h"
-#include "signalview/analysis/spectrogram.h"
+#include "signalview/analysis/short_fft.h"
 #include "signalview/source/sample_file.h"
 
 // The spectrum of the whole recording, made once after the pass: one column

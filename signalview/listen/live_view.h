@@ -7,7 +7,7 @@
 
 #include "signalview/analysis/diagnostics.h"
 #include "signalview/analysis/recording_pass.h"
-#include "signalview/analysis/spectrogram.h"
+#include "signalview/analysis/short_fft.h"
 #include "signalview/analysis/waterfall.h"
 
 // What a live window shows of listening, fed from the thread that listens

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "signalview/analysis/spectrogram.h"
+#include "signalview/analysis/short_fft.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/signal_painter.h"
-#include "signalview/window/spectrogram_painter.h"
+#include "signalview/window/frequency_painter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "signalview/report/report_text.h"
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/eye_painter.h"
-#include "signalview/window/spectrogram_painter.h"
+#include "signalview/window/frequency_painter.h"
 #include "signalview/window/time_axis.h"
 
 namespace {

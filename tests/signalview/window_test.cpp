@@ -39,7 +39,7 @@
 #include "signalview/window/detail_lanes.h"
 #include "signalview/window/signal_painter.h"
 #include "signalview/window/signal_view_window.h"
-#include "signalview/window/spectrogram_painter.h"
+#include "signalview/window/frequency_painter.h"
 #include "signalview/window/time_axis.h"
 #include "tests/support/open_dialog_answers.h"
 #include "tools/signal_generator/tone_signal.h"

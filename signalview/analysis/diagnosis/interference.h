@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "signalview/analysis/long_spectrum.h"
+#include "signalview/analysis/long_fft.h"
 
 // A line outside the band that the tones need (900 to 2200 Hz): a stereo
 // pilot, a sub-audible tone of a repeater, a carrier. Mains hum at 40 to

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "signalview/analysis/spectrum.h"
+#include "signalview/analysis/fft_power.h"
 #include "signalview/source/sample_file.h"
 
 // Short spectra of the samples from 0 to 4 kHz, where the two tones and

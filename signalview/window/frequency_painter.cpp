@@ -1,4 +1,4 @@
-#include "signalview/window/spectrogram_painter.h"
+#include "signalview/window/frequency_painter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "signalview/analysis/spectrogram.h"
+#include "signalview/analysis/short_fft.h"
 
 #include <algorithm>
 #include <cmath>

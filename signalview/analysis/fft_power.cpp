@@ -1,4 +1,4 @@
-#include "signalview/analysis/spectrum.h"
+#include "signalview/analysis/fft_power.h"
 
 #include <kiss_fftr.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "signalview/analysis/spectrum.h"
+#include "signalview/analysis/fft_power.h"
 
 // The power spectrum averaged over the whole recording, one spectrum of
 // kLongSpectrumSize samples taken now and then: fine enough to tell mains

@@ -15,7 +15,7 @@
 #include "signalview/analysis/detail_cache.h"
 #include "signalview/analysis/eye_diagram.h"
 #include "signalview/analysis/recording_pass.h"
-#include "signalview/analysis/spectrogram.h"
+#include "signalview/analysis/short_fft.h"
 #include "signalview/analysis/waterfall.h"
 #include "tests/support/temp_folder.h"
 #include "tools/signal_generator/tone_signal.h"

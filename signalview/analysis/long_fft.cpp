@@ -1,4 +1,4 @@
-#include "signalview/analysis/long_spectrum.h"
+#include "signalview/analysis/long_fft.h"
 
 void AddToLongSpectrum(LongSpectrumState& state, PowerSpectrum& spectrum,
                        const std::int32_t* samples, bool tones) {

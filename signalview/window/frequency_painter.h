@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signalview/analysis/spectrogram.h"
+#include "signalview/analysis/short_fft.h"
 #include "signalview/analysis/view_range.h"
 #include "signalview/analysis/waterfall.h"
 #include "signalview/drawing/canvas.h"
